@@ -193,7 +193,7 @@ void TKTR_417_d::ParseReceivedString() {
     }
   } guard{*this};
   parsing_ = true;
-  std::string line;
+  std::string& line = line_;
   while (rx_.NextLine(line)) {
     uint16_t row;
     uint32_t value;

@@ -241,6 +241,7 @@ class TKTR_417_d {
 
   ReplyLineBuffer rx_;
   bool parsing_ = false;
+  std::string line_;  // the line being matched, kept to reuse its storage
   std::string receivedString_;
   std::string sentString_;
 

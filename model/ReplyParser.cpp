@@ -109,29 +109,35 @@ bool MatchReplyLine(std::string_view line, uint16_t& row, uint32_t& value) {
 bool ReplyLineBuffer::NextLine(std::string& line) {
   const char* data = buf_.data();
   const size_t end = buf_.size();
-  for (size_t pos = start_; pos + 1 < end;) {
+  for (size_t pos = std::max(start_, scanned_); pos + 1 < end;) {
     const void* cr = std::memchr(data + pos, '\r', end - pos - 1);
     if (!cr) break;
     pos = size_t(static_cast<const char*>(cr) - data);
     if (data[pos + 1] == '\n') {
       line.assign(data + start_, pos - start_);
-      start_ = pos + 2;
+      start_ = scanned_ = pos + 2;
       return true;
     }
     ++pos;
   }
+  // Only the last character may still begin a CR LF.
+  scanned_ = end ? end - 1 : 0;
   return false;
 }
 
 void ReplyLineBuffer::TrimTail() {
   if (Size() > kMaxTail) start_ = buf_.size() - kMaxTail;
-  buf_.erase(0, start_);
-  start_ = 0;
+  // Consumed text is dropped in blocks, not on every call.
+  if (start_ >= kCompactAt || start_ == buf_.size()) {
+    buf_.erase(0, start_);
+    scanned_ -= std::min(scanned_, start_);
+    start_ = 0;
+  }
 }
 
 std::string ReplyLineBuffer::TakeAll() {
   std::string all = buf_.substr(start_);
   buf_.clear();
-  start_ = 0;
+  start_ = scanned_ = 0;
   return all;
 }

@@ -34,6 +34,8 @@ class ReplyLineBuffer {
   size_t Size() const { return buf_.size() - start_; }
 
  private:
+  static constexpr size_t kCompactAt = 4096;
   std::string buf_;
-  size_t start_ = 0;  // characters before this were consumed
+  size_t start_ = 0;    // characters before this were consumed
+  size_t scanned_ = 0;  // no CR LF starts before this
 };
