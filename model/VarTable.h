@@ -67,13 +67,13 @@ inline constexpr int kChannelCount = 8;
 
 // Slot of a per-channel register in the model's channel store, -1 for other rows.
 inline constexpr std::array<int8_t, kVarCount> ChannelSlot = [] {
-  std::array<int8_t, kVarCount> slots{};
+  std::array<int8_t, kVarCount> slotOf{};
   int8_t next = 0;
   for (int i = 0; i < kVarCount; ++i) {
     bool perChannel = VarTable[i].type == RegType::C8 || VarTable[i].type == RegType::B8;
-    slots[i] = perChannel ? next++ : int8_t(-1);
+    slotOf[i] = perChannel ? next++ : int8_t(-1);
   }
-  return slots;
+  return slotOf;
 }();
 
 inline constexpr int kChannelRegisterCount = [] {
