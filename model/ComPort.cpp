@@ -142,7 +142,10 @@ void TComPort::SetStopBits(TStopBit Value) { ChangeLineSetting(stopBits_, Value)
 
 std::string TComPort::GetTerminator() const {
   std::string text;
-  for (char c : terminator_) text += "#" + std::to_string(static_cast<unsigned char>(c));
+  for (char c : terminator_) {
+    text += '#';
+    text += std::to_string(static_cast<unsigned char>(c));
+  }
   return text;
 }
 

@@ -1,5 +1,8 @@
 #include "model/QtTransports.h"
 
+#include "model/ComPort.h"
+#include "model/KTR417d.h"
+
 #include <QNetworkDatagram>
 #include <cmath>
 
@@ -103,4 +106,16 @@ void TcpClientLink::ReportError() {
   QTimer::singleShot(0, &socket_, [this, generation, reason] {
     if (generation == generation_ && events_.onError) events_.onError(reason);
   });
+}
+
+LinkParts DeviceLinkParts(double timeScale) {
+  LinkParts parts;
+  auto serial = std::make_unique<TComPort>();
+  // The model cuts lines itself, and raw transfers need every byte at once.
+  serial->SetReceiveMode(rmRAW);
+  parts.serial = std::move(serial);
+  parts.udp = std::make_unique<UdpSocketLink>();
+  parts.tcp = std::make_unique<TcpClientLink>();
+  parts.timer = std::make_unique<QtSupervisorTimer>(timeScale);
+  return parts;
 }

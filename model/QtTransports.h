@@ -68,3 +68,7 @@ class TcpClientLink : public ITcpLink {
   int port_ = 0;
   unsigned generation_ = 0;  // counts connections, so late events of an old one are ignored
 };
+
+struct LinkParts;
+// The model's real parts: the serial port, the UDP and TCP sockets and the Qt timer.
+LinkParts DeviceLinkParts(double timeScale = 1.0);

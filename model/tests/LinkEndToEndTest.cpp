@@ -59,12 +59,7 @@ double CpuSeconds() {
 class LinkEndToEnd : public testing::TestWithParam<Link> {
  protected:
   void SetUp() override {
-    LinkParts parts;
-    parts.serial = std::make_unique<TComPort>();
-    parts.udp = std::make_unique<UdpSocketLink>();
-    parts.tcp = std::make_unique<TcpClientLink>();
-    parts.timer = std::make_unique<QtSupervisorTimer>(kTimeScale);
-    model = std::make_unique<TKTR_417_d>(std::move(parts));
+    model = std::make_unique<TKTR_417_d>(DeviceLinkParts(kTimeScale));
     model->SetVarRanges(ConstantVarRanges, false);
     model->OnConnected = [this](TKTR_417_d& m, int) { connectedEvents += m.Connected(); };
     model->OnTransportError = [this](TKTR_417_d&, const std::string& m) { errors.push_back(m); };
@@ -322,6 +317,13 @@ TEST_P(SerialEndToEnd, RawModeAndTheFastLine) {
   EXPECT_TRUE(model->Connected());
   model->SetHPOSM(78);
   ASSERT_TRUE(WaitFor([&] { return model->HPOSM() == 78; }));
+}
+
+TEST(DeviceLinkParts, SerialLineDeliversEveryByteAtOnce) {
+  LinkParts parts = DeviceLinkParts();
+  auto* port = dynamic_cast<TComPort*>(parts.serial.get());
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(port->ReceiveMode(), rmRAW);
 }
 
 INSTANTIATE_TEST_SUITE_P(Serial, SerialEndToEnd, testing::Values(Link::Pty), LinkName);
