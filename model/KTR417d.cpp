@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 
 #include "model/ManualTimer.h"
+#include "model/TextFile.h"
 
 namespace {
 
@@ -73,17 +75,47 @@ std::string_view UpToZero(std::string_view data) { return data.substr(0, data.fi
 
 constexpr size_t kMaxRead = 8192;
 
+// The last row whose command mnemonic is the text, -1 when none.
+int LastRowWithMnemonic(std::string_view mnemonic) {
+  for (int row = kVarCount - 1; row >= 0; --row)
+    if (VarTable[row].mnemonic == mnemonic) return row;
+  return -1;
+}
+
+// A line of a configuration file: a signed decimal value, then the mnemonic of a register
+// the file saves, or of the channel pointer.
+bool IsMiniConfigLine(std::string_view line) {
+  size_t digitsEnd = line.starts_with('-') ? 1 : 0;
+  while (digitsEnd < line.size() && line[digitsEnd] >= '0' && line[digitsEnd] <= '9') ++digitsEnd;
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(line.data(), line.data() + digitsEnd, value);
+  if (ec != std::errc() || end != line.data() + digitsEnd) return false;
+  if (value < INT32_MIN || value > int64_t(UINT32_MAX)) return false;
+  const int row = LastRowWithMnemonic(line.substr(digitsEnd));
+  return row == VAR_PCHAN || (row >= 0 && VarTable[row].saveKind != SAVE_NONE);
+}
+
+// A value read back from the mirror as the configuration file writes it.
+std::string MiniConfigValueText(const tVarValue& v) {
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? "-1" : "0";
+  if (const int32_t* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+  if (const uint32_t* u = std::get_if<uint32_t>(&v)) return std::to_string(*u);
+  return "0";
+}
+
 }  // namespace
 
 TKTR_417_d::TKTR_417_d(LinkParts parts)
     : serial_(std::move(parts.serial)),
       udp_(std::move(parts.udp)),
       tcp_(std::move(parts.tcp)),
-      timer_(std::move(parts.timer)) {
+      timer_(std::move(parts.timer)),
+      replayTimer_(std::move(parts.replayTimer)) {
   if (!serial_) serial_ = std::make_unique<NullSerial>();
   if (!udp_) udp_ = std::make_unique<NullUdp>();
   if (!tcp_) tcp_ = std::make_unique<NullTcp>();
   if (!timer_) timer_ = std::make_unique<ManualTimer>();
+  if (!replayTimer_) replayTimer_ = std::make_unique<ManualTimer>();
 
   serial_->SetReceiveCallBack([this](std::string_view text) { ComPortReceive(text); });
   serial_->SetPortName(port_);
@@ -99,12 +131,16 @@ TKTR_417_d::TKTR_417_d(LinkParts parts)
   timer_->SetOnTick([this] { ConnectionTimer(); });
   RestartTimer(3000);
   timer_->SetEnabled(false);
+  replayTimer_->SetOnTick([this] { MiniConfigTimedOut(); });
+  replayTimer_->SetInterval(kMiniConfigReplyTimeoutMs);
   SetVarRanges(ConstantVarRanges, true);
 }
 
 TKTR_417_d::~TKTR_417_d() {
   timer_->SetEnabled(false);
   timer_->SetOnTick(nullptr);
+  replayTimer_->SetEnabled(false);
+  replayTimer_->SetOnTick(nullptr);
   serial_->SetReceiveCallBack(nullptr);
   udp_->SetOnRead(nullptr);
   tcp_->SetEvents({});
@@ -296,6 +332,8 @@ void TKTR_417_d::ProcessVar(uint8_t Mode, uint16_t Index, uint32_t Value, tVarVa
     }
   }
   lastProcessedVar_ = Index;
+  // The reply to a configuration line releases the next one, accepted or not.
+  if (Mode == 0 && Index == miniAwaited_ && miniSending_) SendNextMiniConfigLine();
 }
 
 void TKTR_417_d::UpdateIpStrings() {
@@ -337,6 +375,82 @@ bool TKTR_417_d::ParseIpAddress(std::string_view Text, int32_t& a, int32_t& b, i
   c = parts[2];
   d = parts[3];
   return true;
+}
+
+// ---------------------------------------------------------------- Mini-configuration file
+
+std::vector<std::string> TKTR_417_d::MiniConfigLines() {
+  std::vector<std::string> lines;
+  const uint32_t pchan = regs_[VAR_PCHAN];
+  tVarValue v;
+  for (const auto& r : VarTable) {
+    if (r.saveKind == SAVE_ONCE) {
+      ProcessVar(1, r.index, 0, v);
+      lines.push_back(MiniConfigValueText(v) + std::string(r.mnemonic));
+    } else if (r.saveKind == SAVE_PER_CHANNEL) {
+      for (uint32_t channel = 1; channel <= kChannelCount; ++channel) {
+        regs_[VAR_PCHAN] = channel;
+        lines.push_back(std::to_string(channel) + std::string(VarTable[VAR_PCHAN].mnemonic));
+        ProcessVar(1, r.index, 0, v);
+        lines.push_back(MiniConfigValueText(v) + std::string(r.mnemonic));
+      }
+    }
+  }
+  // The device's own pointer did not move: neither does its mirror.
+  regs_[VAR_PCHAN] = pchan;
+  return lines;
+}
+
+void TKTR_417_d::SetPropertyVarSaveMiniConfigToFile(const std::string& FileName) {
+  WriteTextLines(FileName, MiniConfigLines());
+}
+
+void TKTR_417_d::SetPropertyVarLoadMiniConfigToFile(const std::string& FileName) {
+  miniSending_ = false;
+  replayTimer_->SetEnabled(false);
+  std::vector<std::string> lines;
+  size_t number = 0;
+  for (auto& line : ReadTextLines(FileName)) {
+    ++number;
+    if (line.empty()) continue;
+    if (!IsMiniConfigLine(line))
+      throw EMiniConfigError("Line " + std::to_string(number) + " of " + FileName +
+                             " is not a configuration line: " + line);
+    lines.push_back(std::move(line));
+  }
+  if (lines.empty()) throw EMiniConfigError(FileName + " holds no configuration line.");
+  miniLines_ = std::move(lines);
+  miniFile_ = FileName;
+  miniLine_ = 0;
+  miniSending_ = true;
+  SendNextMiniConfigLine();
+}
+
+void TKTR_417_d::SendNextMiniConfigLine() {
+  const size_t count = miniLines_.size();
+  if (miniLine_ < count) {
+    const std::string& line = miniLines_[miniLine_];
+    TransmitString(line);
+    const auto first = std::find_if(line.begin(), line.end(), [](char c) { return uint8_t(c) > ':'; });
+    const int row = LastRowWithMnemonic(std::string_view(line).substr(size_t(first - line.begin())));
+    if (row >= 0) miniAwaited_ = uint16_t(row);
+    ++miniLine_;
+  }
+  if (miniLine_ >= count) miniSending_ = false;
+  miniProgress_ = count ? uint32_t(uint64_t(miniLine_) * 100 / count) : 0;
+  replayTimer_->SetEnabled(false);
+  if (miniSending_) replayTimer_->SetEnabled(true);
+  Fire(OnVarNroLigneMiniConfigOfFile);
+}
+
+void TKTR_417_d::MiniConfigTimedOut() {
+  replayTimer_->SetEnabled(false);
+  if (!miniSending_) return;
+  miniSending_ = false;
+  const std::string line = miniLine_ >= 1 && miniLine_ <= miniLines_.size() ? miniLines_[miniLine_ - 1] : "";
+  const std::string message = "The device did not answer line " + std::to_string(miniLine_) + " of " +
+                              miniFile_ + " (" + line + "): the configuration was not sent completely.";
+  if (OnMiniConfigFailed) OnMiniConfigFailed(*this, message);
 }
 
 // ---------------------------------------------------------------- Register properties

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "model/LinkInterfaces.h"
 #include "model/ReplyParser.h"
@@ -26,12 +27,19 @@ enum tConnectionMode : uint8_t { MODE_VAR, MODE_RAW };
 // A register read back by ProcessVar mode 1.
 using tVarValue = std::variant<std::monostate, uint32_t, bool, int32_t>;
 
+// A configuration file that cannot be replayed.
+class EMiniConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The parts the model drives; any left empty is replaced by an inert one.
 struct LinkParts {
   std::unique_ptr<ISerialLink> serial;
   std::unique_ptr<IUdpLink> udp;
   std::unique_ptr<ITcpLink> tcp;
-  std::unique_ptr<ISupervisorTimer> timer;
+  std::unique_ptr<ILinkTimer> timer;        // the connection supervisor
+  std::unique_ptr<ILinkTimer> replayTimer;  // the configuration replay's time-out
 };
 
 // Getters, setters and change events of the registers, one set per table row.
@@ -153,6 +161,23 @@ class TKTR_417_d {
   const std::string& sentString() const { return sentString_; }
   void SetsentString(const std::string& Value) { sentString_ = Value; }
 
+  // ---- Mini-configuration file ("*.USR.KTR")
+  // How long a replayed line may wait for the device's reply.
+  static constexpr int kMiniConfigReplyTimeoutMs = 3000;
+  // The saved registers as lines: the value, then the mnemonic; per-channel registers as a
+  // channel line before each channel's value; True as -1.
+  std::vector<std::string> MiniConfigLines();
+  // Throws EFileError when the file cannot be written.
+  void SetPropertyVarSaveMiniConfigToFile(const std::string& FileName);
+  // Checks every line, then replays the file, each line released by the reply to the one
+  // before. Throws EFileError or EMiniConfigError, having sent nothing.
+  void SetPropertyVarLoadMiniConfigToFile(const std::string& FileName);
+  // Progress of the replay in percent; the setter moves the current line.
+  uint32_t PropertyVarNroLigneMiniConfigOfFile() const { return miniProgress_; }
+  void SetPropertyVarNroLigneMiniConfigOfFile(uint32_t Line) { miniLine_ = Line; }
+  void SendNextMiniConfigLine();
+  bool MiniConfigSending() const { return miniSending_; }
+
   // ---- Registers
 #define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w) \
   TKTR_GETTER_##type(row, prop) TKTR_SETTER_##type##_##w(row, prop)
@@ -209,6 +234,9 @@ class TKTR_417_d {
   TKTR417NotifyEvent OnIpLocalPortchange;
   TKTR417NotifyEvent OnIpRemotePortchange;
   TKTR417NotifyEvent OnIpRemoteAddresschange;
+  TKTR417NotifyEvent OnVarNroLigneMiniConfigOfFile;
+  // The replay stopped: a line was not answered in time.
+  TKTR417MessageEvent OnMiniConfigFailed;
   // A transport could not be opened or failed; the window decides what to show.
   TKTR417MessageEvent OnTransportError;
 
@@ -226,6 +254,7 @@ class TKTR_417_d {
   void CloseAllTransports();
   bool TransportOpen() const;
   void ClearLinkState();
+  void MiniConfigTimedOut();
 
   // Register mirror: unsigned and Boolean rows by row; per-channel rows by slot and channel
   // (element 0 unused); address octets by octet (IP4..IP1) and address (1 local, 2 remote,
@@ -262,7 +291,15 @@ class TKTR_417_d {
   std::unique_ptr<ISerialLink> serial_;
   std::unique_ptr<IUdpLink> udp_;
   std::unique_ptr<ITcpLink> tcp_;
-  std::unique_ptr<ISupervisorTimer> timer_;
+  std::unique_ptr<ILinkTimer> timer_;
+  std::unique_ptr<ILinkTimer> replayTimer_;
+
+  std::vector<std::string> miniLines_;
+  std::string miniFile_;
+  uint32_t miniLine_ = 0;  // the next line to send
+  uint16_t miniAwaited_ = 0;
+  bool miniSending_ = false;
+  uint32_t miniProgress_ = 0;
 
   static inline uint16_t lastProcessedVar_ = 0;
 };

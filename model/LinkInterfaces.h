@@ -15,10 +15,11 @@ class EComError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The supervisor's timer: a tick every interval while enabled.
-class ISupervisorTimer {
+// A timer of the model (the supervisor, the configuration replay): a tick every interval
+// while enabled.
+class ILinkTimer {
  public:
-  virtual ~ISupervisorTimer() = default;
+  virtual ~ILinkTimer() = default;
   virtual void SetOnTick(std::function<void()> onTick) = 0;
   virtual void SetInterval(int ms) = 0;
   virtual int Interval() const = 0;

@@ -4,9 +4,9 @@
 
 #include "model/LinkInterfaces.h"
 
-// A supervisor timer with no clock of its own: Fire() runs one tick. Used where no event
-// loop drives the model (tests, tools) and as the model's timer until a real one is given.
-class ManualTimer : public ISupervisorTimer {
+// A model timer with no clock of its own: Fire() runs one tick. Used where no event
+// loop drives the model (tests, tools) and as the model's timers until real ones are given.
+class ManualTimer : public ILinkTimer {
  public:
   void SetOnTick(std::function<void()> onTick) override { onTick_ = std::move(onTick); }
   void SetInterval(int ms) override { interval_ = ms; }

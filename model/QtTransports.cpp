@@ -10,19 +10,19 @@ namespace {
 constexpr qint64 kReadBlock = 8192;
 }
 
-QtSupervisorTimer::QtSupervisorTimer(double timeScale) : timeScale_(timeScale) {
+QtLinkTimer::QtLinkTimer(double timeScale) : timeScale_(timeScale) {
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
     if (onTick_) onTick_();
   });
 }
 
-void QtSupervisorTimer::SetInterval(int ms) {
+void QtLinkTimer::SetInterval(int ms) {
   interval_ = ms;
   timer_.setInterval(int(std::lround(ms * timeScale_)));
 }
 
-void QtSupervisorTimer::SetEnabled(bool enabled) {
+void QtLinkTimer::SetEnabled(bool enabled) {
   // Enabling a running timer leaves it running from its last start.
   if (!enabled)
     timer_.stop();
@@ -116,6 +116,7 @@ LinkParts DeviceLinkParts(double timeScale) {
   parts.serial = std::move(serial);
   parts.udp = std::make_unique<UdpSocketLink>();
   parts.tcp = std::make_unique<TcpClientLink>();
-  parts.timer = std::make_unique<QtSupervisorTimer>(timeScale);
+  parts.timer = std::make_unique<QtLinkTimer>(timeScale);
+  parts.replayTimer = std::make_unique<QtLinkTimer>(timeScale);
   return parts;
 }

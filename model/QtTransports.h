@@ -6,11 +6,11 @@
 
 #include "model/LinkInterfaces.h"
 
-// The supervisor timer on the Qt event loop. A time scale below 1 runs the supervisor
+// A model timer on the Qt event loop. A time scale below 1 runs the model's timers
 // faster, for simulations and tests.
-class QtSupervisorTimer : public ISupervisorTimer {
+class QtLinkTimer : public ILinkTimer {
  public:
-  explicit QtSupervisorTimer(double timeScale = 1.0);
+  explicit QtLinkTimer(double timeScale = 1.0);
   void SetOnTick(std::function<void()> onTick) override { onTick_ = std::move(onTick); }
   void SetInterval(int ms) override;
   int Interval() const override { return interval_; }

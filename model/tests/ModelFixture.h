@@ -119,7 +119,9 @@ class ModelTest : public ::testing::Test {
     auto u = std::make_unique<FakeUdp>();
     auto c = std::make_unique<FakeTcp>();
     auto t = std::make_unique<ManualTimer>();
+    auto rt = std::make_unique<ManualTimer>();
     serial = s.get();
+    replayTimer = rt.get();
     udp = u.get();
     tcp = c.get();
     timer = t.get();
@@ -127,6 +129,7 @@ class ModelTest : public ::testing::Test {
     parts.udp = std::move(u);
     parts.tcp = std::move(c);
     parts.timer = std::move(t);
+    parts.replayTimer = std::move(rt);
     return parts;
   }
 
@@ -155,5 +158,6 @@ class ModelTest : public ::testing::Test {
   FakeUdp* udp = nullptr;
   FakeTcp* tcp = nullptr;
   ManualTimer* timer = nullptr;
+  ManualTimer* replayTimer = nullptr;
   TKTR_417_d model;
 };
