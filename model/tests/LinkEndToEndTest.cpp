@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <cstdio>
 #include <random>
+#include <unistd.h>
 
 #include "model/ComPort.h"
 #include "model/KTR417d.h"
@@ -106,8 +108,8 @@ class LinkEndToEnd : public testing::TestWithParam<Link> {
 };
 
 // Gives every register of the simulated device a value of its own, through its protocol.
-void FillDevice(SimDevice& device) {
-  std::mt19937 rng(99);
+void FillDevice(SimDevice& device, unsigned seed = 99) {
+  std::mt19937 rng(seed);
   auto value = [&](const tVarRecord& r) { return r.min + uint32_t(rng() % (uint64_t(r.max) - r.min + 1)); };
   std::string commands;
   for (const auto& r : VarTable) {
@@ -247,6 +249,46 @@ TEST_P(TcpEndToEnd, PeerThatClosesOrRestartsIsReconnected) {
   ASSERT_TRUE(WaitFor([&] { return model->Connected(); }));
   model->SetHPOSM(5);
   ASSERT_TRUE(WaitFor([&] { return model->HPOSM() == 5; }));
+}
+
+// The registers a configuration file saves, as the device holds them.
+std::vector<uint32_t> SavedRegisters(const SimDevice& device) {
+  std::vector<uint32_t> values;
+  for (const auto& r : VarTable) {
+    if (r.saveKind == SAVE_ONCE) values.push_back(device.Value(r.index));
+    if (r.saveKind == SAVE_PER_CHANNEL)
+      for (int ch = 1; ch <= kChannelCount; ++ch) values.push_back(device.Value(r.index, ch));
+  }
+  return values;
+}
+
+TEST_P(TcpEndToEnd, ConfigurationSavedFromOneDeviceReplaysIntoAnother) {
+  FillDevice(sim.device(), 1);
+  AttachAndSettle();
+  const std::string path = testing::TempDir() + "tarnel-e2e-" + std::to_string(getpid()) + ".USR.KTR";
+  model->SetPropertyVarSaveMiniConfigToFile(path);
+
+  SimDeviceServer other;
+  FillDevice(other.device(), 2);
+  ASSERT_NE(SavedRegisters(other.device()), SavedRegisters(sim.device()));
+  ASSERT_TRUE(other.listenTcp(0));
+  model->SetIpRemotePort(other.tcpPort());
+  ASSERT_TRUE(WaitFor([&] { return other.device().DumpCount() == 1 && model->SupervisorState() >= 5; }));
+
+  std::vector<std::string> failures;
+  std::vector<uint32_t> progress;
+  model->OnMiniConfigFailed = [&](TKTR_417_d&, const std::string& m) { failures.push_back(m); };
+  model->OnVarNroLigneMiniConfigOfFile = [&](TKTR_417_d& m, int) {
+    progress.push_back(m.PropertyVarNroLigneMiniConfigOfFile());
+  };
+  model->SetPropertyVarLoadMiniConfigToFile(path);
+  ASSERT_TRUE(WaitFor([&] { return !model->MiniConfigSending(); }, 10000));
+  RunFor(2 * kProbeMs);  // the last line's reply
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(progress.size(), 213u);
+  EXPECT_EQ(progress.back(), 100u);
+  EXPECT_EQ(SavedRegisters(other.device()), SavedRegisters(sim.device()));
+  std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tcp, TcpEndToEnd, testing::Values(Link::Tcp), LinkName);
