@@ -5,18 +5,6 @@
 
 #include "model/Rounding.h"
 
-namespace {
-
-TConversion MakeConversion(int32_t minDriver, int32_t maxDriver, int32_t minAffichage, int32_t maxAffichage) {
-  TConversion c;
-  c.SetValMinDriver(minDriver);
-  c.SetValMaxDriver(maxDriver);
-  c.SetValMinAffichage(minAffichage);
-  c.SetValMaxAffichage(maxAffichage);
-  return c;
-}
-
-}  // namespace
 
 std::string TConversion::PositionDriver(int32_t V) const {
   if (valMinDriver_ == valMaxDriver_) return "0";
@@ -48,6 +36,6 @@ int32_t TConversion::PositionAffichage(int32_t V) const {
   return int32_t(std::clamp<int64_t>(d, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-TConversion MakeConversion1() { return MakeConversion(0, 255, -128, 127); }
+TConversion MakeConversion1() { return TConversion(0, 255, -128, 127); }
 
-TConversion MakeConversionZoom() { return MakeConversion(0, 200, 100, 200); }
+TConversion MakeConversionZoom() { return TConversion(0, 200, 100, 200); }

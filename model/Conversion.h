@@ -8,6 +8,13 @@
 // Both directions are exact and round to nearest with halves away from zero.
 class TConversion {
  public:
+  TConversion() = default;
+  TConversion(int32_t minDriver, int32_t maxDriver, int32_t minAffichage, int32_t maxAffichage)
+      : valMinDriver_(minDriver),
+        valMaxDriver_(maxDriver),
+        valMinAffichage_(minAffichage),
+        valMaxAffichage_(maxAffichage) {}
+
   int32_t ValMinDriver() const { return valMinDriver_; }
   void SetValMinDriver(int32_t Value) { valMinDriver_ = Value; }
   int32_t ValMaxDriver() const { return valMaxDriver_; }

@@ -72,15 +72,6 @@ TEST(Rounding, MulDivRoundKeepsTheProductExact) {
 
 // ---------------------------------------------------------------- TConversion
 
-TConversion Make(int32_t minDriver, int32_t maxDriver, int32_t minAffichage, int32_t maxAffichage) {
-  TConversion c;
-  c.SetValMinDriver(minDriver);
-  c.SetValMaxDriver(maxDriver);
-  c.SetValMinAffichage(minAffichage);
-  c.SetValMaxAffichage(maxAffichage);
-  return c;
-}
-
 TEST(Conversion, ProgramInstances) {
   const TConversion one = MakeConversion1();
   EXPECT_EQ(one.ValMinDriver(), 0);
@@ -106,8 +97,8 @@ TEST(Conversion, BothDirections) {
   const TConversion one = MakeConversion1();
   const TConversion zoom = MakeConversionZoom();
   const TConversion fresh;
-  const TConversion large = Make(0, 2000000000, -2000000000, 2000000000);
-  const TConversion offset = Make(10, 20, 0, 100);
+  const TConversion large = TConversion(0, 2000000000, -2000000000, 2000000000);
+  const TConversion offset = TConversion(10, 20, 0, 100);
   const ConversionCase cases[] = {
       {"one", one, 0, "-128", 128},
       {"one", one, 128, "0", 127},  // 128 is outside the display range: midpoint -1
@@ -149,16 +140,16 @@ TEST(Conversion, BothDirections) {
 
 TEST(Conversion, RoundsTheWholeResultNotEachTerm) {
   // -1 + 0.5: whole -0.5 -> -1, where rounding the quotient first would give 0.
-  EXPECT_EQ(Make(0, 2, -1, 0).PositionDriver(1), "-1");
-  EXPECT_EQ(Make(-1, 0, 0, 2).PositionAffichage(1), -1);
+  EXPECT_EQ(TConversion(0, 2, -1, 0).PositionDriver(1), "-1");
+  EXPECT_EQ(TConversion(-1, 0, 0, 2).PositionAffichage(1), -1);
   // -0.25 rounds to zero and must not print a sign.
-  EXPECT_EQ(Make(0, 4, 0, -1).PositionDriver(1), "0");
-  EXPECT_EQ(Make(0, 4, 0, -1).PositionDriver(-1), "0");
+  EXPECT_EQ(TConversion(0, 4, 0, -1).PositionDriver(1), "0");
+  EXPECT_EQ(TConversion(0, 4, 0, -1).PositionDriver(-1), "0");
 }
 
 TEST(Conversion, TextBeyondInt64) {
   // One device step covers the whole int32 display span: (2^32 - 1)^2 - 2^31.
-  const TConversion c = Make(-2147483647 - 1, -2147483647, -2147483647 - 1, 2147483647);
+  const TConversion c = TConversion(-2147483647 - 1, -2147483647, -2147483647 - 1, 2147483647);
   EXPECT_EQ(c.PositionDriver(2147483647), "18446744062972133377");
   EXPECT_EQ(c.PositionDriver(-2147483646), "6442450942");
   EXPECT_EQ(c.PositionAffichage(2147483647), -2147483647);
