@@ -388,3 +388,27 @@ TEST_F(UploadTest, AbortWhileWaitingForTheSwitch) {
   Advance(100);
   ExpectLinkBack();
 }
+
+// An acknowledgement is taken before a record line that stands in front of it.
+TEST_F(UploadTest, AcknowledgementBeforeAnEarlierRecordLine) {
+  Switch();
+  TakeSent();
+  Device(IntelHexBuildLine(2, 2, "00010001") + "\r.1\r");
+  EXPECT_EQ(TakeSent(), Lines{Rec(2, 4)});
+}
+
+TEST_F(DownloadTest, ResetThenStartBeginsAfresh) {
+  bitmap = Picture(1, 1, [](int, int) { return 5u; });
+  Switch();
+  TakeSent();
+  frame->Abort();
+  Settle();
+  Advance(100);
+  ExpectLinkBack();
+  EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
+  previousHandlerCalls = 0;
+  StartTransfer();
+  EXPECT_EQ(TakeSent(), Lines{"6LM"});
+  EXPECT_EQ(frame->Message(), "");
+  EXPECT_EQ(frame->PixelsDone(), 0u);
+}

@@ -1,8 +1,40 @@
 #include "tools/simdevice/SimDevice.h"
 
+#include "pictures/HexUtils.h"
+#include "pictures/IntelHex.h"
+
 #include <algorithm>
 
 namespace {
+
+// "6LM" switches to picture mode instead of writing the logo mode.
+constexpr std::string_view kPictureModeMnemonic = "LM";
+constexpr uint64_t kPictureModeValue = 6;
+
+// Answers to a record in picture mode.
+constexpr std::string_view kAccepted = ".1\r";
+constexpr std::string_view kRefused = ".0\r";
+
+// Record types.
+constexpr uint8_t kData = 0x00;
+constexpr uint8_t kEnd = 0x01;
+constexpr uint8_t kPictureInfo = 0x02;
+constexpr uint8_t kRepeat = 0x03;
+constexpr uint8_t kAbort = 0x04;
+
+// Addresses of the picture information records.
+constexpr uint16_t kHeaderAddress = 0x0001;
+constexpr uint16_t kSizeAddress = 0x0002;
+constexpr uint16_t kStartAddress = 0x0003;
+constexpr uint16_t kRequestAddress = 0x0004;
+constexpr uint16_t kAnimationAddress = 0x0005;
+
+// A data record's address is its channel (1 red, 2 green, 3 blue) plus these flags.
+constexpr uint16_t kChannelMask = 0x0F;
+constexpr uint16_t kRunLengthFlag = 0x10;
+constexpr uint16_t kLastChannelFlag = 0x20;
+
+constexpr size_t kBlockPixels = 32;
 
 // Any value above this is out of range for every row; longer digit runs saturate here.
 constexpr uint64_t kValueCeiling = uint64_t(1) << 40;
@@ -18,6 +50,32 @@ int FindMnemonic(std::string_view text) {
 }
 
 bool IsPerChannel(RegType t) { return t == RegType::C8 || t == RegType::B8; }
+
+uint64_t PixelCount(const SimPicture& p) {
+  return p.width > 0 && p.segmentHeight > 0 && p.segments > 0
+             ? uint64_t(p.width) * uint64_t(p.segmentHeight) * uint64_t(p.segments)
+             : 0;
+}
+
+// The channel bytes of a data record, run-length pairs expanded; false when they do not
+// make a block.
+bool BlockBytes(const TIntelHexRecord& rec, bool runLength, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (!runLength) {
+    bytes.assign(rec.Data.begin(), rec.Data.begin() + rec.Count);
+  } else {
+    if (rec.Count % 2 != 0) return false;
+    for (size_t i = 0; i < rec.Count; i += 2) {
+      bytes.insert(bytes.end(), rec.Data[i], rec.Data[i + 1]);
+      if (bytes.size() > kBlockPixels) return false;
+    }
+  }
+  return !bytes.empty() && bytes.size() <= kBlockPixels;
+}
+
+std::string RecordLine(uint8_t type, uint16_t address, std::initializer_list<uint8_t> data) {
+  return IntelHexBuildLine(type, address, BytesToHex(data.begin(), data.size()));
+}
 
 }  // namespace
 
@@ -35,9 +93,14 @@ void SimDevice::SetDeviceCode(uint32_t code) { regs_[VAR_DEV] = code; }
 std::string SimDevice::Feed(std::string_view bytes) {
   pending_.append(bytes);
   std::string out;
-  while (TakeCommand(out)) {
+  while (mode_ == Mode::Register ? TakeCommand(out) : TakeLine(out)) {
   }
   return out;
+}
+
+void SimDevice::DropPending() {
+  pending_.clear();
+  if (mode_ != Mode::Register) EndTransfer();
 }
 
 bool SimDevice::TakeCommand(std::string& out) {
@@ -67,7 +130,17 @@ bool SimDevice::TakeCommand(std::string& out) {
   const std::string command = pending_.substr(0, pos + length);
   pending_.erase(0, pos + length);
   std::string reply;
-  Execute(uint16_t(row), pos > 0, value, reply);
+  static const int pictureModeRow = FindMnemonic(kPictureModeMnemonic);
+  if (row == pictureModeRow && pos > 0 && value == kPictureModeValue) {
+    ++commands_;
+    if (!silentSwitch_) {
+      mode_ = Mode::Picture;
+      transfer_ = Transfer{};
+      reply = kAccepted;
+    }
+  } else {
+    Execute(uint16_t(row), pos > 0, value, reply);
+  }
   if (onCommand_) onCommand_(command, silent_ ? std::string_view() : std::string_view(reply));
   if (!silent_) out += reply;
   return true;
@@ -217,4 +290,247 @@ void SimDevice::AppendGarbage(std::string& out) {
     out += char(c);
   }
   if (rng_() & 1) out += "\r\n";
+}
+
+// ---------------------------------------------------------------- Picture transfer
+
+void SimDevice::SetStoredPicture(uint8_t kind, uint8_t number, SimPicture picture) {
+  pictures_[{kind, number}] = std::move(picture);
+}
+
+const SimPicture* SimDevice::StoredPicture(uint8_t kind, uint8_t number) const {
+  const auto it = pictures_.find({kind, number});
+  return it == pictures_.end() ? nullptr : &it->second;
+}
+
+bool SimDevice::TakeLine(std::string& out) {
+  const size_t end = pending_.find('\n');
+  if (end == std::string::npos) return false;
+  std::string_view line = std::string_view(pending_).substr(0, end);
+  // The program's answers come as ".1" CR, then CR LF.
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  const std::string text(line);
+  pending_.erase(0, end + 1);
+  if (text.empty()) return true;
+
+  std::string reply;
+  if (text.front() == ':')
+    TakeRecord(text, reply);
+  else if (text == ".1" || text == ".0") {
+    if (mode_ == Mode::Upload) TakeUploadAnswer(text == ".1", reply);
+  } else if (mode_ == Mode::Picture) {
+    reply = kRefused;
+  }
+  if (transfer_.stalled) reply.clear();
+  if (onCommand_) onCommand_(text, silent_ ? std::string_view() : std::string_view(reply));
+  if (!silent_) out += reply;
+  return true;
+}
+
+void SimDevice::TakeRecord(std::string_view line, std::string& reply) {
+  ++records_;
+  Transfer& t = transfer_;
+  const int index = ++t.records;
+  TIntelHexRecord rec;
+  const bool valid = IntelHexParseLine(line, rec);
+
+  if (mode_ == Mode::Upload) {
+    // While it receives, the program only answers, or gives up with an abort.
+    if (valid && rec.RecType == kAbort)
+      EndTransfer();
+    else
+      reply = kRefused;
+    return;
+  }
+
+  if (stallAfter_ > 0 && index > stallAfter_) t.stalled = true;
+  if (index == refuseAt_) {
+    refuseAt_ = 0;
+    // Refused means not taken: the program sends the same record again. End and abort are
+    // never answered, so they cannot be refused.
+    const bool answered = !valid || (rec.RecType != kEnd && rec.RecType != kAbort);
+    if (answered) {
+      reply = kRefused;
+      return;
+    }
+  }
+  if (!valid) {
+    reply = kRefused;
+    return;
+  }
+
+  switch (rec.RecType) {
+    case kEnd:
+      if (t.started) pictures_[{t.kind, t.number}] = std::move(t.picture);
+      EndTransfer();
+      return;
+    case kAbort:
+      EndTransfer();
+      return;
+    default:
+      break;
+  }
+  const bool accepted = Download(rec);
+  if (mode_ == Mode::Upload)
+    SendUploadRecord(reply);
+  else
+    reply = accepted ? kAccepted : kRefused;
+}
+
+bool SimDevice::Download(const TIntelHexRecord& rec) {
+  Transfer& t = transfer_;
+  const auto& d = rec.Data;
+  switch (rec.RecType) {
+    case kData:
+      return DownloadData(rec);
+
+    case kRepeat: {
+      if (!t.started || t.nextChannel != 1 || t.lastBlock.empty()) return false;
+      auto& pixels = t.picture.pixels;
+      if (pixels.size() + uint64_t(rec.Address) * t.lastBlock.size() > PixelCount(t.picture)) return false;
+      for (int i = 0; i < rec.Address; ++i) pixels.insert(pixels.end(), t.lastBlock.begin(), t.lastBlock.end());
+      ++repeatRecords_;
+      return true;
+    }
+
+    case kPictureInfo:
+      if (t.started) return false;
+      switch (rec.Address) {
+        case kHeaderAddress:
+          if (rec.Count != 2) return false;
+          t.header = true;
+          t.kind = d[0];
+          t.number = d[1];
+          return true;
+        case kSizeAddress:
+          if (rec.Count != 4) return false;
+          t.picture.width = d[0] << 8 | d[1];
+          t.picture.segmentHeight = d[2] << 8 | d[3];
+          t.sized = true;
+          return true;
+        case kAnimationAddress:
+          if (rec.Count != 3 || d[0] == 0) return false;
+          t.picture.segments = d[0];
+          t.picture.delay = uint16_t(d[1] << 8 | d[2]);
+          return true;
+        case kStartAddress:
+          if (rec.Count != 0 || !t.header || !t.sized || PixelCount(t.picture) == 0) return false;
+          t.started = true;
+          return true;
+        case kRequestAddress:
+          if (rec.Count != 0 || !t.header || t.sized) return false;
+          StartUpload();
+          return true;
+        default:
+          return false;
+      }
+
+    default:
+      return false;
+  }
+}
+
+bool SimDevice::DownloadData(const TIntelHexRecord& rec) {
+  Transfer& t = transfer_;
+  const int channel = rec.Address & kChannelMask;
+  const bool runLength = (rec.Address & kRunLengthFlag) != 0;
+  const bool last = (rec.Address & kLastChannelFlag) != 0;
+  if (!t.started || (rec.Address & ~(kChannelMask | kRunLengthFlag | kLastChannelFlag)) != 0) return false;
+  // Red, green, blue in that order; blue alone carries the last-channel flag.
+  if (channel != t.nextChannel || last != (channel == 3)) return false;
+
+  std::vector<uint8_t> bytes;
+  if (!BlockBytes(rec, runLength, bytes)) return false;
+  auto& pixels = t.picture.pixels;
+  if (channel == 1 ? pixels.size() + bytes.size() > PixelCount(t.picture) : bytes.size() != t.block[0].size())
+    return false;
+  t.block[channel - 1] = std::move(bytes);
+  if (runLength) ++runLengthRecords_;
+  if (channel < 3) {
+    t.nextChannel = channel + 1;
+    return true;
+  }
+
+  t.lastBlock.clear();
+  for (size_t i = 0; i < t.block[0].size(); ++i)
+    t.lastBlock.push_back(MakeColor(t.block[0][i], t.block[1][i], t.block[2][i]));
+  pixels.insert(pixels.end(), t.lastBlock.begin(), t.lastBlock.end());
+  t.nextChannel = 1;
+  return true;
+}
+
+void SimDevice::StartUpload() {
+  Transfer& t = transfer_;
+  mode_ = Mode::Upload;
+  const SimPicture* stored = StoredPicture(t.kind, t.number);
+  const SimPicture none;
+  const SimPicture& p = stored && PixelCount(*stored) > 0 ? *stored : none;
+  t.uploadEmpty = &p == &none;
+
+  auto& lines = t.uploadLines;
+  const uint16_t width = uint16_t(p.width);
+  const uint16_t height = uint16_t(p.segmentHeight);
+  lines.push_back(RecordLine(kPictureInfo, kSizeAddress,
+                             {uint8_t(width >> 8), uint8_t(width), uint8_t(height >> 8), uint8_t(height)}));
+  lines.push_back(
+      RecordLine(kPictureInfo, kAnimationAddress, {uint8_t(p.segments), uint8_t(p.delay >> 8), uint8_t(p.delay)}));
+
+  // Blocks stop at the end of each animation frame.
+  const size_t frame = t.uploadEmpty ? 0 : size_t(p.width) * size_t(p.segmentHeight);
+  const int segments = t.uploadEmpty ? 0 : p.segments;
+  size_t pos = 0;
+  for (int f = 0; f < segments; ++f) {
+    for (size_t done = 0; done < frame;) {
+      const size_t n = std::min(kBlockPixels, frame - done);
+      uint8_t channels[3][kBlockPixels];
+      for (size_t i = 0; i < n; ++i, ++pos) {
+        // Pixels missing from a short vector go out black.
+        const uint32_t color = pos < p.pixels.size() ? p.pixels[pos] : 0;
+        SplitColor(color, channels[0][i], channels[1][i], channels[2][i]);
+      }
+      for (int c = 0; c < 3; ++c) {
+        const uint8_t* bytes = channels[c];
+        const uint16_t address = uint16_t((c + 1) | (c == 2 ? kLastChannelFlag : 0));
+        const bool same = n > 1 && std::all_of(bytes, bytes + n, [&](uint8_t b) { return b == bytes[0]; });
+        if (uploadRunLength_ && same)
+          lines.push_back(RecordLine(kData, address | kRunLengthFlag, {uint8_t(n), bytes[0]}));
+        else
+          lines.push_back(IntelHexBuildLine(kData, address, BytesToHex(bytes, n)));
+      }
+      done += n;
+    }
+  }
+  lines.push_back(RecordLine(kEnd, 0, {}));
+}
+
+void SimDevice::SendUploadRecord(std::string& reply) {
+  Transfer& t = transfer_;
+  std::string line = t.uploadLines[t.uploadNext];
+  if (corruptAt_ > 0 && t.uploadNext + 1 == size_t(corruptAt_)) {
+    corruptAt_ = 0;
+    const size_t at = line.size() - 2;
+    line.replace(at, 2, HexDigits((HexToInt(line.substr(at)) + 1) & 0xFF, 2));
+  }
+  reply += line;
+  reply += '\r';
+  // The end record is not answered.
+  if (t.uploadNext + 1 == t.uploadLines.size()) EndTransfer();
+}
+
+void SimDevice::TakeUploadAnswer(bool accepted, std::string& reply) {
+  Transfer& t = transfer_;
+  if (accepted) {
+    ++t.uploadNext;
+  } else if (t.uploadNext == 0 && t.uploadEmpty) {
+    // The program refuses an empty picture and stops there.
+    EndTransfer();
+    return;
+  }
+  SendUploadRecord(reply);
+}
+
+void SimDevice::EndTransfer() {
+  mode_ = Mode::Register;
+  transfer_ = Transfer{};
 }

@@ -3,11 +3,26 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/VarTable.h"
+
+struct TIntelHexRecord;
+
+// A picture in the device's logo or frame memory: the animation frames stacked one under
+// the other, pixels row-major over width x segmentHeight*segments, colours 0x00BBGGRR.
+struct SimPicture {
+  int width = 0;
+  int segmentHeight = 0;  // height of one animation frame
+  int segments = 1;       // animation frames, 1 for a still picture
+  uint16_t delay = 0;     // between frames, ms
+  std::vector<uint32_t> pixels;
+};
 
 // A simulated video processor: the register store and the command interpreter. Command
 // bytes go in through Feed, reply bytes come out. No I/O; the server carries the bytes.
@@ -20,8 +35,8 @@ class SimDevice {
   // Consumes command bytes (a command may be split across calls) and returns the replies.
   std::string Feed(std::string_view bytes);
 
-  // Forgets a partly received command (the link was dropped).
-  void DropPending() { pending_.clear(); }
+  // Forgets a partly received command and any picture transfer (the link was dropped).
+  void DropPending();
 
   // Called for every command with its raw text and the reply it produced.
   void SetOnCommand(std::function<void(std::string_view command, std::string_view reply)> onCommand) {
@@ -37,6 +52,25 @@ class SimDevice {
   void SetNulBytes(bool on) { nulBytes_ = on; }
   // A garbage line before every Nth reply line; 0 = never.
   void SetGarbageEvery(int n) { garbageEvery_ = n > 0 ? n : 0; }
+  // "6LM" is not answered and the device stays in register mode.
+  void SetSilentSwitch(bool on) { silentSwitch_ = on; }
+  // The nth record after the switch (from 1) is refused once, whatever it holds; 0 = never.
+  void RefuseRecordOnce(int n) { refuseAt_ = n > 0 ? n : 0; }
+  // In every download, nothing is answered after the nth record after the switch; 0 = never.
+  void StallAfterRecords(int n) { stallAfter_ = n > 0 ? n : 0; }
+  // The nth record of an upload (from 1, the size record) goes out once with a wrong
+  // checksum, then again with the right one; 0 = never.
+  void CorruptUploadRecordOnce(int n) { corruptAt_ = n > 0 ? n : 0; }
+
+  // Uploads send a record of equal bytes run-length coded.
+  void SetUploadRunLength(bool on) { uploadRunLength_ = on; }
+
+  void SetStoredPicture(uint8_t kind, uint8_t number, SimPicture picture);
+  // Null when nothing is stored there.
+  const SimPicture* StoredPicture(uint8_t kind, uint8_t number) const;
+
+  // Between "6LM" and the end of the transfer.
+  bool PictureModeActive() const { return mode_ != Mode::Register; }
 
   uint32_t DeviceCode() const { return regs_[VAR_DEV]; }
 
@@ -49,8 +83,33 @@ class SimDevice {
   uint64_t CommandCount() const { return commands_; }
   uint64_t ProbeCount() const { return probes_; }
   uint64_t DumpCount() const { return dumps_; }
+  // Record lines taken in picture mode, refused ones included.
+  uint64_t RecordsReceived() const { return records_; }
+  // Accepted repeat records and run-length coded data records.
+  uint64_t RepeatRecordsReceived() const { return repeatRecords_; }
+  uint64_t RunLengthRecordsReceived() const { return runLengthRecords_; }
 
  private:
+  // Picture: taking records (a download, or the header of an upload); Upload: sending records.
+  enum class Mode { Register, Picture, Upload };
+
+  // The transfer under way since the switch.
+  struct Transfer {
+    int records = 0;  // since the switch
+    bool stalled = false;
+    bool header = false;
+    uint8_t kind = 0;
+    uint8_t number = 0;
+    bool sized = false;
+    bool started = false;
+    SimPicture picture;
+    int nextChannel = 1;                    // of the block being received
+    std::vector<uint8_t> block[3];          // red, green, blue bytes of that block
+    std::vector<uint32_t> lastBlock;        // pixels of the last complete block
+    std::vector<std::string> uploadLines;   // records to send, without their CR
+    size_t uploadNext = 0;                  // the one awaiting an answer
+    bool uploadEmpty = false;               // nothing stored: the size record says 0 x 0
+  };
   // Parses one command at the front of pending_; false when more bytes are needed.
   bool TakeCommand(std::string& out);
   void Execute(uint16_t row, bool hasValue, uint64_t value, std::string& out);
@@ -58,6 +117,17 @@ class SimDevice {
   void Dump(std::string& out);
   void AppendReply(uint16_t row, uint32_t value, std::string& out);
   void AppendGarbage(std::string& out);
+
+  // Takes one line at the front of pending_ in picture mode; false when it is not complete.
+  bool TakeLine(std::string& out);
+  void TakeRecord(std::string_view line, std::string& reply);
+  // Applies one download record; false when it is refused.
+  bool Download(const TIntelHexRecord& rec);
+  bool DownloadData(const TIntelHexRecord& rec);
+  void StartUpload();
+  void SendUploadRecord(std::string& reply);
+  void TakeUploadAnswer(bool accepted, std::string& reply);
+  void EndTransfer();
 
   std::string pending_;
   std::array<uint32_t, kVarCount> regs_{};
@@ -69,12 +139,24 @@ class SimDevice {
   bool outOfRange_ = false;
   bool nulBytes_ = false;
   int garbageEvery_ = 0;
+  bool silentSwitch_ = false;
+  int refuseAt_ = 0;
+  int stallAfter_ = 0;
+  int corruptAt_ = 0;
+  bool uploadRunLength_ = false;
   uint64_t replyLines_ = 0;
   std::mt19937 rng_{417};
 
   uint64_t commands_ = 0;
   uint64_t probes_ = 0;
   uint64_t dumps_ = 0;
+  uint64_t records_ = 0;
+  uint64_t repeatRecords_ = 0;
+  uint64_t runLengthRecords_ = 0;
+
+  Mode mode_ = Mode::Register;
+  Transfer transfer_;
+  std::map<std::pair<uint8_t, uint8_t>, SimPicture> pictures_;
 
   std::function<void(std::string_view, std::string_view)> onCommand_;
 };

@@ -16,8 +16,9 @@
 
 namespace {
 
+constexpr qint64 kNsPerMs = 1'000'000;
 // Pause between the pieces of a split reply.
-constexpr int kSplitGapMs = 1;
+constexpr qint64 kSplitGapNs = 1 * kNsPerMs;
 // Pause before reading the pty master again after it reported EIO.
 constexpr int kPtyRetryMs = 20;
 
@@ -240,6 +241,8 @@ void SimDeviceServer::closePty() {
 void SimDeviceServer::stop() {
   queue_.clear();
   pumpTimer_.stop();
+  rxFree_ = 0;
+  txFree_ = 0;
   if (tcpServer_) tcpServer_->close();
   if (client_) {
     QTcpSocket* socket = client_;
@@ -266,41 +269,53 @@ bool SimDeviceServer::start() {
   return false;
 }
 
-void SimDeviceServer::handleInput(const QByteArray& bytes, const Target& target) {
-  const std::string reply = device_.Feed(std::string_view(bytes.constData(), size_t(bytes.size())));
-  enqueue(target, QByteArray(reply.data(), qsizetype(reply.size())));
+qint64 SimDeviceServer::wireNs(qsizetype bytes) const {
+  // Rounded up: a byte never arrives or leaves early.
+  constexpr qint64 kBitNsPerByte = 10 * 1'000'000'000LL;
+  return (qint64(bytes) * kBitNsPerByte + lineRate_ - 1) / lineRate_;
 }
 
-void SimDeviceServer::enqueue(const Target& target, QByteArray reply) {
+void SimDeviceServer::handleInput(const QByteArray& bytes, const Target& target) {
+  qint64 arrived = clock_.nsecsElapsed();
+  if (lineRate_ > 0) {
+    rxFree_ = std::max(arrived, rxFree_) + wireNs(bytes.size());
+    arrived = rxFree_;
+  }
+  const std::string reply = device_.Feed(std::string_view(bytes.constData(), size_t(bytes.size())));
+  enqueue(target, QByteArray(reply.data(), qsizetype(reply.size())), arrived);
+}
+
+void SimDeviceServer::enqueue(const Target& target, QByteArray reply, qint64 arrived) {
   if (reply.isEmpty()) return;
-  if (replyDelayMs_ == 0 && !splitReplies_ && queue_.empty()) {
+  if (lineRate_ == 0 && replyDelayMs_ == 0 && !splitReplies_ && queue_.empty()) {
     send(target, reply);
     return;
   }
-  qint64 due = clock_.elapsed() + replyDelayMs_;
+  qint64 due = arrived + replyDelayMs_ * kNsPerMs;
+  if (lineRate_ > 0) due = std::max(due, txFree_);
   if (!queue_.empty()) due = std::max(due, queue_.back().due);
-  if (!splitReplies_) {
-    queue_.push_back({target, std::move(reply), due});
-  } else {
-    std::uniform_int_distribution<int> length(1, 3);
-    for (qsizetype pos = 0; pos < reply.size();) {
-      const qsizetype n = std::min<qsizetype>(length(rng_), reply.size() - pos);
-      queue_.push_back({target, reply.mid(pos, n), due});
-      pos += n;
-      due += kSplitGapMs;
-    }
+  std::uniform_int_distribution<int> length(1, 3);
+  for (qsizetype pos = 0; pos < reply.size();) {
+    const qsizetype n = splitReplies_ ? std::min<qsizetype>(length(rng_), reply.size() - pos) : reply.size();
+    // On a paced line a piece goes when its last byte has left the wire.
+    if (lineRate_ > 0) due += wireNs(n);
+    queue_.push_back({target, reply.mid(pos, n), due});
+    pos += n;
+    if (lineRate_ == 0) due += kSplitGapNs;
   }
+  if (lineRate_ > 0) txFree_ = due;
   pump();
 }
 
 void SimDeviceServer::pump() {
-  const qint64 now = clock_.elapsed();
+  const qint64 now = clock_.nsecsElapsed();
   while (!queue_.empty() && queue_.front().due <= now) {
     const Piece piece = std::move(queue_.front());
     queue_.pop_front();
     send(piece.target, piece.data);
   }
-  if (!queue_.empty()) pumpTimer_.start(int(queue_.front().due - now));
+  // Rounded up to whole ms: the timer must not fire before the piece is due.
+  if (!queue_.empty()) pumpTimer_.start(int((queue_.front().due - now + kNsPerMs - 1) / kNsPerMs));
 }
 
 void SimDeviceServer::send(const Target& target, const QByteArray& data) {

@@ -62,6 +62,8 @@ class SimDeviceServer : public QObject {
   void setSplitReplies(bool on) { splitReplies_ = on; }
   // UDP replies come from a second socket on another port.
   void setUdpWrongPort(bool on) { udpWrongPort_ = on; }
+  // Paces both directions as a serial line at this rate would, 10 bits a byte; 0 = off.
+  void setLineRate(int baud) { lineRate_ = baud > 0 ? baud : 0; }
 
  private:
   struct Target {
@@ -72,7 +74,7 @@ class SimDeviceServer : public QObject {
   struct Piece {
     Target target;
     QByteArray data;
-    qint64 due = 0;
+    qint64 due = 0;  // ns on clock_
   };
 
   void onNewConnection();
@@ -84,7 +86,10 @@ class SimDeviceServer : public QObject {
   void dropClient();
   void closeUdp();
   void handleInput(const QByteArray& bytes, const Target& target);
-  void enqueue(const Target& target, QByteArray reply);
+  // `arrived`: when the input that produced the reply finished arriving, ns on clock_.
+  void enqueue(const Target& target, QByteArray reply, qint64 arrived);
+  // Time the line takes to carry `bytes`, ns.
+  qint64 wireNs(qsizetype bytes) const;
   void pump();
   void send(const Target& target, const QByteArray& data);
   void writePty(const QByteArray& data);
@@ -112,6 +117,9 @@ class SimDeviceServer : public QObject {
   int replyDelayMs_ = 0;
   bool splitReplies_ = false;
   bool udpWrongPort_ = false;
+  int lineRate_ = 0;
+  qint64 rxFree_ = 0;  // when the last byte received so far has arrived, ns on clock_
+  qint64 txFree_ = 0;  // when the last byte queued so far has left
 
   std::deque<Piece> queue_;
   QTimer pumpTimer_;

@@ -90,9 +90,12 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption rangeOpt("out-of-range", "Replies carry the register's maximum + 1 (the device code excepted).");
   const QCommandLineOption nulOpt("nul", "Put a NUL byte after the reply name.");
   const QCommandLineOption wrongPortOpt("udp-wrong-port", "Send UDP replies from another port.");
+  const QCommandLineOption lineRateOpt("line-rate", "Pace input and replies as a serial line at <baud> would (10 bits a byte).", "baud");
+  const QCommandLineOption silentSwitchOpt("silent-switch", "Do not answer \"6LM\" and stay in register mode (no picture transfers).");
+  const QCommandLineOption uploadRleOpt("upload-rle", "In picture uploads, send a record whose bytes are all equal run-length coded.");
   const QCommandLineOption verboseOpt("verbose", "Print every command and its reply.");
   parser.addOptions({tcpOpt, udpOpt, ptyOpt, codeOpt, silentOpt, delayOpt, splitOpt, garbageOpt, rangeOpt,
-                     nulOpt, wrongPortOpt, verboseOpt});
+                     nulOpt, wrongPortOpt, lineRateOpt, silentSwitchOpt, uploadRleOpt, verboseOpt});
   parser.process(app);
 
   auto fail = [](const QString& message) {
@@ -124,7 +127,15 @@ int main(int argc, char* argv[]) {
     if (!ok || n < 1) return fail("bad --garbage: " + parser.value(garbageOpt));
     device.SetGarbageEvery(n);
   }
+  if (parser.isSet(lineRateOpt)) {
+    bool ok = false;
+    const int baud = parser.value(lineRateOpt).toInt(&ok);
+    if (!ok || baud < 1) return fail("bad --line-rate: " + parser.value(lineRateOpt));
+    server.setLineRate(baud);
+  }
   device.SetSilent(parser.isSet(silentOpt));
+  device.SetSilentSwitch(parser.isSet(silentSwitchOpt));
+  device.SetUploadRunLength(parser.isSet(uploadRleOpt));
   device.SetOutOfRange(parser.isSet(rangeOpt));
   device.SetNulBytes(parser.isSet(nulOpt));
   server.setSplitReplies(parser.isSet(splitOpt));
