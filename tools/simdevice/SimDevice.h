@@ -110,6 +110,7 @@ class SimDevice {
     size_t uploadNext = 0;                  // the one awaiting an answer
     bool uploadEmpty = false;               // nothing stored: the size record says 0 x 0
   };
+
   // Parses one command at the front of pending_; false when more bytes are needed.
   bool TakeCommand(std::string& out);
   void Execute(uint16_t row, bool hasValue, uint64_t value, std::string& out);
