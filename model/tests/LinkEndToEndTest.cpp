@@ -1,5 +1,6 @@
 // The model on real transports against the simulated device, with the real event loop.
 #include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -33,22 +34,6 @@ std::string LinkName(const testing::TestParamInfo<Link>& info) {
       return "Pty";
   }
   return "";
-}
-
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
-}
-
-void RunFor(int ms) {
-  WaitFor([] { return false; }, ms);
 }
 
 double CpuSeconds() {

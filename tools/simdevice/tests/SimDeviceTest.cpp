@@ -4,6 +4,7 @@
 #include "model/VarTable.h"
 #include "tools/simdevice/SimDevice.h"
 #include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,23 +44,6 @@ std::vector<std::string> Lines(std::string_view text) {
     lines.emplace_back(text.substr(start, end - start));
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;
-}
-
-// Runs the event loop until `done` or the deadline.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 2000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(300);
-  }
-  return true;
-}
-
-// Runs the event loop for a while.
-void Pump(int ms) {
-  WaitUntil([] { return false; }, ms);
 }
 
 }  // namespace
@@ -322,13 +306,13 @@ struct TcpClient {
   }
   bool Connect(quint16 port) {
     socket.connectToHost(QHostAddress::LocalHost, port);
-    return WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; });
+    return WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; });
   }
   // Sends and waits for `expected` bytes; returns what came.
   QByteArray Ask(const QByteArray& command, qsizetype expected, int timeoutMs = 2000) {
     received.clear();
     socket.write(command);
-    WaitUntil([&] { return received.size() >= expected; }, timeoutMs);
+    WaitFor([&] { return received.size() >= expected; }, timeoutMs);
     return received;
   }
 };
@@ -346,7 +330,7 @@ TEST(SimDeviceServerTcp, RepliesIncludingSplitCommandsAndDump) {
 
   client.socket.write("1");
   client.socket.flush();
-  Pump(30);
+  RunFor(30);
   EXPECT_EQ(client.Ask("2HP", 6), "HP12\r\n");
   EXPECT_EQ(server.device().Value(kHP), 12u);
 
@@ -367,25 +351,25 @@ TEST(SimDeviceServerTcp, ClientsComeAndGo) {
   ASSERT_TRUE(first.Connect(port));
   TcpClient second;
   ASSERT_TRUE(second.Connect(port));
-  EXPECT_TRUE(WaitUntil([&] { return first.disconnected; }));
+  EXPECT_TRUE(WaitFor([&] { return first.disconnected; }));
   EXPECT_EQ(second.Ask("HP", 5), "HP0\r\n");
 
   // A command left half-sent by a dropped client does not run into the next one.
   second.socket.write("9");
   second.socket.flush();
-  Pump(30);
+  RunFor(30);
   server.closeClient();
-  EXPECT_TRUE(WaitUntil([&] { return second.disconnected; }));
+  EXPECT_TRUE(WaitFor([&] { return second.disconnected; }));
   TcpClient third;
   ASSERT_TRUE(third.Connect(port));
   EXPECT_EQ(third.Ask("HP", 5), "HP0\r\n");
 
   // Stopped: the client is dropped and nobody can connect; started: the same port again.
   server.stop();
-  EXPECT_TRUE(WaitUntil([&] { return third.disconnected; }));
+  EXPECT_TRUE(WaitFor([&] { return third.disconnected; }));
   TcpClient refused;
   refused.socket.connectToHost(QHostAddress::LocalHost, port);
-  EXPECT_TRUE(WaitUntil([&] { return refused.socket.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(WaitFor([&] { return refused.socket.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(refused.socket.error(), QAbstractSocket::ConnectionRefusedError);
 
   ASSERT_TRUE(server.start()) << server.errorString().toStdString();
@@ -406,9 +390,9 @@ TEST(SimDeviceServerTcp, DelayedAndSplitReplies) {
   timer.start();
   client.received.clear();
   client.socket.write("?");
-  Pump(100);
+  RunFor(100);
   EXPECT_TRUE(client.received.isEmpty());
-  EXPECT_TRUE(WaitUntil([&] { return client.received.size() >= 7; }));
+  EXPECT_TRUE(WaitFor([&] { return client.received.size() >= 7; }));
   EXPECT_GE(timer.elapsed(), 190);
   EXPECT_EQ(client.received, "DEV88\r\n");
 
@@ -436,7 +420,7 @@ struct UdpClient {
   QByteArray Ask(const QByteArray& command, quint16 port, qsizetype expected) {
     datagrams.clear();
     socket.writeDatagram(command, QHostAddress::LocalHost, port);
-    WaitUntil([&] { return Received().size() >= expected; });
+    WaitFor([&] { return Received().size() >= expected; });
     return Received();
   }
   QByteArray Received() const {
@@ -462,7 +446,7 @@ TEST(SimDeviceServerUdp, RepliesToTheSender) {
 
   // A command split over two datagrams.
   client.socket.writeDatagram("3", QHostAddress::LocalHost, port);
-  Pump(20);
+  RunFor(20);
   EXPECT_EQ(client.Ask("VP", port, 5), "VP3\r\n");
 
   server.setSplitReplies(true);
@@ -505,7 +489,7 @@ std::string PtyAsk(int fd, std::string_view command, size_t expected) {
   EXPECT_EQ(::write(fd, command.data(), command.size()), ssize_t(command.size()));
   std::string got;
   int err = 0;
-  WaitUntil([&] { return !ReadAvailable(fd, got, err) || got.size() >= expected; });
+  WaitFor([&] { return !ReadAvailable(fd, got, err) || got.size() >= expected; });
   return got;
 }
 
@@ -540,7 +524,7 @@ TEST(SimDeviceServerPty, RawLineBaudAndHangUp) {
 
   // The far side closes the line and opens it again.
   ::close(fd);
-  Pump(50);
+  RunFor(50);
   fd = OpenLine(server.ptyPath());
   ASSERT_GE(fd, 0) << strerror(errno);
   EXPECT_EQ(PtyAsk(fd, "HP", 6), "HP12\r\n");
@@ -549,7 +533,7 @@ TEST(SimDeviceServerPty, RawLineBaudAndHangUp) {
   server.closePty();
   std::string got;
   int err = -1;
-  EXPECT_TRUE(WaitUntil([&] { return !ReadAvailable(fd, got, err); }));
+  EXPECT_TRUE(WaitFor([&] { return !ReadAvailable(fd, got, err); }));
   EXPECT_TRUE(err == 0 || err == EIO) << strerror(err);
   ::close(fd);
 

@@ -4,6 +4,7 @@
 #include "pictures/IntelHex.h"
 #include "tools/simdevice/SimDevice.h"
 #include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -447,17 +448,6 @@ TEST(SimPictureFaults, CorruptUploadRecordOnce) {
 // ---------------------------------------------------------------- Line rate
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 2000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    QThread::usleep(100);
-  }
-  return true;
-}
 
 // Wire time of n bytes at 9600 baud, ms.
 double WireMs(int bytes) { return bytes * 10.0 * 1000.0 / 9600.0; }
