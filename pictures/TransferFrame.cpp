@@ -426,6 +426,8 @@ bool TThreadFrameRaw::Step() {
       SetState(16);
       return true;
     case 16:
+      // The last record leaves the line before the rate changes under it.
+      if (PausedOnce(kSettleMs)) return true;
       Finish();
       return false;
     default:
@@ -479,9 +481,11 @@ void TThreadFrameRaw::SendChannel(int channel) {
 
 // ---------------------------------------------------------------- Upload
 
-void TThreadFrameReceive::Fail(const std::string& message) {
+void TThreadFrameReceive::Fail(const std::string& message, bool deviceStillSending) {
   message_ = message;
   Refuse();
+  // A refusal alone makes the device send its record again: the abort record releases it.
+  if (deviceStillSending) SendRecord(4, 0);
   SetState(9);
 }
 
@@ -522,7 +526,7 @@ bool TThreadFrameReceive::Step() {
       const int width = rec.Data[0] * 256 + rec.Data[1];
       const int height = rec.Data[2] * 256 + rec.Data[3];
       if (width == 0 && height == 0) {
-        Fail("No Logo or Frame Stored");
+        Fail("No Logo or Frame Stored", false);
       } else if (width == 0 || height == 0 || uint64_t(width) * uint64_t(height) > kMaxPicturePixels) {
         Fail("The device reported a picture of " + std::to_string(width) + " x " + std::to_string(height) +
              " pixels, which no logo or frame memory holds.");
@@ -582,10 +586,12 @@ bool TThreadFrameReceive::Step() {
         Refuse();
         return true;
       }
+      SendRecord(4, 0);
       message_ = kAbortedByUser;
       SetState(9);
       return true;
     case 9:
+      if (PausedOnce(kSettleMs)) return true;
       Finish();
       return false;
     default:

@@ -188,7 +188,7 @@ class TThreadFrameReceive : public TThreadFrame {
  private:
   void Accept() { SendLine(".1\r"); }
   void Refuse() { SendLine(".0\r"); }
-  void Fail(const std::string& message);
+  void Fail(const std::string& message, bool deviceStillSending = true);
 
   TransferBitmap work_;
   std::array<uint8_t, kBlockPixels> red_{}, green_{}, blue_{};

@@ -71,6 +71,8 @@ class TransferTest : public ModelTest {
     Advance(100);
   }
   void ExpectLinkBack() {
+    EXPECT_TRUE(frame->IsBusy());  // until the last record has left the line
+    Advance(100);
     EXPECT_TRUE(frame->IsDone());
     EXPECT_FALSE(frame->IsBusy());
     EXPECT_EQ(serial->baud, 9600u);
@@ -190,16 +192,18 @@ TEST_F(DownloadTest, NoAnswerToTheSwitchAbortsAtTheSlowRate) {
 TEST_F(DownloadTest, SilentDeviceTimesOutAndTheFirstPixelsMayTakeLong) {
   bitmap = Picture(4, 4, [](int x, int) { return uint32_t(x); });
   Switch();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 3; ++i) {
     TakeSent();
     Device(".1\r");
   }
-  EXPECT_EQ(TakeSent().size(), 1u);  // the start of pixels
+  EXPECT_EQ(TakeSent(), Lines{Rec(2, 3)});  // the start of pixels
   Advance(200000);
   EXPECT_TRUE(frame->IsBusy());
   Device(".1\r");
-  TakeSent();  // red
-  Advance(3000);
+  EXPECT_EQ(TakeSent().size(), 1u);  // red
+  Advance(2999);
+  EXPECT_TRUE(TakeSent().empty());
+  Advance(1);
   Advance(100);
   EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
   EXPECT_EQ(frame->Message(), TThreadFrame::kFailure);
@@ -352,7 +356,9 @@ TEST_F(UploadTest, RefusedAndFailedPicturesKeepTheOldOne) {
       Device(c.animation == "unexpected" ? IntelHexBuildLine(0, 1, "00") + "\r"
                                          : IntelHexBuildLine(2, 5, c.animation + "0000") + "\r");
     }
-    EXPECT_EQ(TakeSent(), Lines{".0\r\r\n"}) << c.size;
+    // A device still in the middle of its picture is released by the abort record.
+    const Lines refusal = c.size == "00000000" ? Lines{".0\r\r\n"} : Lines{".0\r\r\n", Rec(4, 0)};
+    EXPECT_EQ(TakeSent(), refusal) << c.size;
     EXPECT_NE(frame->Message().find(c.message), std::string::npos) << frame->Message();
     EXPECT_EQ(bitmap, old);
     ExpectLinkBack();
@@ -373,6 +379,7 @@ TEST_F(UploadTest, AnimationSizeAndAbort) {
   Settle();
   EXPECT_EQ(TakeSent(), Lines{".0\r\r\n"});
   Advance(100);
+  EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
   EXPECT_EQ(frame->Message(), TThreadFrame::kAbortedByUser);
   ExpectLinkBack();
 }
@@ -386,6 +393,7 @@ TEST_F(UploadTest, AbortWhileWaitingForTheSwitch) {
   Settle();
   EXPECT_EQ(TakeSent(), Lines{".0\r\r\n"});
   Advance(100);
+  EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
   ExpectLinkBack();
 }
 
