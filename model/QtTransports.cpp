@@ -67,6 +67,8 @@ void UdpSocketLink::ReadPending() {
 
 TcpClientLink::TcpClientLink() {
   QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] {
+    // Commands are a few bytes each, answered one by one: no coalescing delay.
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (events_.onConnect) events_.onConnect();
   });
   QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { ReadAvailable(); });

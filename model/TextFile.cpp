@@ -61,7 +61,8 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     text += line;
     text += "\r\n";
   }
-  std::string temp = path + ".XXXXXX";
+  std::string temp = path;
+  temp += ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail("Cannot write", path, errno);
   auto abandon = [&](int error) {

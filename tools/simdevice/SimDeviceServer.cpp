@@ -276,6 +276,7 @@ qint64 SimDeviceServer::wireNs(qsizetype bytes) const {
 }
 
 void SimDeviceServer::handleInput(const QByteArray& bytes, const Target& target) {
+  bytesReceived_ += uint64_t(bytes.size());
   qint64 arrived = clock_.nsecsElapsed();
   if (lineRate_ > 0) {
     rxFree_ = std::max(arrived, rxFree_) + wireNs(bytes.size());
@@ -319,6 +320,7 @@ void SimDeviceServer::pump() {
 }
 
 void SimDeviceServer::send(const Target& target, const QByteArray& data) {
+  bytesSent_ += uint64_t(data.size());
   switch (transport_) {
     case Transport::Tcp:
       if (target.tcp && target.tcp->state() == QAbstractSocket::ConnectedState) {

@@ -64,6 +64,9 @@ class SimDeviceServer : public QObject {
   void setUdpWrongPort(bool on) { udpWrongPort_ = on; }
   // Paces both directions as a serial line at this rate would, 10 bits a byte; 0 = off.
   void setLineRate(int baud) { lineRate_ = baud > 0 ? baud : 0; }
+  // Bytes that crossed the link, both ways.
+  uint64_t bytesReceived() const { return bytesReceived_; }
+  uint64_t bytesSent() const { return bytesSent_; }
 
  private:
   struct Target {
@@ -118,6 +121,8 @@ class SimDeviceServer : public QObject {
   bool splitReplies_ = false;
   bool udpWrongPort_ = false;
   int lineRate_ = 0;
+  uint64_t bytesReceived_ = 0;
+  uint64_t bytesSent_ = 0;
   qint64 rxFree_ = 0;  // when the last byte received so far has arrived, ns on clock_
   qint64 txFree_ = 0;  // when the last byte queued so far has left
 
