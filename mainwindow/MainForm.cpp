@@ -1,0 +1,334 @@
+#include "mainwindow/MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "mainwindow/ProgramWindows.h"
+#include "mainwindow/SerialPorts.h"
+#include "model/QtTransports.h"
+#include "model/TextFile.h"
+#include "tarnel_version.h"
+
+namespace {
+
+constexpr int kStatusPanelWidths[] = {140, 170, 156, 114, 173};
+// The device codes of the two models this program serves.
+constexpr uint32_t kServedCodes[] = {88, 89};
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
+
+}  // namespace
+
+TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
+    : windows_(windows),
+      options_(std::move(options)),
+      model_(std::make_unique<TKTR_417_d>(DeviceLinkParts(options_.linkTimeScale))),
+      settingsFile_(*this) {
+  // FormCreate
+  setWindowTitle(QStringLiteral("Tarnel"));
+  resize(900, 569);
+  ShowWarning = options_.showWarning;
+  if (!ShowWarning)
+    ShowWarning = [this](const std::string& text) { QMessageBox::warning(this, windowTitle(), Latin1(text)); };
+  AskConfirmation = options_.askConfirmation;
+  if (!AskConfirmation)
+    AskConfirmation = [this](const std::string& text) {
+      return QMessageBox::question(this, windowTitle(), Latin1(text), QMessageBox::Ok | QMessageBox::Cancel) ==
+             QMessageBox::Ok;
+    };
+
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  connection = new QLabel(tr("Device not connected"), central);
+  connection->setGeometry(8, 8, 300, 20);
+  connection->installEventFilter(this);
+  connection->setAttribute(Qt::WA_Hover);
+  Panel_initial_please = new QLabel(central);
+  Panel_initial_please->setFrameShape(QFrame::Panel);
+  Panel_initial_please->setAlignment(Qt::AlignCenter);
+  Panel_initial_please->resize(420, 60);
+  Panel_updater = new QWidget(central);
+  auto* updater = new QVBoxLayout(Panel_updater);
+  Label_updater = new QLabel(Panel_updater);
+  Button_ok_updater = new QPushButton(tr("Ok"), Panel_updater);
+  updater->addWidget(Label_updater);
+  updater->addWidget(Button_ok_updater);
+  Panel_updater->setGeometry(200, 420, 520, 80);
+  Panel_updater->hide();
+  connect(Button_ok_updater, &QPushButton::clicked, this, [this] { clock_.UpdaterOk(); });
+
+  PageControl1 = new QTabWidget(central);
+  TabSheet_Setting = new QWidget;
+  PageControl1->addTab(TabSheet_Setting, tr("Settings"));
+  for (const char* page : {"Outputs", "Image", "Logos && Frames", "Audio", "Transitions"})
+    PageControl1->addTab(new QWidget, tr(page));
+
+  // Menus
+  auto* files = menuBar()->addMenu(tr("&Files"));
+  auto* customize = files->addMenu(tr("Customize"));
+  customize->addAction(tr("New"), this, [this] { NewClick(); });
+  customize->addAction(tr("Open"), this, [this] { OpenClick(); });
+  customize->addAction(tr("Save"), this, [this] { SaveClick(); });
+  customize->addAction(tr("Save as..."), this, [this] { SaveasClick(); });
+  auto* configuration = files->addMenu(tr("Configuration"));
+  configuration->addAction(tr("Load"), this, [this] { Loadconfig1Click(); });
+  configuration->addAction(tr("Save as..."), this, [this] { Saveconfig1Click(); });
+  files->addSeparator();
+  files->addAction(tr("Exit"), this, [this] { close(); });
+  auto* communication = menuBar()->addMenu(tr("&Communication"));
+  communication->addAction(tr("&RS232/LAN Setup"), this, [this] { Serialport1Click(); });
+  auto* help = menuBar()->addMenu(tr("&?"));
+  help->addAction(tr("About KTR417..."), this, [this] { AboutBRENKLOGOClick(); });
+
+  statusBar()->installEventFilter(this);
+  statusBar()->setMouseTracking(true);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(500);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  Timer1->start();
+
+  model_->OnConnected = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
+  model_->OnDEVchange = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
+  model_->OnSTOREchange = [this](TKTR_417_d& m, int) {
+    ShowStatusPanel(4, storingNotice_.OnStoreChange(m.STORE(), Latin1(StatusPanelText(4))));
+  };
+  model_->OnVERUPDchange = [this](TKTR_417_d& m, int) {
+    windows_.About_KTR->label_verupd->setText(Latin1(UpgradeVersionText(m.VERUPD())));
+    ShowStatusPanel(3, DeviceVersionPanelText(m.VERUPD()));
+  };
+  model_->OnVERVchange = [this](TKTR_417_d& m, int) {
+    if (const auto notice = UpdateNotice(m.VERV(), m.DEV())) {
+      Label_updater->setText(Latin1(*notice));
+      Panel_updater->show();
+    }
+  };
+  model_->OnTransportError = [this](TKTR_417_d&, const std::string& message) {
+    // Not modal: a link error must not stop the link's own events.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), Latin1(message), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  };
+  model_->OnMiniConfigFailed = model_->OnTransportError;
+}
+
+TForm_Main_Zorvane::~TForm_Main_Zorvane() = default;
+
+void TForm_Main_Zorvane::InitMainForm() {
+  Panel_initial_please->setText(tr("Device not connected"));
+  Panel_initial_please->move(122, 189);
+  // The register ranges before anything can answer.
+  model_->SetVarRanges(ConstantVarRanges, false);
+  windows_.Form_Debug2007->SetDriver(model_.get());
+
+  comList_ = EnumerateComPorts(options_.sysClassTty, options_.devDir);
+  TConTypeCfgForm& dialog = *windows_.ConTypeCfgForm;
+  dialog.ClearSerialPorts();
+  for (const auto& port : comList_) dialog.AddSerialPort(port);
+  dialog.SetSerialChoiceEnabled(!comList_.empty());
+  dialog.OnChange = [this](TConTypeCfgForm&) { ShowCommunicationStatus(); };
+
+  // The service window's gesture: Ctrl+Insert anywhere in the program.
+  auto* hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), this);
+  hotKey->setContext(Qt::ApplicationShortcut);
+  connect(hotKey, &QShortcut::activated, this, [this] { DebugHotKeyPressed(); });
+
+  windows_.Form_Settings->AdoptPages(PageControl1);
+
+  PipPopTimer = new QTimer(this);
+  PipPopTimer->setSingleShot(true);
+  PipPopTimer->setInterval(5000);
+  connect(PipPopTimer, &QTimer::timeout, this, [this] { PipPopTimerTimer(); });
+
+  conversion1_ = MakeConversion1();
+  CreateStatusPanels();
+  settingsFile_.Load(options_.settingsFile);
+  PageControl1->setCurrentWidget(TabSheet_Setting);
+  ShowProgramVersion();
+  windows_.Form_Settings->resize(894, 397);
+  windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
+}
+
+void TForm_Main_Zorvane::CreateStatusPanels() {
+  for (size_t i = 0; i < std::size(kStatusPanelWidths); ++i) {
+    auto* panel = new QLabel(statusBar());
+    panel->setFixedWidth(kStatusPanelWidths[i]);
+    panel->setFrameShape(QFrame::StyledPanel);
+    statusBar()->addWidget(panel);
+    statusPanels_.push_back(panel);
+  }
+  statusPanels_[0]->setText(tr("Device not connected"));
+}
+
+QString TForm_Main_Zorvane::StatusPanelText(int panel) const {
+  return panel >= 0 && panel < int(statusPanels_.size()) ? statusPanels_[size_t(panel)]->text() : QString();
+}
+
+void TForm_Main_Zorvane::ShowStatusPanel(int panel, const std::string& text) {
+  if (panel >= 0 && panel < int(statusPanels_.size())) statusPanels_[size_t(panel)]->setText(Latin1(text));
+}
+
+void TForm_Main_Zorvane::ShowCommunicationStatus() {
+  const TConTypeCfgForm& dialog = *windows_.ConTypeCfgForm;
+  // While the dialog is open the panel follows its choice.
+  const auto text = dialog.isVisible()
+                        ? CommunicationText(tConnectionType(dialog.Choice().ConnectionType()), dialog.Choice().SerialPort())
+                        : CommunicationText(model_->ConType(), model_->Port());
+  if (text) ShowStatusPanel(1, *text);
+}
+
+void TForm_Main_Zorvane::ShowProgramVersion() {
+  const ProgramVersion version{TARNEL_VERSION_MAJOR, TARNEL_VERSION_MINOR, TARNEL_VERSION_PATCH,
+                               TARNEL_VERSION_TWEAK, true};
+  windows_.About_KTR->Label_version->setText(Latin1(VersionText(version)));
+  ShowStatusPanel(2, SoftwareVersionPanelText(version));
+}
+
+// What the window shows of the link: connected for the two models it serves.
+void TForm_Main_Zorvane::DeviceIdentityChanged() {
+  const uint32_t dev = model_->DEV();
+  const bool served = model_->Connected() && std::find(std::begin(kServedCodes), std::end(kServedCodes), dev) !=
+                                                 std::end(kServedCodes);
+  if (served == !clock_.NotConnected()) return;
+  clock_.SetNotConnected(!served);
+  const QString text = served ? tr("Device connected") : tr("Device not connected");
+  connection->setText(text);
+  if (!statusPanels_.empty()) statusPanels_[0]->setText(text);
+  Panel_initial_please->setText(text);
+  Panel_initial_please->setVisible(!served);
+}
+
+void TForm_Main_Zorvane::Timer1Timer() {
+  const auto frame = clock_.Tick(Latin1(StatusPanelText(0)), windows_.About_KTR ? windows_.About_KTR->PictureIndex() : 12,
+                                 Panel_updater->isVisible());
+  if (frame.statusText) ShowStatusPanel(0, *frame.statusText);
+  if (frame.aboutPicture && windows_.About_KTR) windows_.About_KTR->SetPictureIndex(*frame.aboutPicture);
+  if (frame.connectionLabelBold) {
+    QFont font = connection->font();
+    font.setBold(*frame.connectionLabelBold);
+    connection->setFont(font);
+  }
+  if (frame.hideUpdater) Panel_updater->hide();
+}
+
+void TForm_Main_Zorvane::PipPopTimerTimer() { PipPopTimer->stop(); }
+
+void TForm_Main_Zorvane::Serialport1Click() {
+  TConTypeCfgForm& dialog = *windows_.ConTypeCfgForm;
+  dialog.SetConnectionType(model_->ConType() <= CON_TCP ? int(model_->ConType()) : 0);
+  dialog.SetSerialPort(model_->Port());
+  dialog.SetLocalPort(model_->IpLocalPort());
+  dialog.SetRemotePort(model_->IpRemotePort());
+  dialog.SetRemoteAddress(model_->IpRemoteAddress());
+  dialog.move(geometry().center() - dialog.rect().center());
+  dialog.exec();
+  if (dialog.Confirmed()) {
+    const ConnectionChoice& c = dialog.Choice();
+    const LinkChoice chosen{tConnectionType(c.ConnectionType()), c.SerialPort(), c.LocalPort(), c.RemotePort(),
+                            c.RemoteAddress()};
+    const LinkChoice current{model_->ConType(), model_->Port(), model_->IpLocalPort(), model_->IpRemotePort(),
+                             model_->IpRemoteAddress()};
+    if (LinkChoiceDiffers(chosen, current)) {
+      // Close the current link first; the new type last opens the new one.
+      model_->SetConType(CON_NONE);
+      model_->SetPort(chosen.port);
+      model_->SetIpLocalPort(chosen.localPort);
+      model_->SetIpRemotePort(chosen.remotePort);
+      model_->SetIpRemoteAddress(chosen.remoteAddress);
+      model_->SetConType(chosen.type);
+    }
+  }
+  ShowCommunicationStatus();
+}
+
+std::string TForm_Main_Zorvane::AskFileName(bool save, const char* title, const char* filter, const char* suffix) {
+  QFileDialog dialog(this, tr(title), QStringLiteral("."), tr(filter));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QString::fromLatin1(suffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
+void TForm_Main_Zorvane::NewClick() { names_.ResetUserNames(true, true, true, true, true); }
+
+void TForm_Main_Zorvane::OpenClick() {
+  const std::string file =
+      AskFileName(false, "Open Your Customization", "Your customization (*.usr)", "usr");
+  if (!file.empty()) {
+    customizationFile_ = file;
+    settingsFile_.Load(file);
+  }
+  ShowCommunicationStatus();
+}
+
+void TForm_Main_Zorvane::SaveClick() {
+  if (customizationFile_.empty())
+    SaveasClick();
+  else
+    settingsFile_.Save(customizationFile_);
+}
+
+void TForm_Main_Zorvane::SaveasClick() {
+  const std::string file = AskFileName(true, "Save Your Customization", "Your customization (*.usr)", "usr");
+  if (!file.empty()) settingsFile_.Save(file);
+}
+
+void TForm_Main_Zorvane::Loadconfig1Click() {
+  const std::string file =
+      AskFileName(false, "Open Your configuration", "Your configuration (*.USR.KTR)", "USR.KTR");
+  if (file.empty()) return;
+  try {
+    model_->SetPropertyVarLoadMiniConfigToFile(file);
+  } catch (const std::exception& e) {
+    ShowWarning(e.what());
+  }
+}
+
+void TForm_Main_Zorvane::Saveconfig1Click() {
+  const std::string file = AskFileName(true, "Save Your configuration", "Your configuration (*.USR.KTR)", "USR.KTR");
+  if (file.empty()) return;
+  try {
+    model_->SetPropertyVarSaveMiniConfigToFile(file);
+  } catch (const std::exception& e) {
+    ShowWarning(e.what());
+  }
+}
+
+void TForm_Main_Zorvane::AboutBRENKLOGOClick() {
+  ShowProgramVersion();
+  windows_.About_KTR->show();
+}
+
+void TForm_Main_Zorvane::DebugHotKeyPressed() {
+  if (hover_) windows_.Form_Debug2007->show();
+}
+
+bool TForm_Main_Zorvane::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::HoverMove) {
+    if (watched == statusBar() || watched == connection) hover_ = true;
+  } else if (event->type() == QEvent::Leave && watched == connection) {
+    // Leaving the status bar keeps the flag; leaving the connection label clears it.
+    hover_ = false;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm_Main_Zorvane::closeEvent(QCloseEvent* event) {
+  settingsFile_.Save(options_.settingsFile);
+  // Closing the link before the windows go.
+  model_->SetConType(CON_NONE);
+  QMainWindow::closeEvent(event);
+  QApplication::quit();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwindow/CommunicationStatus.h"
+#include "mainwindow/EffectSlots.h"
+#include "mainwindow/MainWindowClock.h"
+#include "mainwindow/SettingsFile.h"
+#include "mainwindow/UserNames.h"
+#include "mainwindow/VersionInfo.h"
+#include "model/Conversion.h"
+#include "model/KTR417d.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+struct ProgramWindows;
+
+// The main control window: the device model, the menus, the status bar, the timers and the
+// settings files. Its pages are filled by later work.
+class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
+ public:
+  struct Options {
+    // Where the window settings are read at start-up and written at close.
+    std::string settingsFile;
+    // Below 1 the link supervisor runs faster (tests).
+    double linkTimeScale = 1.0;
+    std::string sysClassTty = "/sys/class/tty";
+    std::string devDir = "/dev";
+    // Messages for the operator; modal boxes when not given.
+    std::function<void(const std::string&)> showWarning;
+    std::function<bool(const std::string&)> askConfirmation;
+  };
+
+  TForm_Main_Zorvane(ProgramWindows& windows, Options options);
+  ~TForm_Main_Zorvane() override;
+
+  // The one-time initialisation, once every window exists.
+  void InitMainForm();
+
+  TKTR_417_d& KTR_417_d1() { return *model_; }
+  const std::vector<std::string>& ComList() const { return comList_; }
+  QString StatusPanelText(int panel) const;
+  UserNames& Names() override { return names_; }
+  SettingsFile& Settings() { return settingsFile_; }
+  const TConversion& Conversion1() const { return conversion1_; }
+
+  // Menu commands.
+  void Serialport1Click();
+  void NewClick();
+  void OpenClick();
+  void SaveClick();
+  void SaveasClick();
+  void Loadconfig1Click();
+  void Saveconfig1Click();
+  void AboutBRENKLOGOClick();
+  void DebugHotKeyPressed();
+
+  void ShowCommunicationStatus() override;
+  void ShowProgramVersion();
+
+  std::function<void(const std::string&)> ShowWarning;
+  std::function<bool(const std::string&)> AskConfirmation;
+
+  QLabel* connection = nullptr;
+  QLabel* Panel_initial_please = nullptr;
+  QWidget* Panel_updater = nullptr;
+  QLabel* Label_updater = nullptr;
+  QPushButton* Button_ok_updater = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet_Setting = nullptr;
+  QTimer* Timer1 = nullptr;
+  QTimer* PipPopTimer = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // SettingsTarget: what the settings file reads and writes.
+  std::string Port() const override { return model_->Port(); }
+  void SetPort(const std::string& port) override { model_->SetPort(port); }
+  int32_t IpLocalPort() const override { return model_->IpLocalPort(); }
+  void SetIpLocalPort(int32_t port) override { model_->SetIpLocalPort(port); }
+  int32_t IpRemotePort() const override { return model_->IpRemotePort(); }
+  void SetIpRemotePort(int32_t port) override { model_->SetIpRemotePort(port); }
+  std::string IpRemoteAddress() const override { return model_->IpRemoteAddress(); }
+  void SetIpRemoteAddress(const std::string& address) override { model_->SetIpRemoteAddress(address); }
+  tConnectionType ConType() const override { return model_->ConType(); }
+  void SetConType(tConnectionType type) override { model_->SetConType(type); }
+  bool HasSerialPorts() const override { return !comList_.empty(); }
+  std::string FirstSerialPort() const override { return comList_.empty() ? std::string() : comList_.front(); }
+  void NameLoaded(NameGroup, int, const std::string&) override {}
+  EffectSlotTables& EffectSlots() override { return effectSlots_; }
+  void EffectTypeLoaded(int) override {}
+  int32_t LumaKeyColor() const override { return lumaKeyColor_; }
+  void SetLumaKeyColor(int32_t color) override { lumaKeyColor_ = color; }
+  void NamesApplied() override {}
+  void Warn(const std::string& text) override { ShowWarning(text); }
+  bool Confirm(const std::string& text) override { return AskConfirmation(text); }
+
+  void CreateStatusPanels();
+  void Timer1Timer();
+  void PipPopTimerTimer();
+  void DeviceIdentityChanged();
+  void ShowStatusPanel(int panel, const std::string& text);
+  std::string AskFileName(bool save, const char* title, const char* filter, const char* suffix);
+
+  ProgramWindows& windows_;
+  Options options_;
+  std::unique_ptr<TKTR_417_d> model_;
+  std::vector<std::string> comList_;
+  UserNames names_;
+  EffectSlotTables effectSlots_;
+  int32_t lumaKeyColor_ = 0;
+  SettingsFile settingsFile_;
+  std::string customizationFile_;  // chosen in the open dialog
+  TConversion conversion1_;
+  MainWindowClock clock_;
+  StoringNotice storingNotice_;
+  std::vector<QLabel*> statusPanels_;
+  bool hover_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+// Windows of the main window's own pages and of the picture transfer that start-up creates
+// in their order; they get their controls with their own work.
+
+#include <QDialog>
+#include <QWidget>
+
+class TForm_Panel_MSG : public QWidget {
+ public:
+  explicit TForm_Panel_MSG(QWidget* parent = nullptr);
+};
+
+class TForm_MessageProjector : public QDialog {
+ public:
+  explicit TForm_MessageProjector(QWidget* parent = nullptr);
+};
+
+class TForm_Transition : public QWidget {
+ public:
+  explicit TForm_Transition(QWidget* parent = nullptr);
+};
+
+class TLogoFormProgress : public QWidget {
+ public:
+  explicit TLogoFormProgress(QWidget* parent = nullptr);
+};
+
+class TLogoFrameLoad : public QWidget {
+ public:
+  explicit TLogoFrameLoad(QWidget* parent = nullptr);
+};
+
+class TFormGradient : public QDialog {
+ public:
+  explicit TFormGradient(QWidget* parent = nullptr);
+};

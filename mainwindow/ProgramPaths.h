@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// A file said to live beside the program: in the program's folder, or in the user's
+// configuration folder when the program's folder cannot be written.
+std::string FileBesideProgram(const std::string& name);

@@ -1,0 +1,73 @@
+#include "mainwindow/VersionInfo.h"
+
+namespace {
+
+constexpr std::string_view kFileDescription = "Remote Control";
+constexpr std::string_view kProductName = "Tarnel";
+
+}  // namespace
+
+std::string PadTwoDigits(unsigned n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string VersionText(const ProgramVersion& version) {
+  if (!version.known) return "Version : ...";
+  return "Version : " + std::to_string(version.major) + "." + PadTwoDigits(version.minor) + "." +
+         PadTwoDigits(version.release) + "." + PadTwoDigits(version.build);
+}
+
+std::string SoftwareVersionPanelText(const ProgramVersion& version) {
+  return "Software " + VersionText(version);
+}
+
+int FindDeviceCodeIndex(uint32_t code) {
+  for (int i = 0; i < kDeviceCodeRows; ++i)
+    if (DeviceCodeTable[i].code == code) return i;
+  return kDeviceCodeRows;
+}
+
+bool IsKnownDevice(uint32_t dev) {
+  for (int i = 1; i < kDeviceCodeRows; ++i)
+    if (DeviceCodeTable[i].code == dev) return true;
+  return false;
+}
+
+std::optional<std::string> UpdateNotice(uint32_t VERV, uint32_t DEV) {
+  const int row = FindDeviceCodeIndex(DEV);
+  // A code the model accepts but the table lacks has no version to compare with.
+  if (row == kDeviceCodeRows) return std::nullopt;
+  const uint32_t known = DeviceCodeTable[row].version;
+  if (VERV > known)
+    return std::string(7, ' ') + "New " + std::string(kFileDescription) +
+           " Software available, download update recommended !";
+  if (VERV < known)
+    return std::string(8, ' ') + "New " + std::string(kProductName) +
+           " Firmware available, download update recommended !";
+  return std::nullopt;
+}
+
+std::string HexIdText(std::string_view prefix, uint32_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(prefix);
+  for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xF];
+  return text;
+}
+
+std::string DecimalIdText(std::string_view prefix, uint32_t value) {
+  return std::string(prefix) + std::to_string(value);
+}
+
+std::string UpgradeVersionText(uint32_t VERUPD) {
+  const unsigned high = (VERUPD >> 8) & 0xFF;
+  const unsigned low = VERUPD & 0xFF;
+  return "Version : " + std::to_string(high) + "." + PadTwoDigits(low);
+}
+
+std::string DeviceVersionPanelText(uint32_t VERUPD) {
+  return "Device " + UpgradeVersionText(VERUPD);
+}
+
+bool LanBoardPresent(uint32_t OPT) {
+  return (OPT & 1) != 0;
+}

@@ -1,0 +1,50 @@
+#include "windows/AuxiliaryWindows.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+void Title(QWidget* window, const char* title) { window->setWindowTitle(QObject::tr(title)); }
+
+}  // namespace
+
+TForm_Debug2007::TForm_Debug2007(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Service"); }
+TLanDlg::TLanDlg(QWidget* parent) : QDialog(parent) { Title(this, "LAN Setup"); }
+TForm_EDIDDVI::TForm_EDIDDVI(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "EDID"); }
+TForm_UserFamx::TForm_UserFamx(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Input Format"); }
+TForm_doubleLogo_Main::TForm_doubleLogo_Main(QWidget* parent) : QWidget(parent, Qt::Window) {
+  Title(this, "Logos Main");
+}
+TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(QWidget* parent) : QWidget(parent, Qt::Window) {
+  Title(this, "Logos Preview");
+}
+TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent) : QWidget(parent, Qt::Window) {
+  Title(this, "Manual Framing");
+}
+TForm_Status::TForm_Status(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Status"); }
+
+TForm_Settings::TForm_Settings(QWidget* parent) : QWidget(parent, Qt::Window) {
+  Title(this, "Settings");
+  new QVBoxLayout(this);
+  layout()->setContentsMargins(0, 0, 0, 0);
+}
+
+void TForm_Settings::AdoptPages(QWidget* pages) {
+  pages->setParent(this);
+  layout()->addWidget(pages);
+  pages->show();
+}
+
+TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Window) {
+  Title(this, "About");
+  auto* layout = new QVBoxLayout(this);
+  Label_version = new QLabel(this);
+  label_verupd = new QLabel(this);
+  layout->addWidget(Label_version);
+  layout->addWidget(label_verupd);
+  layout->addStretch();
+}
+
+TForm_Customize::TForm_Customize(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Customize"); }
+TStoringBar::TStoringBar(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Please Wait ....."); }
+TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "PiP Framing"); }

@@ -1,0 +1,96 @@
+#pragma once
+
+// The auxiliary windows the main window creates at start-up and wires together. Most of
+// them only exist for now, so that start-up creates every window in its order; they get
+// their controls and rules as their own work comes.
+
+#include <QDialog>
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+class TKTR_417_d;
+
+// The service window: raw text to and from the device.
+class TForm_Debug2007 : public QWidget {
+ public:
+  explicit TForm_Debug2007(QWidget* parent = nullptr);
+  void SetDriver(TKTR_417_d* driver) { driver_ = driver; }
+  TKTR_417_d* Driver() const { return driver_; }
+
+ private:
+  TKTR_417_d* driver_ = nullptr;
+};
+
+class TLanDlg : public QDialog {
+ public:
+  explicit TLanDlg(QWidget* parent = nullptr);
+};
+
+class TForm_EDIDDVI : public QWidget {
+ public:
+  explicit TForm_EDIDDVI(QWidget* parent = nullptr);
+};
+
+class TForm_UserFamx : public QWidget {
+ public:
+  explicit TForm_UserFamx(QWidget* parent = nullptr);
+};
+
+class TForm_doubleLogo_Main : public QWidget {
+ public:
+  explicit TForm_doubleLogo_Main(QWidget* parent = nullptr);
+};
+
+class TForm_doubleLogo_Preview : public QWidget {
+ public:
+  explicit TForm_doubleLogo_Preview(QWidget* parent = nullptr);
+};
+
+class TForm_ManuelCadrage : public QWidget {
+ public:
+  explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
+};
+
+class TForm_Status : public QWidget {
+ public:
+  explicit TForm_Status(QWidget* parent = nullptr);
+};
+
+// The settings window: the main window's pages move into it at start-up.
+class TForm_Settings : public QWidget {
+ public:
+  explicit TForm_Settings(QWidget* parent = nullptr);
+  // Takes the page control and shows it at the top left.
+  void AdoptPages(QWidget* pages);
+};
+
+// The about window: program and device versions.
+class TAbout_KTR : public QWidget {
+ public:
+  explicit TAbout_KTR(QWidget* parent = nullptr);
+  QLabel* Label_version;
+  QLabel* label_verupd;
+  // The picture shown: one per model, 12 and 13 the two alternating not-connected ones.
+  int PictureIndex() const { return pictureIndex_; }
+  void SetPictureIndex(int index) { pictureIndex_ = index; }
+
+ private:
+  int pictureIndex_ = 12;
+};
+
+class TForm_Customize : public QWidget {
+ public:
+  explicit TForm_Customize(QWidget* parent = nullptr);
+};
+
+// "Please Wait ....." while the device stores a logo or a frame.
+class TStoringBar : public QWidget {
+ public:
+  explicit TStoringBar(QWidget* parent = nullptr);
+};
+
+class TForm_CadragePIP : public QWidget {
+ public:
+  explicit TForm_CadragePIP(QWidget* parent = nullptr);
+};
