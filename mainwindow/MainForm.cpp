@@ -88,6 +88,9 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   files->addAction(tr("Exit"), this, [this] { close(); });
   auto* communication = menuBar()->addMenu(tr("&Communication"));
   communication->addAction(tr("&RS232/LAN Setup"), this, [this] { Serialport1Click(); });
+  // Only with the device's LAN board.
+  BRENKLANStatus1 = communication->addAction(tr("Device LAN Setup"));
+  BRENKLANStatus1->setEnabled(false);
   auto* help = menuBar()->addMenu(tr("&?"));
   help->addAction(tr("About KTR417..."), this, [this] { AboutBRENKLOGOClick(); });
 
@@ -131,6 +134,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   // The register ranges before anything can answer.
   model_->SetVarRanges(ConstantVarRanges, false);
   windows_.Form_Debug2007->SetDriver(model_.get());
+  WireIdentificationLabels();
 
   comList_ = EnumerateComPorts(options_.sysClassTty, options_.devDir);
   TConTypeCfgForm& dialog = *windows_.ConTypeCfgForm;
@@ -193,6 +197,28 @@ void TForm_Main_Zorvane::ShowProgramVersion() {
                                TARNEL_VERSION_TWEAK, true};
   windows_.About_KTR->Label_version->setText(Latin1(VersionText(version)));
   ShowStatusPanel(2, SoftwareVersionPanelText(version));
+}
+
+// The device's identification registers on the about window, as they are reported.
+void TForm_Main_Zorvane::WireIdentificationLabels() {
+  TAbout_KTR& about = *windows_.About_KTR;
+  auto wire = [&](const IdField& field, bool hex) {
+    QLabel* label = about.IdLabel(Latin1(std::string(field.label)));
+    TKTR417NotifyEvent* event = model_->ChangeEventOf(field.row);
+    if (!label || !event) return;
+    *event = [label, field, hex, this](TKTR_417_d& m, int) {
+      const uint32_t value = m.RegisterValue(field.row);
+      label->setText(Latin1(hex ? HexIdText(field.prefix, value) : DecimalIdText(field.prefix, value)));
+      if (field.row == VAR_OPT) {
+        const bool lan = LanBoardPresent(value);
+        windows_.About_KTR->Label_Carte_LAN->setEnabled(lan);
+        windows_.About_KTR->Label_installed_Carte_LAN->setVisible(lan);
+        BRENKLANStatus1->setEnabled(lan);
+      }
+    };
+  };
+  for (const auto& field : HexIdFields) wire(field, true);
+  for (const auto& field : DecimalIdFields) wire(field, false);
 }
 
 // What the window shows of the link: connected for the two models it serves.

@@ -14,6 +14,7 @@
 #include "model/Conversion.h"
 #include "model/KTR417d.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -75,6 +76,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QWidget* TabSheet_Setting = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
+  QAction* BRENKLANStatus1 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,6 +109,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void Timer1Timer();
   void PipPopTimerTimer();
   void DeviceIdentityChanged();
+  void WireIdentificationLabels();
   void ShowStatusPanel(int panel, const std::string& text);
   std::string AskFileName(bool save, const char* title, const char* filter, const char* suffix);
 

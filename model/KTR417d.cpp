@@ -247,6 +247,11 @@ void TKTR_417_d::SetVarRanges(std::span<const VarRange> Ranges, bool Reset) {
 
 // ---------------------------------------------------------------- Register processing
 
+TKTR417NotifyEvent* TKTR_417_d::ChangeEventOf(uint16_t Index) {
+  if (Index >= kVarCount || !kRowEvent[Index]) return nullptr;
+  return &(this->*kRowEvent[Index]);
+}
+
 void TKTR_417_d::ProcessVar(uint8_t Mode, uint16_t Index, uint32_t Value, tVarValue& V) {
   if (Index >= kVarCount) return;
   const uint16_t previous = lastProcessedVar_;

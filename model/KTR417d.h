@@ -184,6 +184,11 @@ class TKTR_417_d {
 #include "model/Registers.def"
 #undef TKTR_REG
 
+  // An unsigned or Boolean register by row (per-channel, address and text rows read 0).
+  uint32_t RegisterValue(uint16_t Index) const { return Index < kVarCount ? regs_[Index] : 0; }
+  // The change event of a row; null for the address and port rows, which fire their groups.
+  TKTR417NotifyEvent* ChangeEventOf(uint16_t Index);
+
   // DEV is stored directly: nothing is sent.
   void SetDEV(uint32_t Value) { regs_[VAR_DEV] = Value; }
 

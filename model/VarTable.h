@@ -54,6 +54,7 @@ inline constexpr std::array<VarRange, kVarCount> ConstantVarRanges = [] {
 // Rows of the registers the model treats specially.
 enum : uint16_t {
   VAR_DEV = 2,
+  VAR_OPT = 24,
   VAR_PCHAN = 119,
   VAR_PADIP = 129,
   VAR_IP4 = 130,

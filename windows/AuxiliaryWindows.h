@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QWidget>
+#include <QMap>
 #include <array>
 
 class TKTR_417_d;
@@ -71,12 +72,17 @@ class TAbout_KTR : public QWidget {
   explicit TAbout_KTR(QWidget* parent = nullptr);
   QLabel* Label_version;
   QLabel* label_verupd;
+  QLabel* Label_Carte_LAN;
+  QLabel* Label_installed_Carte_LAN;
+  // The labels of the device's identification registers, by name ("label_I1", "Label_O", ...).
+  QLabel* IdLabel(const QString& name);
   // The picture shown: one per model, 12 and 13 the two alternating not-connected ones.
   int PictureIndex() const { return pictureIndex_; }
   void SetPictureIndex(int index) { pictureIndex_ = index; }
 
  private:
   int pictureIndex_ = 12;
+  QMap<QString, QLabel*> idLabels_;
 };
 
 class TForm_Customize : public QWidget {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
+#include <QLabel>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <fstream>
@@ -52,6 +54,7 @@ class MainWindowEndToEnd : public testing::Test {
 
 TEST_F(MainWindowEndToEnd, StartsConnectsAndKeepsItsSettings) {
   ASSERT_TRUE(sim.listenTcp(0));
+  sim.device().Feed("171xi1yo");  // version word 1 and a LAN board
   std::vector<int> steps;
   auto windows = Start(&steps);
   // One splash step before each window, one before and one after the initialisation.
@@ -88,6 +91,10 @@ TEST_F(MainWindowEndToEnd, StartsConnectsAndKeepsItsSettings) {
   EXPECT_EQ(second.Names().Name(NameGroup::Inputs, 1), "Camera \xE9");
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(second); }, 5000));
   EXPECT_TRUE(warnings.empty());
+  // The register dump fills the about window; the LAN board opens the LAN menu.
+  QLabel* i1 = again->About_KTR->IdLabel("label_I1");
+  ASSERT_TRUE(WaitFor([&] { return i1->text() == "I1 = 00AB" && second.BRENKLANStatus1->isEnabled(); }, 5000));
+  EXPECT_EQ(again->About_KTR->IdLabel("Label_test_code")->text(), "0");
   // The device going silent shows as not connected.
   sim.device().SetSilent(true);
   ASSERT_TRUE(WaitFor([&] { return second.StatusPanelText(0).compare("device not connected", Qt::CaseInsensitive) == 0; },
