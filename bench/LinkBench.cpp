@@ -7,19 +7,12 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/BenchApp.h"
 #include "model/KTR417d.h"
 #include "model/QtTransports.h"
 #include "tools/simdevice/SimDeviceServer.h"
 
 namespace {
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "tarnel_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
 
 bool Spin(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -32,7 +25,7 @@ bool Spin(const std::function<bool()>& done, int ms) {
 }
 
 void BM_WriteEchoRoundTrip(benchmark::State& state) {
-  App();
+  BenchApp();
   const bool tcp = state.range(0) == 0;
   SimDeviceServer sim;
   TKTR_417_d model(DeviceLinkParts());

@@ -5,20 +5,13 @@
 #include <QElapsedTimer>
 #include <random>
 
+#include "bench/BenchApp.h"
 #include "model/QtTransports.h"
 #include "pictures/TransferFrame.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 
 namespace {
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "tarnel_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
 
 TransferBitmap Noise(int width, int height) {
   std::mt19937 rng(5);
@@ -74,7 +67,7 @@ bool Connect(SimDeviceServer& sim, TKTR_417_d& model) {
 
 // Records exchanged per second with a device that acknowledges at once.
 void BM_RecordsPerSecond(benchmark::State& state) {
-  App();
+  BenchApp();
   SimDeviceServer sim;
   TKTR_417_d model(DeviceLinkParts());
   if (!Connect(sim, model)) return state.SkipWithError("the simulated device was not found");
@@ -97,7 +90,7 @@ BENCHMARK(BM_RecordsPerSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
 // A 256 x 256 picture on a simulated 115200-baud line, against the time its records and
 // acknowledgements need on the wire.
 void BM_PictureAt115200(benchmark::State& state) {
-  App();
+  BenchApp();
   SimDeviceServer sim;
   TKTR_417_d model(DeviceLinkParts());
   if (!Connect(sim, model)) return state.SkipWithError("the simulated device was not found");

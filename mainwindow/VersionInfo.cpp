@@ -8,7 +8,9 @@ constexpr std::string_view kProductName = "Tarnel";
 }  // namespace
 
 std::string PadTwoDigits(unsigned n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
+  std::string text = std::to_string(n);
+  if (n < 10) text.insert(text.begin(), '0');
+  return text;
 }
 
 std::string VersionText(const ProgramVersion& version) {

@@ -76,7 +76,10 @@ bool IntelHexParseLine(std::string_view Line, TIntelHexRecord& Rec) {
 }
 
 std::string IntelHexBuildLine(uint8_t RecType, uint16_t Address, std::string_view DataHex) {
-  std::string line = ":" + HexDigits(uint32_t(DataHex.size() / 2), 2) + HexDigits(Address, 4) + HexDigits(RecType, 2);
+  std::string line(1, ':');
+  line += HexDigits(uint32_t(DataHex.size() / 2), 2);
+  line += HexDigits(Address, 4);
+  line += HexDigits(RecType, 2);
   line += DataHex;
   line += HexDigits(IntelHexChecksum(line), 2);
   return line;
