@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int kStatusPanelWidths[] = {140, 170, 156, 114, 173};
-// The device codes of the two models this program serves.
-constexpr uint32_t kServedCodes[] = {88, 89};
 
 QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
@@ -102,7 +100,6 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
 
-  model_->OnConnected = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
   model_->OnDEVchange = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
   model_->OnSTOREchange = [this](TKTR_417_d& m, int) {
     ShowStatusPanel(4, storingNotice_.OnStoreChange(m.STORE(), Latin1(StatusPanelText(4))));
@@ -221,18 +218,18 @@ void TForm_Main_Zorvane::WireIdentificationLabels() {
   for (const auto& field : DecimalIdFields) wire(field, false);
 }
 
-// What the window shows of the link: connected for the two models it serves.
+// The device's identity: connected texts for the models the window serves, not connected
+// otherwise. The adaptation of the pages to the model comes with the pages.
 void TForm_Main_Zorvane::DeviceIdentityChanged() {
-  const uint32_t dev = model_->DEV();
-  const bool served = model_->Connected() && std::find(std::begin(kServedCodes), std::end(kServedCodes), dev) !=
-                                                 std::end(kServedCodes);
-  if (served == !clock_.NotConnected()) return;
-  clock_.SetNotConnected(!served);
-  const QString text = served ? tr("Device connected") : tr("Device not connected");
-  connection->setText(text);
-  if (!statusPanels_.empty()) statusPanels_[0]->setText(text);
-  Panel_initial_please->setText(text);
-  Panel_initial_please->setVisible(!served);
+  const DeviceIdentity::Change change = identity_.DEVChanged(model_->DEV(), model_->OPT());
+  if (change.connectionText) {
+    connection->setText(Latin1(*change.connectionText));
+    ShowStatusPanel(0, *change.connectionText);
+  }
+  if (change.pleaseText) Panel_initial_please->setText(Latin1(*change.pleaseText));
+  if (change.pleaseShown) Panel_initial_please->setVisible(*change.pleaseShown);
+  if (change.aboutPicture) windows_.About_KTR->SetPictureIndex(*change.aboutPicture);
+  if (change.notConnected) clock_.SetNotConnected(*change.notConnected);
 }
 
 void TForm_Main_Zorvane::Timer1Timer() {

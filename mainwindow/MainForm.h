@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mainwindow/CommunicationStatus.h"
+#include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/EffectSlots.h"
 #include "mainwindow/MainWindowClock.h"
 #include "mainwindow/SettingsFile.h"
@@ -124,6 +125,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::string customizationFile_;  // chosen in the open dialog
   TConversion conversion1_;
   MainWindowClock clock_;
+  DeviceIdentity identity_;
   StoringNotice storingNotice_;
   std::vector<QLabel*> statusPanels_;
   bool hover_ = false;
