@@ -6,6 +6,7 @@
 #include "mainwindow/OtherWindows.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/ConTypeCfgForm.h"
+#include "windows/StatusControl.h"
 
 // The program's windows, one each, created at start-up in this order and living until the
 // program ends.

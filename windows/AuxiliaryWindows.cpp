@@ -23,7 +23,6 @@ TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(QWidget* parent) : QWidget(pa
 TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent) : QWidget(parent, Qt::Window) {
   Title(this, "Manual Framing");
 }
-TForm_Status::TForm_Status(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Status"); }
 
 TForm_Settings::TForm_Settings(QWidget* parent) : QWidget(parent, Qt::Window) {
   Title(this, "Settings");

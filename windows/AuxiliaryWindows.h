@@ -53,11 +53,6 @@ class TForm_ManuelCadrage : public QWidget {
   explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
 };
 
-class TForm_Status : public QWidget {
- public:
-  explicit TForm_Status(QWidget* parent = nullptr);
-};
-
 // The settings window: the main window's pages move into it at start-up.
 class TForm_Settings : public QWidget {
  public:

@@ -1,0 +1,214 @@
+#include "windows/StatusControl.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+constexpr int kRowHeight = 15;
+constexpr int kLine = 1;
+
+}  // namespace
+
+// One grid of texts: a title row, horizontal lines only, no selection.
+class StatusGridView : public QWidget {
+ public:
+  StatusGridView(QWidget* parent, const StatusTexts::Grid* cells)
+      : QWidget(parent),
+        cells_(cells),
+        color_(palette().color(QPalette::Base)),
+        fixedColor_(palette().color(QPalette::Button)) {}
+
+  void SetColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
+  void SetFixedColor(const QColor& color) {
+    fixedColor_ = color;
+    update();
+  }
+  void SetColumnWidth(int width) {
+    columnWidth_ = width;
+    update();
+  }
+  int ColumnWidth() const { return columnWidth_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), color_);
+    const int w = std::max(columnWidth_, 0);
+    const QColor line = palette().color(QPalette::Mid);
+    for (size_t r = 0; r < cells_->size(); ++r) {
+      const int top = int(r) * (kRowHeight + kLine);
+      if (r == 0) p.fillRect(0, 0, StatusTexts::kColumns * (w + kLine), kRowHeight, fixedColor_);
+      for (int c = 0; c < StatusTexts::kColumns; ++c) {
+        const QRect cell(c * (w + kLine), top, w, kRowHeight);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   Latin1((*cells_)[r][size_t(c)]));
+      }
+      p.fillRect(0, top + kRowHeight, width(), kLine, line);
+    }
+  }
+
+ private:
+  const StatusTexts::Grid* cells_;
+  QColor color_;
+  QColor fixedColor_;
+  int columnWidth_ = 111;
+};
+
+TStatusTqCustomControl_2::TStatusTqCustomControl_2(QWidget* parent)
+    : QWidget(parent),
+      grids_(StatusTexts::Labels()),
+      statusColor_(palette().color(QPalette::ToolTipBase)),
+      statusFixedColor_(palette().color(QPalette::Button)) {
+  input_ = new StatusGridView(this, &grids_.input);
+  output_ = new StatusGridView(this, &grids_.output);
+  // The grids keep their own colours until the properties are assigned.
+  PlaceGrids();
+}
+
+TStatusTqCustomControl_2::~TStatusTqCustomControl_2() = default;
+
+QMenu* TStatusTqCustomControl_2::Menu(StatusMenu which) const { return menus_[size_t(which)]; }
+void TStatusTqCustomControl_2::SetMenu(StatusMenu which, QMenu* menu) { menus_[size_t(which)] = menu; }
+
+void TStatusTqCustomControl_2::SetPRGBI(uint32_t Value) {
+  texts_.SetPRGBI(Value);
+  RefreshStatus();
+}
+
+void TStatusTqCustomControl_2::SetInputName(int Index, const std::string& Name) {
+  if (texts_.SetInputName(Index, Name)) RefreshStatus();
+}
+void TStatusTqCustomControl_2::SetFrameName(int Index, const std::string& Name) {
+  if (texts_.SetFrameName(Index, Name)) RefreshStatus();
+}
+void TStatusTqCustomControl_2::SetLogoName(int Index, const std::string& Name) {
+  if (texts_.SetLogoName(Index, Name)) RefreshStatus();
+}
+void TStatusTqCustomControl_2::SetAudioName(int Index, const std::string& Name) {
+  if (texts_.SetAudioName(Index, Name)) RefreshStatus();
+}
+void TStatusTqCustomControl_2::SetOutputName(int Index, const std::string& Name) {
+  if (texts_.SetOutputName(Index, Name)) RefreshStatus();
+}
+
+void TStatusTqCustomControl_2::SetEnable_FRAME(bool Value) {
+  texts_.SetEnable_FRAME(Value);
+  RefreshStatus();
+}
+void TStatusTqCustomControl_2::SetEnable_LOGO(bool Value) {
+  texts_.SetEnable_LOGO(Value);
+  RefreshStatus();
+}
+void TStatusTqCustomControl_2::SetEnable_OUTPUTPreview(bool Value) {
+  texts_.SetEnable_OUTPUTPreview(Value);
+  RefreshStatus();
+}
+
+void TStatusTqCustomControl_2::SetStatusColor(const QColor& Value) {
+  statusColor_ = Value;
+  input_->SetColor(Value);
+  output_->SetColor(Value);
+}
+
+void TStatusTqCustomControl_2::SetStatusFixedColor(const QColor& Value) {
+  statusFixedColor_ = Value;
+  input_->SetFixedColor(Value);
+  output_->SetFixedColor(Value);
+}
+
+void TStatusTqCustomControl_2::SetStatusWidth(int Value) {
+  statusWidth_ = Value;
+  const int column = StatusColumnWidth(Value);
+  input_->SetColumnWidth(column);
+  output_->SetColumnWidth(column);
+  PlaceGrids();
+}
+
+void TStatusTqCustomControl_2::SetCanvasStatusPosition(TStatusPosition Value) {
+  position_ = Value;
+  PlaceGrids();
+}
+
+void TStatusTqCustomControl_2::PlaceGrids() {
+  const StatusPlacement place = PlaceStatusGrids(position_, statusWidth_);
+  const int width = std::max(statusWidth_, 0);
+  input_->setGeometry(place.input.left, place.input.top, width, place.input.height);
+  output_->setGeometry(place.output.left, place.output.top, width, place.output.height);
+  // Sized to its grids.
+  updateGeometry();
+  resize(sizeHint());
+}
+
+QSize TStatusTqCustomControl_2::sizeHint() const {
+  const QRect all = input_->geometry().united(output_->geometry());
+  return {all.right() + 1, all.bottom() + 1};
+}
+
+QWidget* TStatusTqCustomControl_2::InputGrid() const { return input_; }
+QWidget* TStatusTqCustomControl_2::OutputGrid() const { return output_; }
+int TStatusTqCustomControl_2::ColumnWidth() const { return input_->ColumnWidth(); }
+
+void TStatusTqCustomControl_2::RefreshStatus() {
+  for (int i = 0; i < kStatusMenuCount; ++i) {
+    const auto which = StatusMenu(i);
+    if (!menus_[size_t(i)]) {
+      texts_.UnassignMenu(which);
+      continue;
+    }
+    std::vector<std::string> captions;
+    for (const QAction* action : menus_[size_t(i)]->actions())
+      captions.push_back(action->text().toLatin1().toStdString());
+    texts_.SetMenu(which, std::move(captions));
+  }
+  grids_ = texts_.Build();
+  input_->update();
+  output_->update();
+  if (!grids_.menusMissing) return;
+  if (ShowWarning) {
+    ShowWarning(StatusTexts::kMenusMissing);
+    return;
+  }
+  // One box, shown again by each refresh while it lasts: a modal box here would run the
+  // event loop inside a register push.
+  if (!warning_) {
+    warning_ = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), Latin1(StatusTexts::kMenusMissing),
+                               QMessageBox::Ok, this);
+    warning_->setModal(false);
+  }
+  warning_->show();
+  warning_->raise();
+}
+
+TForm_Status::TForm_Status(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setWindowTitle(tr("Status"));
+  StatusTqCustomControl1 = new TStatusTqCustomControl_2(this);
+  StatusTqCustomControl1->setObjectName("StatusTqCustomControl1");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(StatusTqCustomControl1);
+}
+
+void TForm_Status::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
