@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,8 +12,11 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwindow/InputPanel.h"
+#include "mainwindow/ModelTables.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/SerialPorts.h"
 #include "model/QtTransports.h"
@@ -66,6 +70,18 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   Panel_updater->hide();
   connect(Button_ok_updater, &QPushButton::clicked, this, [this] { clock_.UpdaterOk(); });
 
+  Panel_inputs = new InputPanel(central);
+  Panel_inputs->move(8, 32);
+  Panel_inputs->OnKeyClicked = [this](int key) { InputKeyClicked(key); };
+  Panel_inputs->OnSwitchClicked = [this] { SwitchKeyClicked(); };
+  Button_status = new QPushButton(tr("Status"), central);
+  Button_status->setGeometry(320, 6, 80, 24);
+  connect(Button_status, &QPushButton::clicked, this, [this] {
+    if (!windows_.Form_Status) return;
+    windows_.Form_Status->show();
+    windows_.Form_Status->raise();
+  });
+
   PageControl1 = new QTabWidget(central);
   TabSheet_Setting = new QWidget;
   PageControl1->addTab(TabSheet_Setting, tr("Settings"));
@@ -100,6 +116,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   Timer1->start();
 
+  WireStatusPushes();
+  WireInputTally();
   model_->OnDEVchange = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
   model_->OnSTOREchange = [this](TKTR_417_d& m, int) {
     ShowStatusPanel(4, storingNotice_.OnStoreChange(m.STORE(), Latin1(StatusPanelText(4))));
@@ -152,6 +170,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   PipPopTimer->setInterval(5000);
   connect(PipPopTimer, &QTimer::timeout, this, [this] { PipPopTimerTimer(); });
 
+  AssignStatusMenus();
   conversion1_ = MakeConversion1();
   CreateStatusPanels();
   settingsFile_.Load(options_.settingsFile);
@@ -230,6 +249,132 @@ void TForm_Main_Zorvane::DeviceIdentityChanged() {
   if (change.pleaseShown) Panel_initial_please->setVisible(*change.pleaseShown);
   if (change.aboutPicture) windows_.About_KTR->SetPictureIndex(*change.aboutPicture);
   if (change.notConnected) clock_.SetNotConnected(*change.notConnected);
+  if (change.statusDEV)
+    if (auto* status = StatusControl()) status->SetDEV(*change.statusDEV);
+  if (change.layout) Panel_inputs->ApplyLayout(*change.layout);
+}
+
+TStatusTqCustomControl_2* TForm_Main_Zorvane::StatusControl() const {
+  return windows_.Form_Status ? windows_.Form_Status->StatusTqCustomControl1 : nullptr;
+}
+
+// The status control reads only the item captions of its menus; it needs all seven before the
+// first register arrives.
+void TForm_Main_Zorvane::AssignStatusMenus() {
+  TStatusTqCustomControl_2* status = StatusControl();
+  if (!status) return;
+  status->ShowWarning = [](const std::string&) {};
+  status->SetPopupMenu_OFMTM(new QMenu(this));
+  status->SetPopupMenu_OFMTP(new QMenu(this));
+  status->SetPopupMenu_ORATM(new QMenu(this));
+  status->SetPopupMenu_ORATP(new QMenu(this));
+  status->SetPopupMenu_PRGBI(new QMenu(this));
+  status->SetPopupMenu_REFREQx(new QMenu(this));
+  status->SetPopupMenu_IFAMx(new QMenu(this));
+}
+
+// The registers the status control mirrors as they are, on their change events. ICHM and ICHP
+// go through the tally, DEV through the identity.
+void TForm_Main_Zorvane::WireStatusPushes() {
+#define TARNEL_STATUS_PUSH(name, event)                                                   \
+  model_->event = [this](TKTR_417_d& m, int) {                                           \
+    if (TStatusTqCustomControl_2* status = StatusControl()) status->Set##name(m.name()); \
+  };
+#define TARNEL_STATUS_SAME(name) TARNEL_STATUS_PUSH(name, On##name##change)
+  TARNEL_STATUS_PUSH(UNITy, OnUNITchange)
+  TARNEL_STATUS_SAME(IFAMM) TARNEL_STATUS_SAME(IFAMP) TARNEL_STATUS_SAME(OSYNCM) TARNEL_STATUS_SAME(OSYNCP)
+  TARNEL_STATUS_SAME(LSTYLE1M) TARNEL_STATUS_SAME(LSTYLE1P) TARNEL_STATUS_SAME(IINTM) TARNEL_STATUS_SAME(IINTP)
+  TARNEL_STATUS_SAME(ILDM) TARNEL_STATUS_SAME(ILDP) TARNEL_STATUS_SAME(IFDM) TARNEL_STATUS_SAME(IFDP)
+  TARNEL_STATUS_SAME(ISYNCM) TARNEL_STATUS_SAME(ISYNCP) TARNEL_STATUS_SAME(IPSIGM) TARNEL_STATUS_SAME(IPSIGP)
+  TARNEL_STATUS_SAME(IHPOLM) TARNEL_STATUS_SAME(IHPOLP) TARNEL_STATUS_SAME(IVPOLM) TARNEL_STATUS_SAME(IVPOLP)
+  TARNEL_STATUS_SAME(IOORM) TARNEL_STATUS_SAME(IOORP) TARNEL_STATUS_SAME(REFFRQM) TARNEL_STATUS_SAME(REFSTAM)
+  TARNEL_STATUS_SAME(REFFAMM) TARNEL_STATUS_SAME(LPIXELSIZ1M) TARNEL_STATUS_SAME(LLINESIZ1M)
+  TARNEL_STATUS_SAME(LPIXELSIZ2M) TARNEL_STATUS_SAME(LLINESIZ2M) TARNEL_STATUS_SAME(LPIXELSIZ1P)
+  TARNEL_STATUS_SAME(LLINESIZ1P) TARNEL_STATUS_SAME(LPIXELSIZ2P) TARNEL_STATUS_SAME(LLINESIZ2P)
+  TARNEL_STATUS_SAME(LPIXELSIZFM) TARNEL_STATUS_SAME(LLINESIZFM) TARNEL_STATUS_SAME(LPIXELSIZFP)
+  TARNEL_STATUS_SAME(LLINESIZFP)
+#undef TARNEL_STATUS_SAME
+#undef TARNEL_STATUS_PUSH
+  // The signal type belongs to the input PCHAN points at.
+  model_->OnPRGBIchange = [this](TKTR_417_d& m, int) {
+    if (TStatusTqCustomControl_2* status = StatusControl()) {
+      status->SetPCHAN(m.PCHAN());
+      status->SetPRGBI(m.PRGBI());
+    }
+  };
+}
+
+TallyRegisters TForm_Main_Zorvane::Registers() const { return TallyRegisters::Read(*model_, CurrentModelIndex); }
+
+void TForm_Main_Zorvane::WireInputTally() {
+  model_->OnICHMchange = [this](TKTR_417_d&, int) {
+    ApplyMainRedraw(tally_.MainInputChanged(Registers()));
+    ApplyInputFaces();
+  };
+  model_->OnICHPchange = [this](TKTR_417_d&, int) {
+    ApplyMainRedraw(tally_.PreviewInputChanged(Registers()));
+    ApplyInputFaces();
+  };
+  model_->OnICHNPchange = [this](TKTR_417_d&, int) {
+    tally_.NextPreviewChanged(Registers());
+    ApplyInputFaces();
+  };
+  model_->OnIFRZMchange = [this](TKTR_417_d& m, int) {
+    tally_.FreezeMainChanged(m.IFRZM());
+    ApplyInputFaces();
+  };
+  model_->OnIFRZPchange = [this](TKTR_417_d& m, int) {
+    tally_.FreezePreviewChanged(m.IFRZP());
+    ApplyInputFaces();
+  };
+  model_->OnOBLACKMchange = [this](TKTR_417_d& m, int) {
+    tally_.BlackChanged(m.OBLACKM());
+    ApplyInputFaces();
+  };
+}
+
+void TForm_Main_Zorvane::ApplyMainRedraw(const InputTally::MainRedraw& redraw) {
+  if (TStatusTqCustomControl_2* status = StatusControl()) {
+    if (redraw.statusICHM) status->SetICHM(*redraw.statusICHM);
+    if (redraw.statusICHP) status->SetICHP(*redraw.statusICHP);
+  }
+  if (redraw.switchHintFromInput)
+    Panel_inputs->SpeedButton_pippop_main->setToolTip(
+        Panel_inputs->Key(*redraw.switchHintFromInput)->text());
+}
+
+void TForm_Main_Zorvane::ApplyInputFaces() {
+  for (int n = 0; n <= InputTally::kInputButtons; ++n) Panel_inputs->ShowFace(n, tally_.Button(n));
+  Panel_inputs->ShowFace(InputPanel::kFreezeMain, tally_.FreezeMain());
+  Panel_inputs->ShowFace(InputPanel::kFreezePreview, tally_.FreezePreview());
+}
+
+void TForm_Main_Zorvane::SendWrites(const std::vector<RegisterWrite>& writes) {
+  for (const RegisterWrite& w : writes) model_->SendVar(w.row, w.value);
+}
+
+// A click only sends; the keys show the device's answer, so a key the click toggled gets its
+// face back at once.
+void TForm_Main_Zorvane::InputKeyClicked(int key) {
+  const TallyRegisters r = Registers();
+  if (key == InputPanel::kBlack) {
+    SendWrites(InputTally::BlackClicked(r));
+  } else if (key == InputPanel::kFreezeMain) {
+    SendWrites(InputTally::FreezeMainClicked(r));
+  } else if (key == InputPanel::kFreezePreview) {
+    SendWrites(InputTally::FreezePreviewClicked(r));
+  } else {
+    const InputTally::Click click = tally_.InputClicked(key, r, Panel_inputs->SpeedButton_pippop_main->isChecked(),
+                                                        Panel_inputs->SpeedButton_pippop_preview->isChecked());
+    SendWrites(click.writes);
+    if (click.restartPipPopTimer && PipPopTimer) PipPopTimer->start();
+    ApplyMainRedraw(click.redraw);
+  }
+  ApplyInputFaces();
+}
+
+void TForm_Main_Zorvane::SwitchKeyClicked() {
+  if (PipPopTimer) PipPopTimer->start();
 }
 
 void TForm_Main_Zorvane::Timer1Timer() {
@@ -243,9 +388,17 @@ void TForm_Main_Zorvane::Timer1Timer() {
     connection->setFont(font);
   }
   if (frame.hideUpdater) Panel_updater->hide();
+  // Once a second: the ticks that also set the connection label's weight.
+  tally_.Tick(Registers(), frame.connectionLabelBold.has_value());
+  ApplyInputFaces();
 }
 
-void TForm_Main_Zorvane::PipPopTimerTimer() { PipPopTimer->stop(); }
+// The time for picking an input with a Switch key is over.
+void TForm_Main_Zorvane::PipPopTimerTimer() {
+  PipPopTimer->stop();
+  Panel_inputs->SpeedButton_pippop_main->setChecked(false);
+  Panel_inputs->SpeedButton_pippop_preview->setChecked(false);
+}
 
 void TForm_Main_Zorvane::Serialport1Click() {
   TConTypeCfgForm& dialog = *windows_.ConTypeCfgForm;

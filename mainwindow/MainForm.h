@@ -10,16 +10,19 @@
 #include "mainwindow/EffectSlots.h"
 #include "mainwindow/MainWindowClock.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/Tally.h"
 #include "mainwindow/UserNames.h"
 #include "mainwindow/VersionInfo.h"
 #include "model/Conversion.h"
 #include "model/KTR417d.h"
 
+class InputPanel;
 class QAction;
 class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class TStatusTqCustomControl_2;
 struct ProgramWindows;
 
 // The main control window: the device model, the menus, the status bar, the timers and the
@@ -78,6 +81,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
+  InputPanel* Panel_inputs = nullptr;
+  QPushButton* Button_status = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -111,6 +116,16 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void PipPopTimerTimer();
   void DeviceIdentityChanged();
   void WireIdentificationLabels();
+  void WireInputTally();
+  void WireStatusPushes();
+  void AssignStatusMenus();
+  TStatusTqCustomControl_2* StatusControl() const;
+  TallyRegisters Registers() const;
+  void InputKeyClicked(int key);
+  void SwitchKeyClicked();
+  void SendWrites(const std::vector<RegisterWrite>& writes);
+  void ApplyMainRedraw(const InputTally::MainRedraw& redraw);
+  void ApplyInputFaces();
   void ShowStatusPanel(int panel, const std::string& text);
   std::string AskFileName(bool save, const char* title, const char* filter, const char* suffix);
 
@@ -127,6 +142,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   MainWindowClock clock_;
   DeviceIdentity identity_;
   StoringNotice storingNotice_;
+  InputTally tally_;
   std::vector<QLabel*> statusPanels_;
   bool hover_ = false;
 };

@@ -4,11 +4,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QToolButton>
 #include <fstream>
 #include <sstream>
 
+#include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
@@ -119,6 +122,57 @@ TEST_F(MainWindowEndToEnd, DamagedSettingsFileIsReportedAndNotOverwrittenUnasked
   windows->Form_Main_Zorvane->close();
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(ReadFile(options.settingsFile), before);
+}
+
+TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  std::vector<std::string> commands;
+  sim.device().SetOnCommand(
+      [&](std::string_view command, std::string_view) { commands.emplace_back(command); });
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TKTR_417_d& model = main.KTR_417_d1();
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  InputPanel& panel = *main.Panel_inputs;
+  // The register dump puts input 1 on main: its key is pressed, and the status window has it.
+  TStatusTqCustomControl_2& status = *windows->Form_Status->StatusTqCustomControl1;
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && model.ICHM() == 1 && model.ICHNP() == 1; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return status.ICHM() == 1 && panel.SpeedButton_input[1]->isChecked(); }, 5000));
+  QToolButton* key3 = panel.SpeedButton_input[3];
+  ASSERT_FALSE(key3->isChecked());
+  const QColor windowText = panel.palette().color(QPalette::WindowText);
+
+  commands.clear();
+  key3->click();
+  // Nothing has come back yet: the key shows what it showed.
+  EXPECT_EQ(model.ICHNP(), 1u);
+  EXPECT_FALSE(key3->isChecked());
+  EXPECT_EQ(key3->palette().color(QPalette::ButtonText), windowText);
+  EXPECT_TRUE(panel.SpeedButton_input[1]->isChecked());
+
+  // A click prepares the input for preview: ICHNP := 3. Its key blinks blue once the echo is in.
+  bool blinkedBeforeEcho = false;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const bool blue = key3->palette().color(QPalette::ButtonText) == QColor(0, 0, 255);
+        if (blue && model.ICHNP() != 3) blinkedBeforeEcho = true;
+        return blue;
+      },
+      5000));
+  EXPECT_FALSE(blinkedBeforeEcho);
+  EXPECT_EQ(panel.Face(3).color, kBlinkColor);
+  EXPECT_EQ(model.ICHNP(), 3u);
+  EXPECT_EQ(sim.device().Value(detail::RowOf("ICHNP")), 3u);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "3cn"), commands.end());
+  // The main input has not changed: input 1 stays the pressed key.
+  EXPECT_FALSE(key3->isChecked());
+  EXPECT_TRUE(panel.SpeedButton_input[1]->isChecked());
+  EXPECT_EQ(status.ICHM(), 1u);
+  main.Button_status->click();
+  EXPECT_TRUE(windows->Form_Status->isVisible());
+  EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "mainwindow/InputPanel.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+#include "mainwindow/DeviceIdentity.h"
+
+namespace {
+
+constexpr int kInputTop = 4;
+constexpr int kInputHeight = 84;
+constexpr int kSideLeft = 562;   // the frame keys and Black
+constexpr int kSideWidth = 80;
+constexpr int kFrameTop = 5;     // frame key k sits at kFrameTop + (k - 1) * kFrameStep
+constexpr int kFrameStep = 22;
+constexpr int kSmallHeight = 20;
+constexpr int kBlackTop = 93;
+constexpr int kFreezeLeft = 650;
+constexpr int kSwitchLeft = 760;
+constexpr int kBusKeyWidth = 49;
+constexpr int kBusKeyHeight = 40;
+
+QString Caption(const std::string& text) { return QString::fromLatin1(text.c_str()).remove(QLatin1Char('\r')); }
+
+QColor FromBgr(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+QIcon GlyphIcon(int glyph) {
+  if (glyph == kNoGlyph) return {};
+  QPixmap pixmap(16, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::darkGray);
+  painter.setBrush(glyph == kGlyphMarked ? QColor(Qt::red) : QColor(Qt::lightGray));
+  painter.drawRect(0, 0, 15, 11);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
+  auto make = [this](const QString& name, const QString& caption) {
+    auto* key = new QToolButton(this);
+    key->setObjectName(name);
+    key->setText(caption);
+    key->setCheckable(true);
+    return key;
+  };
+  SpeedButton_input[0] = make(QStringLiteral("SpeedButton_input0"), tr("Black"));
+  SpeedButton_input[0]->setGeometry(kSideLeft, kBlackTop, kSideWidth, kSmallHeight);
+  const InputColumns columns = LayoutInputColumns(InputTally::kVideoInputs);
+  for (int n = 1; n <= InputTally::kInputButtons; ++n) {
+    const bool video = n <= InputTally::kVideoInputs;
+    QToolButton* key = make(QStringLiteral("SpeedButton_input%1").arg(n),
+                            video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs));
+    if (video) {
+      key->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+      key->setGeometry(columns.left[size_t(n - 1)], kInputTop, columns.width, kInputHeight);
+    } else {
+      key->setGeometry(kSideLeft, kFrameTop + (n - InputTally::kVideoInputs - 1) * kFrameStep, kSideWidth,
+                       kSmallHeight);
+    }
+    SpeedButton_input[size_t(n)] = key;
+  }
+  BitBtn_Freeze_main = make(QStringLiteral("BitBtn_Freeze_main"), tr("FREEZE\nMain"));
+  BitBtn_Freeze_preview = make(QStringLiteral("BitBtn_Freeze_preview"), tr("FREEZE\nPreview"));
+  SpeedButton_pippop_main = make(QStringLiteral("SpeedButton_pippop_main"), tr("Switch\nMain"));
+  SpeedButton_pippop_preview = make(QStringLiteral("SpeedButton_pippop_preview"), tr("Switch\nPreview"));
+  BitBtn_Freeze_main->setGeometry(kFreezeLeft, 42, kBusKeyWidth, kBusKeyHeight);
+  BitBtn_Freeze_preview->setGeometry(kFreezeLeft + kBusKeyWidth, 42, kBusKeyWidth, kBusKeyHeight);
+  SpeedButton_pippop_main->setGeometry(kSwitchLeft, 42, kBusKeyWidth, kBusKeyHeight);
+  SpeedButton_pippop_preview->setGeometry(kSwitchLeft + kBusKeyWidth, 42, kBusKeyWidth, kBusKeyHeight);
+
+  for (int k = 0; k < kKeys; ++k) {
+    if (k >= 1 && k <= InputTally::kVideoInputs) faces_[size_t(k)].glyph = kGlyphNormal;
+    ShowFace(k, faces_[size_t(k)]);
+    connect(Key(k), &QToolButton::clicked, this, [this, k] {
+      if (OnKeyClicked) OnKeyClicked(k);
+    });
+  }
+  for (QToolButton* key : {SpeedButton_pippop_main, SpeedButton_pippop_preview})
+    connect(key, &QToolButton::clicked, this, [this] {
+      if (OnSwitchClicked) OnSwitchClicked();
+    });
+  resize(kSwitchLeft + 2 * kBusKeyWidth + 4, kBlackTop + kSmallHeight + 4);
+}
+
+QToolButton* InputPanel::Key(int key) const {
+  if (key == kFreezeMain) return BitBtn_Freeze_main;
+  if (key == kFreezePreview) return BitBtn_Freeze_preview;
+  if (key >= 0 && key <= InputTally::kInputButtons) return SpeedButton_input[size_t(key)];
+  return nullptr;
+}
+
+const ButtonFace& InputPanel::Face(int key) const {
+  static const ButtonFace blank{};
+  return key >= 0 && key < kKeys ? faces_[size_t(key)] : blank;
+}
+
+void InputPanel::ShowFace(int key, const ButtonFace& face) {
+  QToolButton* button = Key(key);
+  if (!button) return;
+  const ButtonFace old = faces_[size_t(key)];
+  faces_[size_t(key)] = face;
+  button->setChecked(face.down);
+  QFont font = button->font();
+  font.setBold(face.bold);
+  font.setItalic(face.italic);
+  button->setFont(font);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText,
+                   face.color == kWindowTextColor ? this->palette().color(QPalette::WindowText) : FromBgr(face.color));
+  button->setPalette(palette);
+  if (old.glyph != face.glyph || button->icon().isNull() != (face.glyph == kNoGlyph))
+    button->setIcon(GlyphIcon(face.glyph));
+}
+
+void InputPanel::ApplyLayout(const ModelLayout& layout) {
+  for (int n = 1; n <= InputTally::kVideoInputs; ++n) {
+    QToolButton* key = SpeedButton_input[size_t(n)];
+    key->setVisible(layout.inputShown[size_t(n - 1)]);
+    key->setGeometry(layout.columns.left[size_t(n - 1)], kInputTop, layout.columns.width, kInputHeight);
+  }
+  for (int k = 0; k < 4; ++k)
+    SpeedButton_input[size_t(InputTally::kVideoInputs + 1 + k)]->setVisible(layout.frameButtonShown[size_t(k)]);
+  const BlackButtonPlace& black = layout.blackButton;
+  const int blackTop =
+      black.topOfFrameButton >= 1 && black.topOfFrameButton <= 4
+          ? SpeedButton_input[size_t(InputTally::kVideoInputs + black.topOfFrameButton)]->y()
+          : kBlackTop;
+  SpeedButton_input[0]->setGeometry(kSideLeft, blackTop, kSideWidth,
+                                    black.heightOfInput1 ? SpeedButton_input[1]->height() : kSmallHeight);
+
+  BitBtn_Freeze_main->setText(Caption(layout.freezeMainCaption));
+  BitBtn_Freeze_main->setGeometry(kFreezeLeft, layout.freezeMainTop, layout.freezeMainWidth, kBusKeyHeight);
+  SpeedButton_pippop_main->setText(Caption(layout.switchMainCaption));
+  SpeedButton_pippop_main->setGeometry(kSwitchLeft, layout.switchMainTop, layout.switchMainWidth, kBusKeyHeight);
+  BitBtn_Freeze_preview->setVisible(layout.previewShown);
+  SpeedButton_pippop_preview->setVisible(layout.previewShown);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "mainwindow/Tally.h"
+
+class QToolButton;
+struct ModelLayout;
+
+// The input keys of the main window: Black, the twelve inputs, the two freeze keys and the
+// two Switch keys. It shows the faces it is given and reports clicks; it decides nothing.
+class InputPanel : public QWidget {
+ public:
+  // Keys by number: 0 Black, 1..12 the inputs, then the freeze keys.
+  static constexpr int kBlack = 0;
+  static constexpr int kFreezeMain = InputTally::kInputButtons + 1;
+  static constexpr int kFreezePreview = InputTally::kInputButtons + 2;
+  static constexpr int kKeys = InputTally::kInputButtons + 3;
+
+  explicit InputPanel(QWidget* parent = nullptr);
+
+  void ShowFace(int key, const ButtonFace& face);
+  // The face shown last on a key.
+  const ButtonFace& Face(int key) const;
+  QToolButton* Key(int key) const;
+
+  // Visibility and placement of the keys for the connected model.
+  void ApplyLayout(const ModelLayout& layout);
+
+  // SpeedButton_input0 (Black) .. SpeedButton_input12.
+  std::array<QToolButton*, InputTally::kInputButtons + 1> SpeedButton_input{};
+  QToolButton* BitBtn_Freeze_main = nullptr;
+  QToolButton* BitBtn_Freeze_preview = nullptr;
+  QToolButton* SpeedButton_pippop_main = nullptr;
+  QToolButton* SpeedButton_pippop_preview = nullptr;
+
+  std::function<void(int key)> OnKeyClicked;
+  std::function<void()> OnSwitchClicked;
+
+ private:
+  std::array<ButtonFace, kKeys> faces_{};
+};
