@@ -176,3 +176,37 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window adapted to the model the simulated device reports.
+class ModelAdaptation : public MainWindowEndToEnd, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ModelAdaptation, InputKeysFollowTheReportedModel) {
+  const uint32_t code = GetParam();
+  sim.device().SetDeviceCode(code);
+  ASSERT_TRUE(sim.listenTcp(0));
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  main.show();
+  TKTR_417_d& model = main.KTR_417_d1();
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  ASSERT_TRUE(WaitFor([&] { return model.DEV() == code && model.SupervisorState() >= 3; }, 5000));
+  InputPanel& panel = *main.Panel_inputs;
+  if (code == 88 || code == 89) {
+    ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main); }, 5000));
+    for (int input = 1; input <= 8; ++input)
+      EXPECT_EQ(panel.SpeedButton_input[size_t(input)]->isVisible(), code == 88 || input <= 4) << input;
+  } else {
+    // A code the window does not serve: the link is up, the window says not connected.
+    RunFor(300);
+    EXPECT_TRUE(model.Connected());
+    EXPECT_EQ(main.connection->text(), "Device not connected");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ModelAdaptation, testing::Values(88u, 89u, 41u));
+
+}  // namespace
