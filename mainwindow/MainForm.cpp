@@ -21,6 +21,8 @@
 #include "mainwindow/SerialPorts.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
+#include "windows/LookupUtils.h"
+#include "windows/SmallCombo.h"
 #include "tarnel_version.h"
 
 namespace {
@@ -81,12 +83,22 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     windows_.Form_Status->show();
     windows_.Form_Status->raise();
   });
+  Button_settings = new QPushButton(tr("Settings"), central);
+  Button_settings->setGeometry(404, 6, 80, 24);
+  connect(Button_settings, &QPushButton::clicked, this, [this] {
+    if (!windows_.Form_Settings) return;
+    windows_.Form_Settings->show();
+    windows_.Form_Settings->raise();
+  });
 
   PageControl1 = new QTabWidget(central);
   TabSheet_Setting = new QWidget;
   PageControl1->addTab(TabSheet_Setting, tr("Settings"));
-  for (const char* page : {"Outputs", "Image", "Logos && Frames", "Audio", "Transitions"})
+  auto* outputs = new QWidget;
+  PageControl1->addTab(outputs, tr("Outputs"));
+  for (const char* page : {"Image", "Logos && Frames", "Audio", "Transitions"})
     PageControl1->addTab(new QWidget, tr(page));
+  CreateOutputSelectors(outputs);
 
   // Menus
   auto* files = menuBar()->addMenu(tr("&Files"));
@@ -117,6 +129,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   Timer1->start();
 
   WireStatusPushes();
+  WireReferenceAndFormat();
   WireInputTally();
   model_->OnDEVchange = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
   model_->OnSTOREchange = [this](TKTR_417_d& m, int) {
@@ -264,17 +277,18 @@ void TForm_Main_Zorvane::AssignStatusMenus() {
   TStatusTqCustomControl_2* status = StatusControl();
   if (!status) return;
   status->ShowWarning = [](const std::string&) {};
-  status->SetPopupMenu_OFMTM(new QMenu(this));
-  status->SetPopupMenu_OFMTP(new QMenu(this));
-  status->SetPopupMenu_ORATM(new QMenu(this));
-  status->SetPopupMenu_ORATP(new QMenu(this));
+  status->SetPopupMenu_OFMTM(PopupMenu_OFMTx);
+  status->SetPopupMenu_OFMTP(PopupMenu_OFMTx);
+  status->SetPopupMenu_ORATM(PopupMenu_ORATx);
+  status->SetPopupMenu_ORATP(PopupMenu_ORATx);
   status->SetPopupMenu_PRGBI(new QMenu(this));
-  status->SetPopupMenu_REFREQx(new QMenu(this));
+  status->SetPopupMenu_REFREQx(PopupMenu_REFREQx);
   status->SetPopupMenu_IFAMx(new QMenu(this));
 }
 
 // The registers the status control mirrors as they are, on their change events. ICHM and ICHP
-// go through the tally, DEV through the identity.
+// go through the tally, DEV through the identity; the reference and output format registers
+// through WireReferenceAndFormat.
 void TForm_Main_Zorvane::WireStatusPushes() {
 #define TARNEL_STATUS_PUSH(name, event)                                                   \
   model_->event = [this](TKTR_417_d& m, int) {                                           \
@@ -287,8 +301,7 @@ void TForm_Main_Zorvane::WireStatusPushes() {
   TARNEL_STATUS_SAME(ILDM) TARNEL_STATUS_SAME(ILDP) TARNEL_STATUS_SAME(IFDM) TARNEL_STATUS_SAME(IFDP)
   TARNEL_STATUS_SAME(ISYNCM) TARNEL_STATUS_SAME(ISYNCP) TARNEL_STATUS_SAME(IPSIGM) TARNEL_STATUS_SAME(IPSIGP)
   TARNEL_STATUS_SAME(IHPOLM) TARNEL_STATUS_SAME(IHPOLP) TARNEL_STATUS_SAME(IVPOLM) TARNEL_STATUS_SAME(IVPOLP)
-  TARNEL_STATUS_SAME(IOORM) TARNEL_STATUS_SAME(IOORP) TARNEL_STATUS_SAME(REFFRQM) TARNEL_STATUS_SAME(REFSTAM)
-  TARNEL_STATUS_SAME(REFFAMM) TARNEL_STATUS_SAME(LPIXELSIZ1M) TARNEL_STATUS_SAME(LLINESIZ1M)
+  TARNEL_STATUS_SAME(IOORM) TARNEL_STATUS_SAME(IOORP) TARNEL_STATUS_SAME(REFFAMM) TARNEL_STATUS_SAME(LPIXELSIZ1M) TARNEL_STATUS_SAME(LLINESIZ1M)
   TARNEL_STATUS_SAME(LPIXELSIZ2M) TARNEL_STATUS_SAME(LLINESIZ2M) TARNEL_STATUS_SAME(LPIXELSIZ1P)
   TARNEL_STATUS_SAME(LLINESIZ1P) TARNEL_STATUS_SAME(LPIXELSIZ2P) TARNEL_STATUS_SAME(LLINESIZ2P)
   TARNEL_STATUS_SAME(LPIXELSIZFM) TARNEL_STATUS_SAME(LLINESIZFM) TARNEL_STATUS_SAME(LPIXELSIZFP)
@@ -301,7 +314,119 @@ void TForm_Main_Zorvane::WireStatusPushes() {
       status->SetPCHAN(m.PCHAN());
       status->SetPRGBI(m.PRGBI());
     }
+    statusMirror_.SignalTypeReported(m.PCHAN(), m.PRGBI());
   };
+}
+
+void TForm_Main_Zorvane::CreateOutputSelectors(QWidget* page) {
+  auto fill = [this](const auto& items) {
+    auto* menu = new QMenu(this);
+    for (const char* item : items) menu->addAction(QString::fromLatin1(item));
+    return menu;
+  };
+  PopupMenu_REFREQx = fill(ReferenceItems);
+  QAction* error = PopupMenu_REFREQx->actions().back();
+  error->setVisible(false);
+  error->setEnabled(false);
+  PopupMenu_OFMTx = fill(OutputFormatItems);
+  PopupMenu_ORATx = fill(OutputRateItems);
+
+  auto selector = [page](QMenu* menu, int top) {
+    auto* combo = new TSmallCombo(page);
+    combo->SetPopUpMenu(menu);
+    combo->setGeometry(100, top, 160, 22);
+    return combo;
+  };
+  ComboBox_REFREQM_Main = selector(PopupMenu_REFREQx, 8);
+  ComboBox_OFTMTM_Main = selector(PopupMenu_OFMTx, 36);
+  ComboBox_ORATEM_Main = selector(PopupMenu_ORATx, 64);
+  int top = 10;
+  for (const char* caption : {"Reference", "Format", "Rate"}) {
+    (new QLabel(tr(caption), page))->setGeometry(8, top, 88, 20);
+    top += 28;
+  }
+  StaticText_REFREQM = new QLabel(page);
+  StaticText_REFREQM->setGeometry(270, 10, 200, 20);
+  RefreqM_Label_no_signal_Main_refreq = new QLabel(page);
+  RefreqM_Label_no_signal_Main_refreq->setGeometry(270, 38, 420, 20);
+  RefreqM_Label_no_signal_Main_refreq->setStyleSheet(QStringLiteral("color: red"));
+  RefreqM_Label_no_signal_Main_refreq->hide();
+
+  ComboBox_REFREQM_Main->OnClick = [this](TSmallCombo& combo) {
+    if (combo.ItemIndex() >= 0) model_->SetREFREQM(uint32_t(combo.ItemIndex()));
+  };
+  ComboBox_OFTMTM_Main->OnClick = [this](TSmallCombo& combo) {
+    model_->SetOFMTM(uint32_t(TableEntryAt(combo.ItemIndex(), OutputFormatCodeTable)));
+  };
+  ComboBox_ORATEM_Main->OnClick = [this](TSmallCombo& combo) {
+    if (combo.ItemIndex() >= 0) model_->SetORATEM(uint32_t(combo.ItemIndex()));
+  };
+}
+
+// The main output's reference, format and rate: the selectors, the entries they allow and the
+// status control's copies.
+void TForm_Main_Zorvane::WireReferenceAndFormat() {
+  model_->OnREFFRQMchange = [this](TKTR_417_d& m, int) {
+    if (TStatusTqCustomControl_2* status = StatusControl()) {
+      status->SetREFFRQM(m.REFFRQM());
+      status->SetREFFRQP(kPreviewReferenceFrequency);
+    }
+  };
+  model_->OnREFSTAMchange = [this](TKTR_417_d& m, int) {
+    if (TStatusTqCustomControl_2* status = StatusControl()) status->SetREFSTAM(m.REFSTAM());
+    const StatusMirror::ReferenceUsed used = StatusMirror::ReferenceUsedChanged(m.REFSTAM());
+    ComboBox_ORATEM_Main->setEnabled(used.rateSelector);
+    ComboBox_OFTMTM_Main->setEnabled(used.formatSelector);
+    ShowMainReferenceRate();
+  };
+  model_->OnREFREQMchange = [this](TKTR_417_d& m, int) {
+    ComboBox_REFREQM_Main->SetItemIndex(int(m.REFREQM()));
+    ShowMainReferenceRate();
+  };
+  model_->OnOFMTMchange = [this](TKTR_417_d& m, int) {
+    const StatusMirror::OutputFormat format = StatusMirror::OutputFormatChanged(m.OFMTM());
+    if (format.position) {
+      if (TStatusTqCustomControl_2* status = StatusControl()) status->SetOFMTM(uint32_t(*format.position));
+      ComboBox_OFTMTM_Main->SetItemIndex(*format.position);
+    }
+    const QList<QAction*> rates = PopupMenu_ORATx->actions();
+    for (size_t k = 0; k < format.rateEnabled.size() && qsizetype(k) < rates.size(); ++k)
+      rates[qsizetype(k)]->setEnabled(format.rateEnabled[k]);
+  };
+  model_->OnOFMTPchange = [this](TKTR_417_d& m, int) {
+    const std::optional<int> position = StatusMirror::FormatPosition(m.OFMTP());
+    if (TStatusTqCustomControl_2* status = StatusControl(); status && position)
+      status->SetOFMTP(uint32_t(*position));
+  };
+  model_->OnORATEMchange = [this](TKTR_417_d& m, int) {
+    ComboBox_ORATEM_Main->SetItemIndex(int(m.ORATEM()));
+    const std::array<bool, 16> enabled = StatusMirror::FormatEntriesEnabled(m.ORATEM());
+    const QList<QAction*> formats = PopupMenu_OFMTx->actions();
+    for (size_t k = 0; k < enabled.size() && qsizetype(k) < formats.size(); ++k)
+      formats[qsizetype(k)]->setEnabled(enabled[k]);
+  };
+}
+
+void TForm_Main_Zorvane::ShowMainReferenceRate() {
+  const StatusMirror::ReferenceRate rate = StatusMirror::MainReferenceRate(model_->REFREQM(), model_->REFSTAM(), names_);
+  StaticText_REFREQM->setText(Latin1(rate.used));
+  // The clock makes the warning blink.
+  if (rate.noSignal)
+    RefreqM_Label_no_signal_Main_refreq->setText(Latin1(*rate.noSignal));
+  else
+    RefreqM_Label_no_signal_Main_refreq->hide();
+}
+
+void TForm_Main_Zorvane::BlinkNoSignalLabel() {
+  RefreqM_Label_no_signal_Main_refreq->setVisible(!RefreqM_Label_no_signal_Main_refreq->isVisible());
+}
+
+void TForm_Main_Zorvane::ShowOutOfRangeWarning() {
+  const TKTR_417_d& m = *model_;
+  const StatusMirror::Bus main{m.ICHM(), m.IFAMM(), m.ILDM(), m.DIVM()};
+  const StatusMirror::Bus preview{m.ICHP(), m.IFAMP(), m.ILDP(), m.DIVP()};
+  const bool out = statusMirror_.IsOutOfRange(main, preview, m.UNITy());
+  if (const auto text = StatusMirror::OutOfRangeWarning(out, Latin1(StatusPanelText(4)))) ShowStatusPanel(4, *text);
 }
 
 TallyRegisters TForm_Main_Zorvane::Registers() const { return TallyRegisters::Read(*model_, CurrentModelIndex); }
@@ -389,8 +514,11 @@ void TForm_Main_Zorvane::Timer1Timer() {
   }
   if (frame.hideUpdater) Panel_updater->hide();
   // Once a second: the ticks that also set the connection label's weight.
-  tally_.Tick(Registers(), frame.connectionLabelBold.has_value());
+  const bool onceASecond = frame.connectionLabelBold.has_value();
+  tally_.Tick(Registers(), onceASecond);
   ApplyInputFaces();
+  if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
+  if (onceASecond) ShowOutOfRangeWarning();
 }
 
 // The time for picking an input with a Switch key is over.

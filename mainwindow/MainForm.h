@@ -10,6 +10,7 @@
 #include "mainwindow/EffectSlots.h"
 #include "mainwindow/MainWindowClock.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/StatusMirror.h"
 #include "mainwindow/Tally.h"
 #include "mainwindow/UserNames.h"
 #include "mainwindow/VersionInfo.h"
@@ -19,9 +20,11 @@
 class InputPanel;
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class TSmallCombo;
 class TStatusTqCustomControl_2;
 struct ProgramWindows;
 
@@ -83,6 +86,16 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QAction* BRENKLANStatus1 = nullptr;
   InputPanel* Panel_inputs = nullptr;
   QPushButton* Button_status = nullptr;
+  QPushButton* Button_settings = nullptr;
+  // The main output's reference, format and rate.
+  TSmallCombo* ComboBox_REFREQM_Main = nullptr;
+  TSmallCombo* ComboBox_OFTMTM_Main = nullptr;
+  TSmallCombo* ComboBox_ORATEM_Main = nullptr;
+  QLabel* StaticText_REFREQM = nullptr;
+  QLabel* RefreqM_Label_no_signal_Main_refreq = nullptr;
+  QMenu* PopupMenu_REFREQx = nullptr;
+  QMenu* PopupMenu_OFMTx = nullptr;
+  QMenu* PopupMenu_ORATx = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -119,6 +132,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void WireInputTally();
   void WireStatusPushes();
   void AssignStatusMenus();
+  void CreateOutputSelectors(QWidget* page);
+  void WireReferenceAndFormat();
+  void ShowMainReferenceRate();
+  void BlinkNoSignalLabel();
+  void ShowOutOfRangeWarning();
   TStatusTqCustomControl_2* StatusControl() const;
   TallyRegisters Registers() const;
   void InputKeyClicked(int key);
@@ -143,6 +161,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   DeviceIdentity identity_;
   StoringNotice storingNotice_;
   InputTally tally_;
+  StatusMirror statusMirror_;
   std::vector<QLabel*> statusPanels_;
   bool hover_ = false;
 };

@@ -1,0 +1,85 @@
+#include "mainwindow/StatusMirror.h"
+
+#include "mainwindow/UserNames.h"
+#include "model/Rounding.h"
+
+namespace {
+
+constexpr uint32_t kInputReferences = 8;  // references 1..8 are the inputs
+constexpr uint32_t kReferenceTexts = 12;
+
+template <size_t N>
+std::string TextAt(const std::array<const char*, N>& table, int index) {
+  return index >= 0 && index < int(N) ? std::string(table[size_t(index)]) : std::string();
+}
+
+}  // namespace
+
+StatusMirror::ReferenceUsed StatusMirror::ReferenceUsedChanged(uint32_t refstam) {
+  return {refstam < 1 || refstam > 10, refstam != 9 && refstam != 10};
+}
+
+std::string StatusMirror::ReferenceText(uint32_t n, const UserNames& names) {
+  if (n >= kReferenceTexts) return {};
+  if (n >= 1 && n <= kInputReferences) return names.Name(NameGroup::Inputs, int(n));
+  if (n == 9) return ReferenceItems[9];
+  if (n == 10) return ReferenceItems[10];
+  return n == 0 ? ReferenceItems[0] : ReferenceItems[11];
+}
+
+StatusMirror::ReferenceRate StatusMirror::MainReferenceRate(uint32_t refreqm, uint32_t refstam,
+                                                            const UserNames& names) {
+  ReferenceRate rate{ReferenceText(refstam, names), std::nullopt};
+  if (refreqm != refstam) rate.noSignal = std::string(kNoSignal) + " on " + ReferenceText(refreqm, names);
+  return rate;
+}
+
+std::optional<int> StatusMirror::FormatPosition(uint32_t code) {
+  for (size_t p = 0; p < OutputFormatCodeTable.size(); ++p)
+    if (uint32_t(OutputFormatCodeTable[p]) == code) return int(p);
+  return std::nullopt;
+}
+
+StatusMirror::OutputFormat StatusMirror::OutputFormatChanged(uint32_t ofmtm) {
+  OutputFormat format{FormatPosition(ofmtm), {}};
+  for (size_t k = 0; k < format.rateEnabled.size(); ++k)
+    format.rateEnabled[k] = ofmtm < OutputRateAllowedTable[k].size() && OutputRateAllowedTable[k][ofmtm] != 0;
+  return format;
+}
+
+std::array<bool, 16> StatusMirror::FormatEntriesEnabled(uint32_t oratem) {
+  std::array<bool, 16> enabled{};
+  if (oratem >= OutputRateAllowedTable.size()) return enabled;
+  for (size_t k = 0; k < enabled.size(); ++k)
+    enabled[k] = OutputRateAllowedTable[oratem][size_t(OutputFormatCodeTable[k])] != 0;
+  return enabled;
+}
+
+std::string StatusMirror::OutputFormatText(int position) { return TextAt(OutputFormatItems, position); }
+std::string StatusMirror::OutputRateText(int rate) { return TextAt(OutputRateItems, rate); }
+
+void StatusMirror::SignalTypeReported(uint32_t channel, uint32_t type) {
+  if (channel < signalTypes_.size()) signalTypes_[channel] = type;
+}
+
+uint32_t StatusMirror::SignalTypeOf(uint32_t channel) const {
+  return channel < signalTypes_.size() ? signalTypes_[channel] : 0;
+}
+
+bool StatusMirror::BusOutOfRange(const Bus& bus, uint32_t unit) const {
+  if (unit == 0 || SignalTypeOf(bus.input) != kComputerDvi || bus.family < 2) return false;
+  const int64_t n = RoundHalfEven(double(bus.lineDuration) * 16300.0 / double(unit));
+  return n < int64_t(bus.pixelsPerLine);
+}
+
+bool StatusMirror::IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit) const {
+  const bool mainOut = BusOutOfRange(main, unit);
+  const bool previewOut = BusOutOfRange(preview, unit);
+  return mainOut || previewOut;
+}
+
+std::optional<std::string> StatusMirror::OutOfRangeWarning(bool outOfRange, const std::string& panelText) {
+  if (outOfRange) return std::string(panelText != kOutOfRange ? kOutOfRange : kOutOfRangeLoud);
+  if (panelText == kOutOfRange || panelText == kOutOfRangeLoud) return std::string(kNoWarning);
+  return std::nullopt;
+}

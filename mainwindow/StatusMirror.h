@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct UserNames;
+
+// Position in the output-format list to the device's OFMTM code.
+inline constexpr std::array<int, 16> OutputFormatCodeTable = {5, 0, 6, 1, 7, 8, 10, 11, 2, 3, 9, 4, 12, 13, 14, 15};
+
+// Row: output rate (ORATEM 0..3); column: device format code 0..15; 1 = allowed together.
+inline constexpr std::array<std::array<uint8_t, 16>, 4> OutputRateAllowedTable = {{
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0},
+    {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0},
+}};
+
+// Items of the reference list; the last one ("Error") stays hidden and disabled.
+inline constexpr std::array<const char*, 12> ReferenceItems = {
+    "Internal Rate", "Input 1 Rate", "Input 2 Rate", "Input 3 Rate",        "Input 4 Rate",        "Input 5 Rate",
+    "Input 6 Rate",  "Input 7 Rate", "Input 8 Rate", "Seamless Computer 1", "Seamless Computer 8", "Error",
+};
+inline constexpr std::array<const char*, 16> OutputFormatItems = {
+    "852x480       16/9",   "800x600       4/3",    "1280x720     16/9",   "1024x768     4/3",
+    "1280x768     15/9",    "1366x768     16/9",    "1280x800      16/10", "1440x900      16/10",
+    "1280x1024   5/4",      "1400x1050   4/3",      "1920x1080 16/9",      "1600x1200   4/3",
+    "1920x1200    16/10",   "1920x1080 B   16/9",   "1920x1080 C   16/9",  "1920x1080 HD 16/9",
+};
+inline constexpr std::array<const char*, 4> OutputRateItems = {"50 Hz", "60 Hz", "72 Hz", "75 Hz"};
+
+// The status window's preview reference frequency: a fixed number, not a register.
+inline constexpr uint32_t kPreviewReferenceFrequency = 6000;
+
+// The main window's rules for the reference, output format and rate selectors and its two
+// signal warnings. Holds only the signal type last reported for each input.
+class StatusMirror {
+ public:
+  static constexpr const char* kNoSignal = "No signal or incompatible signal";
+  static constexpr const char* kOutOfRange = "Out of range : Use reduced blankings";
+  static constexpr const char* kOutOfRangeLoud = "Out of range : USE REDUCED BLANKINGS";
+  static constexpr const char* kNoWarning = "...";
+  static constexpr uint32_t kComputerDvi = 8;
+  static constexpr int kChannels = 13;  // 0 (all inputs) and 1..12
+
+  // Which selectors a new REFSTAM leaves enabled.
+  struct ReferenceUsed {
+    bool rateSelector;    // internal reference or error only
+    bool formatSelector;  // not with a seamless computer input as reference
+  };
+  static ReferenceUsed ReferenceUsedChanged(uint32_t refstam);
+
+  // Texts of the reference indicator: what is used, and the no-signal warning when the wanted
+  // reference is not the one used (empty: the label is hidden).
+  struct ReferenceRate {
+    std::string used;
+    std::optional<std::string> noSignal;
+  };
+  static ReferenceRate MainReferenceRate(uint32_t refreqm, uint32_t refstam, const UserNames& names);
+  // Reference text n (0..11); empty beyond.
+  static std::string ReferenceText(uint32_t n, const UserNames& names);
+
+  // A new OFMTM: the list position (none when the code is not in the table) and which rate
+  // entries may be chosen with it.
+  struct OutputFormat {
+    std::optional<int> position;
+    std::array<bool, 4> rateEnabled{};
+  };
+  static OutputFormat OutputFormatChanged(uint32_t ofmtm);
+  static std::optional<int> FormatPosition(uint32_t code);
+  // Which format entries may be chosen with output rate oratem.
+  static std::array<bool, 16> FormatEntriesEnabled(uint32_t oratem);
+  // List text of a table index; empty beyond the table.
+  static std::string OutputFormatText(int position);
+  static std::string OutputRateText(int rate);
+
+  // PRGBI echo for input channel (PCHAN); a channel outside 0..12 is ignored.
+  void SignalTypeReported(uint32_t channel, uint32_t type);
+  // 0 for a channel outside 0..12.
+  uint32_t SignalTypeOf(uint32_t channel) const;
+
+  struct Bus {
+    uint32_t input;         // ICHx
+    uint32_t family;        // IFAMx
+    uint32_t lineDuration;  // ILDx, in 1/UNIT
+    uint32_t pixelsPerLine; // DIVx
+  };
+  // A DVI input whose blanking is too long for the device on either bus. A unit of 0 (not
+  // measured yet) is never out of range.
+  bool IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit) const;
+  // The fifth status panel's next text, once a second; empty leaves it alone.
+  static std::optional<std::string> OutOfRangeWarning(bool outOfRange, const std::string& panelText);
+
+ private:
+  bool BusOutOfRange(const Bus& bus, uint32_t unit) const;
+  std::array<uint32_t, kChannels> signalTypes_{};
+};
