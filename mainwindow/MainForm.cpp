@@ -513,12 +513,10 @@ void TForm_Main_Zorvane::Timer1Timer() {
     connection->setFont(font);
   }
   if (frame.hideUpdater) Panel_updater->hide();
-  // Once a second: the ticks that also set the connection label's weight.
-  const bool onceASecond = frame.connectionLabelBold.has_value();
-  tally_.Tick(Registers(), onceASecond);
+  tally_.Tick(Registers(), frame.onceASecond);
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
-  if (onceASecond) ShowOutOfRangeWarning();
+  if (frame.onceASecond) ShowOutOfRangeWarning();
 }
 
 // The time for picking an input with a Switch key is over.

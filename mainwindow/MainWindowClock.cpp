@@ -4,6 +4,7 @@ MainWindowClock::Frame MainWindowClock::Tick(const std::string& statusText, int 
   Frame frame;
   ++ticks_;
   if (ticks_ == 2) {
+    frame.onceASecond = true;
     if (notConnected_) {
       frame.statusText = statusText == kNotConnectedLoud ? kNotConnected : kNotConnectedLoud;
       frame.aboutPicture = aboutPicture >= kFirstNotConnectedPicture + 1 ? kFirstNotConnectedPicture : aboutPicture + 1;

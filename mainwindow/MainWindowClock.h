@@ -13,6 +13,7 @@ class MainWindowClock {
 
   // What one tick changes on the window; empty fields leave their control alone.
   struct Frame {
+    bool onceASecond = false;                  // every second tick runs the slower work
     std::optional<std::string> statusText;     // status panel 0
     std::optional<int> aboutPicture;           // the about window's not-connected picture
     std::optional<bool> connectionLabelBold;

@@ -11,6 +11,7 @@ TEST(MainWindowClock, NotConnectedBlinksOnceASecond) {
   std::vector<bool> bold;
   for (int tick = 0; tick < 8; ++tick) {
     const auto frame = clock.Tick(panel, picture, false);
+    EXPECT_EQ(frame.onceASecond, tick % 2 == 1) << tick;
     if (tick % 2 == 0) {
       EXPECT_FALSE(frame.statusText) << "half-second tick " << tick;
       continue;
