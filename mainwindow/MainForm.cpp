@@ -132,6 +132,13 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   WireReferenceAndFormat();
   WireInputTally();
   model_->OnDEVchange = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
+  // The device frames its register dump: the "connecting" notice lasts until it has sent all.
+  model_->OnQUERYALLchange = [this](TKTR_417_d& m, int) {
+    if (m.queryall())
+      Panel_initial_please->show();
+    else if (m.DEV() == DeviceCodeTable[12].code || m.DEV() == DeviceCodeTable[13].code)
+      Panel_initial_please->hide();
+  };
   model_->OnSTOREchange = [this](TKTR_417_d& m, int) {
     ShowStatusPanel(4, storingNotice_.OnStoreChange(m.STORE(), Latin1(StatusPanelText(4))));
   };

@@ -197,6 +197,8 @@ TEST_P(ModelAdaptation, InputKeysFollowTheReportedModel) {
   InputPanel& panel = *main.Panel_inputs;
   if (code == 88 || code == 89) {
     ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main); }, 5000));
+    // The "connecting" notice goes once the device has sent all its registers.
+    EXPECT_TRUE(WaitFor([&] { return !main.Panel_initial_please->isVisible(); }, 5000));
     for (int input = 1; input <= 8; ++input)
       EXPECT_EQ(panel.SpeedButton_input[size_t(input)]->isVisible(), code == 88 || input <= 4) << input;
   } else {

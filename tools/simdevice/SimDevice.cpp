@@ -77,6 +77,8 @@ std::string RecordLine(uint8_t type, uint16_t address, std::initializer_list<uin
   return IntelHexBuildLine(type, address, BytesToHex(data.begin(), data.size()));
 }
 
+constexpr uint16_t VERV_ROW = 21;
+
 }  // namespace
 
 SimDevice::SimDevice(uint32_t deviceCode) {
@@ -86,6 +88,8 @@ SimDevice::SimDevice(uint32_t deviceCode) {
   for (int i = 0; i < 4; ++i) octets_[i].fill(VarTable[VAR_IP4 + i].min);
   ports_.fill(VarTable[VAR_PORT].min);
   regs_[VAR_DEV] = deviceCode;
+  // The register-set version this program was made for: no update notice.
+  regs_[VERV_ROW] = 13;
 }
 
 void SimDevice::SetDeviceCode(uint32_t code) { regs_[VAR_DEV] = code; }
@@ -233,9 +237,12 @@ uint32_t SimDevice::Value(uint16_t row, int element) const {
   return regs_[row];
 }
 
+// The dump is framed by "#1" and "#0": the device says it is sending all its registers,
+// then that it has sent them.
 void SimDevice::Dump(std::string& out) {
   const uint32_t pchan = regs_[VAR_PCHAN];
   const uint32_t padip = regs_[VAR_PADIP];
+  AppendReply(VAR_QUERYALL, 1, out);
   for (uint16_t row = 0; row < kVarCount; ++row) {
     if (row == VAR_QUERYALL) continue;
     const RegType type = VarTable[row].type;
@@ -261,6 +268,7 @@ void SimDevice::Dump(std::string& out) {
       AppendReply(row, regs_[row], out);
     }
   }
+  AppendReply(VAR_QUERYALL, 0, out);
 }
 
 void SimDevice::AppendReply(uint16_t row, uint32_t value, std::string& out) {

@@ -156,6 +156,7 @@ TEST(SimDeviceDump, ShapeValuesAndPointersRestored) {
 
   size_t i = 0;
   auto next = [&] { return i < lines.size() ? lines[i++] : "<end>"s; };
+  EXPECT_EQ(next(), "#1");
   for (uint16_t row = 0; row < kVarCount; ++row) {
     if (row == VAR_QUERYALL) continue;
     SCOPED_TRACE("row " + std::to_string(row));
@@ -186,6 +187,7 @@ TEST(SimDeviceDump, ShapeValuesAndPointersRestored) {
         break;
     }
   }
+  EXPECT_EQ(next(), "#0");
   EXPECT_EQ(i, lines.size()) << "lines after the last register";
 
   // The values set above, where the dump puts them.
@@ -195,7 +197,7 @@ TEST(SimDeviceDump, ShapeValuesAndPointersRestored) {
   EXPECT_TRUE(has("PR7"));
   EXPECT_TRUE(has("nw10"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "PE1"), kChannelCount);
-  EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("#"); }));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("#"); }), 2);
 
   // Every line reads as a reply in the program's own parser.
   for (const auto& line : lines) {
