@@ -1,5 +1,7 @@
 #include "mainwindow/MainForm.h"
 
+#include "windows/Latin1Text.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -28,9 +30,6 @@
 namespace {
 
 constexpr int kStatusPanelWidths[] = {140, 170, 156, 114, 173};
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "windows/ConTypeCfgForm.h"
 
+#include "windows/Latin1Text.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,10 +21,6 @@ QLineEdit* AddField(QFormLayout* form, const char* label, QWidget* page) {
   form->addRow(QObject::tr(label), edit);
   return edit;
 }
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 }  // namespace
 

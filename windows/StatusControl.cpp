@@ -1,5 +1,7 @@
 #include "windows/StatusControl.h"
 
+#include "windows/Latin1Text.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
@@ -10,8 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 constexpr int kRowHeight = 15;
 constexpr int kLine = 1;
@@ -184,7 +184,7 @@ void TStatusTqCustomControl_2::RefreshStatus() {
   // One box, shown again by each refresh while it lasts: a modal box here would run the
   // event loop inside a register push.
   if (!warning_) {
-    warning_ = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), Latin1(StatusTexts::kMenusMissing),
+    warning_ = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), QString::fromLatin1(StatusTexts::kMenusMissing),
                                QMessageBox::Ok, this);
     warning_->setModal(false);
   }

@@ -44,6 +44,12 @@ class MainWindowEndToEnd : public testing::Test {
       if (steps) steps->push_back(splash.Position());
     });
   }
+  // The operator's choice of the simulated device over TCP, as the connection dialog hands it over.
+  void ConnectTcp(TKTR_417_d& model) {
+    model.SetIpRemoteAddress("127.0.0.1");
+    model.SetIpRemotePort(sim.tcpPort());
+    model.SetConType(CON_TCP);
+  }
   bool ShowsConnected(TForm_Main_Zorvane& main) {
     return main.KTR_417_d1().Connected() && main.StatusPanelText(0) == "Device connected" &&
            main.connection->text() == "Device connected";
@@ -72,11 +78,8 @@ TEST_F(MainWindowEndToEnd, StartsConnectsAndKeepsItsSettings) {
   EXPECT_FALSE(windows->ConTypeCfgForm->RBAMX->isVisibleTo(windows->ConTypeCfgForm.get()));
   EXPECT_FALSE(windows->ConTypeCfgForm->RBRS232->isEnabled());
 
-  // The operator's choice, as the connection dialog hands it over.
   TKTR_417_d& model = main.KTR_417_d1();
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
+  ConnectTcp(model);
   main.ShowCommunicationStatus();
   EXPECT_EQ(main.StatusPanelText(1), "Communication : TCP-IP");
   main.Names().SetName(NameGroup::Inputs, 1, "Camera \xE9");
@@ -132,9 +135,7 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   auto windows = Start();
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   TKTR_417_d& model = main.KTR_417_d1();
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
+  ConnectTcp(model);
   InputPanel& panel = *main.Panel_inputs;
   // The register dump puts input 1 on main: its key is pressed, and the status window has it.
   TStatusTqCustomControl_2& status = *windows->Form_Status->StatusTqCustomControl1;
@@ -190,9 +191,7 @@ TEST_P(ModelAdaptation, InputKeysFollowTheReportedModel) {
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   main.show();
   TKTR_417_d& model = main.KTR_417_d1();
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
+  ConnectTcp(model);
   ASSERT_TRUE(WaitFor([&] { return model.DEV() == code && model.SupervisorState() >= 3; }, 5000));
   InputPanel& panel = *main.Panel_inputs;
   if (code == 88 || code == 89) {
