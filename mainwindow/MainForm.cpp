@@ -117,7 +117,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   BRENKLANStatus1 = communication->addAction(tr("Device LAN Setup"));
   BRENKLANStatus1->setEnabled(false);
   auto* help = menuBar()->addMenu(tr("&?"));
-  help->addAction(tr("About KTR417..."), this, [this] { AboutBRENKLOGOClick(); });
+  AboutBRENKLOGO = help->addAction(tr("About KTR417..."), this, [this] { AboutBRENKLOGOClick(); });
 
   statusBar()->installEventFilter(this);
   statusBar()->setMouseTracking(true);
@@ -257,7 +257,7 @@ void TForm_Main_Zorvane::WireIdentificationLabels() {
 }
 
 // The device's identity: connected texts for the models the window serves, not connected
-// otherwise. The adaptation of the pages to the model comes with the pages.
+// otherwise, and the window adapted to the model.
 void TForm_Main_Zorvane::DeviceIdentityChanged() {
   const DeviceIdentity::Change change = identity_.DEVChanged(model_->DEV(), model_->OPT());
   if (change.connectionText) {
@@ -270,7 +270,18 @@ void TForm_Main_Zorvane::DeviceIdentityChanged() {
   if (change.notConnected) clock_.SetNotConnected(*change.notConnected);
   if (change.statusDEV)
     if (auto* status = StatusControl()) status->SetDEV(*change.statusDEV);
-  if (change.layout) Panel_inputs->ApplyLayout(*change.layout);
+  if (change.layout) ApplyModelLayout(*change.layout);
+}
+
+void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
+  setWindowTitle(Latin1(layout.windowCaption));
+  AboutBRENKLOGO->setText(Latin1(layout.aboutMenuCaption));
+  Panel_inputs->ApplyLayout(layout);
+  if (TStatusTqCustomControl_2* status = StatusControl()) {
+    status->SetEnable_LOGO(layout.enableLogo);
+    status->SetEnable_FRAME(layout.enableFrame);
+    status->SetEnable_OUTPUTPreview(layout.enableOutputPreview);
+  }
 }
 
 TStatusTqCustomControl_2* TForm_Main_Zorvane::StatusControl() const {
@@ -462,6 +473,11 @@ void TForm_Main_Zorvane::WireInputTally() {
     tally_.BlackChanged(m.OBLACKM());
     ApplyInputFaces();
   };
+  // The keys are reset with the old flags; the next blink marks the types the device cannot run.
+  model_->OnEFFENABLEchange = [this](TKTR_417_d& m, int) {
+    effectKeys_.Reset();
+    effectEnabledFlags_ = EffectKeyGlyphs::EnabledFlags(m.EFFENABLE());
+  };
 }
 
 void TForm_Main_Zorvane::ApplyMainRedraw(const InputTally::MainRedraw& redraw) {
@@ -522,7 +538,19 @@ void TForm_Main_Zorvane::Timer1Timer() {
   tally_.Tick(Registers(), frame.onceASecond);
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
+  BlinkEffectButton();
   if (frame.onceASecond) ShowOutOfRangeWarning();
+}
+
+// The effect keys come with the effect page; until then their glyphs are only kept.
+void TForm_Main_Zorvane::BlinkEffectButton() {
+  EffectKeyGlyphs::State s;
+  s.EFFBTN = model_->EFFBTN();
+  s.sentUserEffectSlot = sentUserEffectSlot_;
+  s.EFFECT = &effectSlots_.EFFECT;
+  s.enabled = effectEnabledFlags_;
+  s.modelIndex = CurrentModelIndex;
+  effectKeys_.Blink(s);
 }
 
 // The time for picking an input with a Switch key is over.

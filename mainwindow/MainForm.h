@@ -84,6 +84,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
+  QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
   QPushButton* Button_status = nullptr;
   QPushButton* Button_settings = nullptr;
@@ -128,6 +129,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void Timer1Timer();
   void PipPopTimerTimer();
   void DeviceIdentityChanged();
+  void ApplyModelLayout(const ModelLayout& layout);
   void WireIdentificationLabels();
   void WireInputTally();
   void WireStatusPushes();
@@ -136,6 +138,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void WireReferenceAndFormat();
   void ShowMainReferenceRate();
   void BlinkNoSignalLabel();
+  void BlinkEffectButton();
   void ShowOutOfRangeWarning();
   TStatusTqCustomControl_2* StatusControl() const;
   TallyRegisters Registers() const;
@@ -153,6 +156,9 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::vector<std::string> comList_;
   UserNames names_;
   EffectSlotTables effectSlots_;
+  int sentUserEffectSlot_ = 0;  // user slot (7..12) last sent to the device
+  std::array<bool, EffectKeyGlyphs::kEffectTypes> effectEnabledFlags_{};
+  EffectKeyGlyphs effectKeys_;
   int32_t lumaKeyColor_ = 0;
   SettingsFile settingsFile_;
   std::string customizationFile_;  // chosen in the open dialog

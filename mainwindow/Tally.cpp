@@ -231,3 +231,46 @@ void InputTally::Tick(const TallyRegisters& r, bool onceASecond) {
     if (r.IFRZP) BlinkFreeze(freezePreview_);
   }
 }
+
+std::vector<int> EffectKeyGlyphs::Reset() {
+  std::vector<int> changed;
+  for (int key = 1; key <= kKeys; ++key) {
+    if (glyphs_[size_t(key)] == kGlyphNormal) continue;
+    glyphs_[size_t(key)] = kGlyphNormal;
+    changed.push_back(key);
+  }
+  return changed;
+}
+
+std::vector<int> EffectKeyGlyphs::Blink(const State& s) {
+  std::vector<int> changed;
+  auto put = [&](int key, int glyph) {
+    glyphs_[size_t(key)] = glyph;
+    if (changed.empty() || changed.back() != key) changed.push_back(key);
+  };
+  blinkGlyph_ = blinkGlyph_ == kGlyphNormal ? kGlyphMarked : kGlyphNormal;
+  if (s.EFFBTN >= 1 && s.EFFBTN <= 6)
+    put(int(s.EFFBTN), blinkGlyph_);
+  else if (s.sentUserEffectSlot >= kFirstUserEffectSlot && s.sentUserEffectSlot <= kLastUserEffectSlot)
+    put(s.sentUserEffectSlot, blinkGlyph_);
+
+  if (!s.EFFECT || !ModelHasFeature(s.modelIndex, kFeatMarkUnavailableEffects)) return changed;
+  for (int key = 1; key <= kKeys; ++key) {
+    const int32_t code = (*s.EFFECT)[size_t(key)];
+    if (code < 0 || code >= kEffectTypes) continue;
+    if (s.enabled[size_t(code)] || glyphs_[size_t(key)] == kGlyphUnavailable) continue;
+    put(key, kGlyphUnavailable);
+  }
+  return changed;
+}
+
+int EffectKeyGlyphs::Glyph(int key) const {
+  if (key < 1 || key > kKeys) return kNoGlyph;
+  return glyphs_[size_t(key)];
+}
+
+std::array<bool, EffectKeyGlyphs::kEffectTypes> EffectKeyGlyphs::EnabledFlags(uint32_t EFFENABLE) {
+  std::array<bool, kEffectTypes> flags{};
+  for (int k = 0; k < kEffectTypes; ++k) flags[size_t(k)] = (EFFENABLE >> k) & 1u;
+  return flags;
+}

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "mainwindow/EffectSlots.h"
+
 class TKTR_417_d;
 
 // Colours as 0x00BBGGRR.
@@ -18,6 +20,7 @@ inline constexpr uint32_t kWindowTextColor = 0xFF000008;
 inline constexpr int kNoGlyph = -1;  // frame buttons 9..12 and the Black button have none
 inline constexpr int kGlyphNormal = 6;
 inline constexpr int kGlyphMarked = 7;
+inline constexpr int kGlyphUnavailable = 8;  // effect keys only: the device cannot run this effect type
 
 // What the window shows on one button.
 struct ButtonFace {
@@ -118,4 +121,36 @@ class InputTally {
   ButtonFace freezePreview_;
   uint32_t lastBlinkedNextPreview_ = 0;
   int previewGlyph_ = kGlyphMarked;
+};
+
+// The glyphs of the twelve effect keys: the key of the running effect blinks, keys whose
+// effect type the device cannot run are marked. Each call returns the keys (1..12) whose glyph
+// changed, for the window to redraw.
+class EffectKeyGlyphs {
+ public:
+  static constexpr int kKeys = 12;
+  static constexpr int kEffectTypes = 4;  // Cut, Fade, Title, PiP
+
+  struct State {
+    uint32_t EFFBTN = 0;  // device key of the running effect
+    int sentUserEffectSlot = 0;
+    const EffectSlotTables::Table* EFFECT = nullptr;  // effect code per slot
+    std::array<bool, kEffectTypes> enabled{};         // bits 0..3 of EFFENABLE
+    int modelIndex = 0;
+  };
+
+  // Every key back to the normal glyph.
+  std::vector<int> Reset();
+  // The 500 ms tick.
+  std::vector<int> Blink(const State& s);
+
+  // Glyph of key 1..12 (0 before the first reset); kNoGlyph for any other number.
+  int Glyph(int key) const;
+
+  // EFFENABLE bits 0..3 as the four effect-type flags.
+  static std::array<bool, kEffectTypes> EnabledFlags(uint32_t EFFENABLE);
+
+ private:
+  std::array<int, kKeys + 1> glyphs_{};  // 0 unused
+  int blinkGlyph_ = kGlyphNormal;
 };

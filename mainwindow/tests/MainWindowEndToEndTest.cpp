@@ -200,6 +200,12 @@ TEST_P(ModelAdaptation, InputKeysFollowTheReportedModel) {
     EXPECT_TRUE(WaitFor([&] { return !main.Panel_initial_please->isVisible(); }, 5000));
     for (int input = 1; input <= 8; ++input)
       EXPECT_EQ(panel.SpeedButton_input[size_t(input)]->isVisible(), code == 88 || input <= 4) << input;
+    const QRect key2 = panel.SpeedButton_input[2]->geometry();
+    EXPECT_EQ(key2.left(), code == 88 ? 72 : 141);
+    EXPECT_EQ(key2.width(), code == 88 ? 69 : 138);
+    const std::string name = code == 88 ? "KTE417" : "DLE318";
+    EXPECT_EQ(main.windowTitle().toStdString(), "Tarnel (" + name + ")");
+    EXPECT_EQ(main.AboutBRENKLOGO->text().toStdString(), "About " + name + "...");
   } else {
     // A code the window does not serve: the link is up, the window says not connected.
     RunFor(300);

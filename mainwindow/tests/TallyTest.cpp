@@ -360,3 +360,78 @@ TEST(InputTally, ReadsTheEchoedRegisters) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Glyphs(const EffectKeyGlyphs& keys) {
+  std::string text;
+  for (int key = 1; key <= EffectKeyGlyphs::kKeys; ++key) text += std::to_string(keys.Glyph(key));
+  return text;
+}
+
+}  // namespace
+
+TEST(EffectKeyGlyphs, RunningKeyBlinksAndUnavailableTypesAreMarked) {
+  EffectSlotTables slots;
+  slots.EFFECT = {0, 0, 1, 2, 3, 0, 1, 3, 2, 1, 0, 9, 0, 0};  // key 11 holds an unknown code
+  EffectKeyGlyphs::State s;
+  s.EFFECT = &slots.EFFECT;
+  s.enabled = EffectKeyGlyphs::EnabledFlags(0b1011);  // no Title
+  s.modelIndex = kEightInputs;
+
+  struct Case {
+    const char* what;
+    uint32_t EFFBTN;
+    int sentUserEffectSlot;
+    std::vector<std::string> ticks;  // glyphs of keys 1..12 after each tick
+  };
+  const Case cases[] = {
+      {"device key 2 runs", 2, 9, {"678666686666", "668666686666", "678666686666"}},
+      {"user slot 10 sent, no device key", 7, 10, {"668666686766", "668666686666", "668666686766"}},
+      {"nothing runs: only the marks", 0, 6, {"668666686666", "668666686666"}},
+      {"the running key's own type is unavailable", 3, 0, {"668666686666", "668666686666"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EffectKeyGlyphs keys;
+    keys.Reset();
+    s.EFFBTN = c.EFFBTN;
+    s.sentUserEffectSlot = c.sentUserEffectSlot;
+    for (const std::string& expected : c.ticks) {
+      keys.Blink(s);
+      EXPECT_EQ(Glyphs(keys), expected);
+    }
+  }
+}
+
+TEST(EffectKeyGlyphs, ReportsOnlyChangedKeysAndResetClearsMarks) {
+  EffectSlotTables slots;
+  slots.EFFECT[5] = 1;
+  EffectKeyGlyphs::State s;
+  s.EFFECT = &slots.EFFECT;
+  s.enabled = EffectKeyGlyphs::EnabledFlags(0b1101);  // no Fade
+  s.modelIndex = kEightInputs;
+  s.EFFBTN = 1;
+
+  EffectKeyGlyphs keys;
+  EXPECT_EQ(keys.Reset().size(), 12u);  // every key starts without a glyph
+  EXPECT_TRUE(keys.Reset().empty());
+  EXPECT_EQ(keys.Blink(s), (std::vector<int>{1, 5}));
+  EXPECT_EQ(keys.Blink(s), (std::vector<int>{1}));  // key 5 is already marked
+  EXPECT_EQ(keys.Reset(), (std::vector<int>{5}));  // key 1 blinked back to normal
+
+  // Enabling every type: a reset and the next blink leave no mark.
+  s.enabled = EffectKeyGlyphs::EnabledFlags(15);
+  keys.Reset();
+  keys.Blink(s);
+  EXPECT_EQ(Glyphs(keys), "766666666666");
+
+  // A model that does not mark unavailable types only blinks.
+  s.enabled = {};
+  s.modelIndex = kNoPreviewBus;
+  keys.Reset();
+  keys.Blink(s);
+  EXPECT_EQ(Glyphs(keys), "666666666666");
+  EXPECT_EQ(keys.Glyph(0), kNoGlyph);
+  EXPECT_EQ(keys.Glyph(13), kNoGlyph);
+}
