@@ -57,7 +57,7 @@ ModelLayout AdaptUiToDeviceModel(int m, uint32_t OPT) {
   l.aboutMenuCaption = "About " + std::string(ModelCodes[m]) + "...";
 
   for (int k = 0; k < kMaxVideoInputs; ++k) {
-    l.inputShown[k] = k < inputs;
+    l.inputShown[k] = inputs == 0 || k < inputs;  // 0 hides nothing, like 8
     l.inputLogoShown[k] = l.inputShown[k] && anyLogo;
   }
   l.columns = LayoutInputColumns(inputs);

@@ -74,6 +74,7 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
   for (int k = 0; k < kKeys; ++k) {
     if (k >= 1 && k <= InputTally::kVideoInputs) faces_[size_t(k)].glyph = kGlyphNormal;
     ShowFace(k, faces_[size_t(k)]);
+    if (k == kSwitchMain || k == kSwitchPreview) continue;
     connect(Key(k), &QToolButton::clicked, this, [this, k] {
       if (OnKeyClicked) OnKeyClicked(k);
     });
@@ -88,6 +89,8 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
 QToolButton* InputPanel::Key(int key) const {
   if (key == kFreezeMain) return BitBtn_Freeze_main;
   if (key == kFreezePreview) return BitBtn_Freeze_preview;
+  if (key == kSwitchMain) return SpeedButton_pippop_main;
+  if (key == kSwitchPreview) return SpeedButton_pippop_preview;
   if (key >= 0 && key <= InputTally::kInputButtons) return SpeedButton_input[size_t(key)];
   return nullptr;
 }

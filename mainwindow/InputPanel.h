@@ -13,11 +13,13 @@ struct ModelLayout;
 // two Switch keys. It shows the faces it is given and reports clicks; it decides nothing.
 class InputPanel : public QWidget {
  public:
-  // Keys by number: 0 Black, 1..12 the inputs, then the freeze keys.
+  // Keys by number: 0 Black, 1..12 the inputs, then the freeze keys and the Switch keys.
   static constexpr int kBlack = 0;
   static constexpr int kFreezeMain = InputTally::kInputButtons + 1;
   static constexpr int kFreezePreview = InputTally::kInputButtons + 2;
-  static constexpr int kKeys = InputTally::kInputButtons + 3;
+  static constexpr int kSwitchMain = InputTally::kInputButtons + 3;
+  static constexpr int kSwitchPreview = InputTally::kInputButtons + 4;
+  static constexpr int kKeys = InputTally::kInputButtons + 5;
 
   explicit InputPanel(QWidget* parent = nullptr);
 

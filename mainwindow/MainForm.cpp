@@ -277,6 +277,12 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   setWindowTitle(Latin1(layout.windowCaption));
   AboutBRENKLOGO->setText(Latin1(layout.aboutMenuCaption));
   Panel_inputs->ApplyLayout(layout);
+  // The reference list: the inputs' rates and the two seamless computer entries.
+  const QList<QAction*> references = PopupMenu_REFREQx->actions();
+  for (int k = 1; k <= kMaxVideoInputs; ++k) references[k]->setVisible(layout.inputShown[size_t(k - 1)]);
+  references[kReferenceSeamless1]->setVisible(layout.seamlessComputer1Shown);
+  references[kReferenceSeamless8]->setVisible(layout.seamlessComputer8Shown);
+  PopupMenu_PRGBI->actions()[StatusMirror::kComputerDvi]->setVisible(layout.computerDviShown);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
     status->SetEnable_LOGO(layout.enableLogo);
     status->SetEnable_FRAME(layout.enableFrame);
@@ -293,12 +299,11 @@ TStatusTqCustomControl_2* TForm_Main_Zorvane::StatusControl() const {
 void TForm_Main_Zorvane::AssignStatusMenus() {
   TStatusTqCustomControl_2* status = StatusControl();
   if (!status) return;
-  status->ShowWarning = [](const std::string&) {};
   status->SetPopupMenu_OFMTM(PopupMenu_OFMTx);
   status->SetPopupMenu_OFMTP(PopupMenu_OFMTx);
   status->SetPopupMenu_ORATM(PopupMenu_ORATx);
   status->SetPopupMenu_ORATP(PopupMenu_ORATx);
-  status->SetPopupMenu_PRGBI(new QMenu(this));
+  status->SetPopupMenu_PRGBI(PopupMenu_PRGBI);
   status->SetPopupMenu_REFREQx(PopupMenu_REFREQx);
   status->SetPopupMenu_IFAMx(new QMenu(this));
 }
@@ -346,6 +351,7 @@ void TForm_Main_Zorvane::CreateOutputSelectors(QWidget* page) {
   error->setVisible(false);
   error->setEnabled(false);
   PopupMenu_OFMTx = fill(OutputFormatItems);
+  PopupMenu_PRGBI = fill(SignalTypeNames);
   PopupMenu_ORATx = fill(OutputRateItems);
 
   auto selector = [page](QMenu* menu, int top) {
@@ -522,6 +528,11 @@ void TForm_Main_Zorvane::InputKeyClicked(int key) {
 
 void TForm_Main_Zorvane::SwitchKeyClicked() {
   if (PipPopTimer) PipPopTimer->start();
+  for (int key : {InputPanel::kSwitchMain, InputPanel::kSwitchPreview}) {
+    ButtonFace plain;
+    plain.down = Panel_inputs->Key(key)->isChecked();
+    Panel_inputs->ShowFace(key, plain);
+  }
 }
 
 void TForm_Main_Zorvane::Timer1Timer() {

@@ -97,6 +97,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QMenu* PopupMenu_REFREQx = nullptr;
   QMenu* PopupMenu_OFMTx = nullptr;
   QMenu* PopupMenu_ORATx = nullptr;
+  QMenu* PopupMenu_PRGBI = nullptr;  // signal types; item 8 is Computer_DVI
 
  protected:
   void closeEvent(QCloseEvent* event) override;

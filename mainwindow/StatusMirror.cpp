@@ -59,7 +59,11 @@ std::string StatusMirror::OutputFormatText(int position) { return TextAt(OutputF
 std::string StatusMirror::OutputRateText(int rate) { return TextAt(OutputRateItems, rate); }
 
 void StatusMirror::SignalTypeReported(uint32_t channel, uint32_t type) {
-  if (channel < signalTypes_.size()) signalTypes_[channel] = type;
+  // Channel 0 is every channel: the device has applied the type to all of them.
+  if (channel == 0)
+    signalTypes_.fill(type);
+  else if (channel < signalTypes_.size())
+    signalTypes_[channel] = type;
 }
 
 uint32_t StatusMirror::SignalTypeOf(uint32_t channel) const {

@@ -23,6 +23,15 @@ inline constexpr std::array<const char*, 12> ReferenceItems = {
     "Internal Rate", "Input 1 Rate", "Input 2 Rate", "Input 3 Rate",        "Input 4 Rate",        "Input 5 Rate",
     "Input 6 Rate",  "Input 7 Rate", "Input 8 Rate", "Seamless Computer 1", "Seamless Computer 8", "Error",
 };
+// Signal types of the inputs (PRGBI), in register order; 8 is the Computer DVI entry.
+inline constexpr std::array<const char*, 11> SignalTypeNames = {
+    "SDTV Composite",  "SDTV Y/C",          "SDTV YUV",        "SDTV RGB/s TTL",
+    "SDTV RGsB,S.O.G.", "SDTV RGB/s ana.",  "Computer,S.O.G.", "Computer H&V/C,TTL/ana.",
+    "Computer DVI",    "HDTV YUV",          "Audio Only",
+};
+
+inline constexpr int kReferenceSeamless1 = 9;
+inline constexpr int kReferenceSeamless8 = 10;
 inline constexpr std::array<const char*, 16> OutputFormatItems = {
     "852x480       16/9",   "800x600       4/3",    "1280x720     16/9",   "1024x768     4/3",
     "1280x768     15/9",    "1366x768     16/9",    "1280x800      16/10", "1440x900      16/10",

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -76,6 +77,8 @@ TStatusTqCustomControl_2::TStatusTqCustomControl_2(QWidget* parent)
   output_ = new StatusGridView(this, &grids_.output);
   // The grids keep their own colours until the properties are assigned.
   PlaceGrids();
+  const QString separator = QLocale().decimalPoint();
+  if (separator.size() == 1 && separator.at(0).unicode() < 0x80) texts_.SetDecimalSeparator(char(separator.at(0).unicode()));
 }
 
 TStatusTqCustomControl_2::~TStatusTqCustomControl_2() = default;
@@ -134,7 +137,11 @@ void TStatusTqCustomControl_2::SetStatusWidth(int Value) {
   const int column = StatusColumnWidth(Value);
   input_->SetColumnWidth(column);
   output_->SetColumnWidth(column);
-  PlaceGrids();
+  // The grids keep their places until the position is set again.
+  for (QWidget* grid : {static_cast<QWidget*>(input_), static_cast<QWidget*>(output_)})
+    grid->resize(std::max(Value, 0), grid->height());
+  updateGeometry();
+  resize(sizeHint());
 }
 
 void TStatusTqCustomControl_2::SetCanvasStatusPosition(TStatusPosition Value) {

@@ -202,7 +202,7 @@ void StatusTexts::BuildHalf(const Half& h, Grids& grids) const {
   };
   out(1, h.size1Row) = size(h.pixels1, h.lines1);
   out(1, h.size2Row) = size(h.pixels2, h.lines2);
-  out(1, h.frequencyRow) = FormatGeneral(h.refFrq / 100.0, 4) + " Hz";
+  out(1, h.frequencyRow) = FormatGeneral(h.refFrq / 100.0, 4, decimalSeparator_) + " Hz";
 
   if (h.ich == 0) {
     in(1, h.nameRow) = "   No input";
@@ -245,13 +245,13 @@ void StatusTexts::BuildHalf(const Half& h, Grids& grids) const {
   if (measured && shown) {
     const double d = h.interlaced ? h.ifd + 0.525 : double(h.ifd);
     const double f = double(tenUnits) / h.ild * 1000 / d;
-    in(1, h.frameRow) = FormatGeneral(f, h.interlaced ? 4 : f < 100 ? 2 : 3) + "Hz";
+    in(1, h.frameRow) = FormatGeneral(f, h.interlaced ? 4 : f < 100 ? 2 : 3, decimalSeparator_) + "Hz";
   }
 
   if (h.main) {
     if (h.refsta != 0) {
       in(0, 17) = FamilyPrefix(h.reffam);
-      in(1, 17) = FormatGeneral(h.refFrq / 100.0, 4) + " Hz";
+      in(1, 17) = FormatGeneral(h.refFrq / 100.0, 4, decimalSeparator_) + " Hz";
     } else {
       in(0, 17).clear();
       in(1, 17).clear();
@@ -284,7 +284,7 @@ void StatusTexts::BuildHalf(const Half& h, Grids& grids) const {
   }
 }
 
-std::string FormatGeneral(double value, int precision) {
+std::string FormatGeneral(double value, int precision, char decimalSeparator) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
@@ -322,16 +322,16 @@ std::string FormatGeneral(double value, int precision) {
   std::string out = sign;
   if (exponent < -4 || exponent >= precision) {
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out += decimalSeparator + digits.substr(1);
     out += "E" + std::string(exponent < 0 ? "-" : "") + Number(uint64_t(std::abs(exponent)));
   } else if (exponent < 0) {
-    out += "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    out += std::string("0") + decimalSeparator + std::string(size_t(-exponent - 1), '0') + digits;
   } else {
     const size_t whole = size_t(exponent) + 1;
     if (digits.size() <= whole) {
       out += digits + std::string(whole - digits.size(), '0');
     } else {
-      out += digits.substr(0, whole) + "." + digits.substr(whole);
+      out += digits.substr(0, whole) + decimalSeparator + digits.substr(whole);
     }
   }
   return out;

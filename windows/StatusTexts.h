@@ -82,6 +82,10 @@ class StatusTexts {
   const std::string& AudioName(int Index) const { return NameAt(audioNames_, Index); }
   const std::string& OutputName(int Index) const { return NameAt(outputNames_, Index); }
 
+  // The locale's decimal separator for the frequencies.
+  char DecimalSeparator() const { return decimalSeparator_; }
+  void SetDecimalSeparator(char Value) { decimalSeparator_ = Value; }
+
   bool Enable_FRAME() const { return enableFrame_; }
   bool Enable_LOGO() const { return enableLogo_; }
   bool Enable_OUTPUTPreview() const { return enableOutputPreview_; }
@@ -121,13 +125,14 @@ class StatusTexts {
   bool enableFrame_ = true;
   bool enableLogo_ = true;
   bool enableOutputPreview_ = true;
+  char decimalSeparator_ = '.';
   std::array<std::optional<std::vector<std::string>>, kStatusMenuCount> menus_;
 };
 
 // A real number in the program's general format: rounded to `precision` significant digits
-// (1..15, halves away from zero), trailing zeros dropped, a full stop as decimal separator;
+// (1..15, halves away from zero), trailing zeros dropped, with the given decimal separator;
 // scientific ("1.235E5", "1E-5") when the exponent is below -4 or not below the precision.
-std::string FormatGeneral(double value, int precision);
+std::string FormatGeneral(double value, int precision, char decimalSeparator = '.');
 
 // Upper case of Latin-1 text: ASCII and the accented letters that have a capital.
 std::string UpperLatin1(std::string text);

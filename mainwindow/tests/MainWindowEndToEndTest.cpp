@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -129,6 +130,7 @@ TEST_F(MainWindowEndToEnd, DamagedSettingsFileIsReportedAndNotOverwrittenUnasked
 
 TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   ASSERT_TRUE(sim.listenTcp(0));
+  sim.device().Feed("1PC8PR");  // input 1 carries a DVI signal
   std::vector<std::string> commands;
   sim.device().SetOnCommand(
       [&](std::string_view command, std::string_view) { commands.emplace_back(command); });
@@ -141,6 +143,7 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   TStatusTqCustomControl_2& status = *windows->Form_Status->StatusTqCustomControl1;
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && model.ICHM() == 1 && model.ICHNP() == 1; }, 5000));
   ASSERT_TRUE(WaitFor([&] { return status.ICHM() == 1 && panel.SpeedButton_input[1]->isChecked(); }, 5000));
+  EXPECT_EQ(status.Texts().input[2][0], "Computer DVI");
   QToolButton* key3 = panel.SpeedButton_input[3];
   ASSERT_FALSE(key3->isChecked());
   const QColor windowText = panel.palette().color(QPalette::WindowText);
@@ -206,6 +209,11 @@ TEST_P(ModelAdaptation, InputKeysFollowTheReportedModel) {
     const std::string name = code == 88 ? "KTE417" : "DLE318";
     EXPECT_EQ(main.windowTitle().toStdString(), "Tarnel (" + name + ")");
     EXPECT_EQ(main.AboutBRENKLOGO->text().toStdString(), "About " + name + "...");
+    // The reference list offers only the inputs the model has.
+    const QList<QAction*> references = main.PopupMenu_REFREQx->actions();
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(references[k]->isVisible(), code == 88 || k <= 4) << k;
+    EXPECT_TRUE(references[9]->isVisible());
+    EXPECT_EQ(references[10]->isVisible(), code == 88);
   } else {
     // A code the window does not serve: the link is up, the window says not connected.
     RunFor(300);

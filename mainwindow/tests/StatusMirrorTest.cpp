@@ -121,6 +121,13 @@ TEST(StatusMirrorTest, OutOfRangeComparesTheLineWithThePixels) {
     EXPECT_EQ(mirror.IsOutOfRange(c.main, c.preview, c.unit), c.out)
         << c.main.input << " " << c.main.pixelsPerLine << " " << c.preview.input << " " << c.unit;
   EXPECT_EQ(mirror.SignalTypeOf(13), 0u);
+
+  // A type reported for channel 0 holds for every input until one is reported alone.
+  mirror.SignalTypeReported(0, StatusMirror::kComputerDvi);
+  mirror.SignalTypeReported(3, 7);
+  EXPECT_TRUE(mirror.IsOutOfRange({5, 2, 10, 1631}, quiet, 100));
+  EXPECT_TRUE(mirror.IsOutOfRange({12, 2, 10, 1631}, quiet, 100));
+  EXPECT_FALSE(mirror.IsOutOfRange({3, 2, 10, 1631}, {3, 2, 10, 1631}, 100));
 }
 
 TEST(StatusMirrorTest, OutOfRangeWarningAlternatesAndClears) {

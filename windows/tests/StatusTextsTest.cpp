@@ -162,6 +162,10 @@ TEST(FormatGeneral, RoundsAndChoosesTheNotation) {
       {1.0 / 3, 40, "0.333333333333333"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.value, c.precision), c.text) << c.value << " " << c.precision;
+  // The locale's separator, in both notations.
+  EXPECT_EQ(FormatGeneral(59.94, 4, ','), "59,94");
+  EXPECT_EQ(FormatGeneral(0.0001, 4, ','), "0,0001");
+  EXPECT_EQ(FormatGeneral(12345, 4, ','), "1,235E4");
   EXPECT_EQ(FormatGeneral(std::nan(""), 4), "NAN");
   EXPECT_EQ(FormatGeneral(-INFINITY, 4), "-INF");
 }
@@ -371,6 +375,12 @@ TEST(StatusTexts, LineAndFrameFrequencies) {
       EXPECT_EQ(In(g, 1, h.frame), c.frameText) << h.suffix << c.unit << "/" << c.line << "/" << c.frame;
     }
   }
+  // The locale's decimal separator reaches the frequency cells.
+  StatusTexts texts = WithMenus();
+  texts.SetDecimalSeparator(',');
+  Apply(texts, Base(kMain));
+  Apply(texts, {{"UNITy", 15625}, {"ILDM", 5000}, {"IFDM", 312}, {"IINTM", 1}});
+  EXPECT_EQ(In(texts.Build(), 1, kMain.frame), "99,99Hz");
 }
 
 TEST(StatusTexts, FamilyCellHidesAtFiftyHertzForTypeTwo) {
@@ -709,8 +719,14 @@ TEST_F(StatusControlTest, GridsFollowWidthPositionAndColours) {
   control.SetStatusWidth(400);
   EXPECT_EQ(control.ColumnWidth(), 132);
   EXPECT_EQ(control.InputGrid()->width(), 400);
+  EXPECT_EQ(control.OutputGrid()->geometry(), QRect(0, 260, 400, 291));
   control.SetCanvasStatusPosition(TStatusPosition::_GaucheDroite);
   EXPECT_EQ(control.OutputGrid()->geometry(), QRect(403, 0, 400, 291));
+  // A new width only resizes; the grids move when the position is set again.
+  control.SetStatusWidth(337);
+  EXPECT_EQ(control.OutputGrid()->geometry(), QRect(403, 0, 337, 291));
+  control.SetCanvasStatusPosition(TStatusPosition::_GaucheDroite);
+  EXPECT_EQ(control.OutputGrid()->geometry(), QRect(340, 0, 337, 291));
 
   // The colour properties reach the grids only when assigned.
   const QColor base = control.palette().color(QPalette::Base);
