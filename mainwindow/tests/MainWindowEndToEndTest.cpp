@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "mainwindow/InputPanel.h"
+#include "mainwindow/StatusMirror.h"
+#include "windows/SmallCombo.h"
 #include "mainwindow/ProgramWindows.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
@@ -177,6 +179,38 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   main.Button_status->click();
   EXPECT_TRUE(windows->Form_Status->isVisible());
   EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(MainWindowEndToEnd, MissingReferenceBlinksAndFormatGatesTheRates) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  sim.device().Feed("3XR");  // input 3 wanted as reference; the device keeps its own
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TKTR_417_d& model = main.KTR_417_d1();
+  ConnectTcp(model);
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && model.REFREQM() == 3; }, 5000));
+  QLabel* label = main.RefreqM_Label_no_signal_Main_refreq;
+  ASSERT_TRUE(WaitFor([&] { return !label->isHidden(); }, 3000));
+  EXPECT_TRUE(label->text().startsWith("No signal or incompatible signal")) << label->text().toStdString();
+  EXPECT_TRUE(label->text().endsWith("Input 3")) << label->text().toStdString();
+  EXPECT_TRUE(WaitFor([&] { return label->isHidden(); }, 3000));  // it blinks
+
+  // Each output format allows its own rates; a rate gates the formats.
+  const QList<QAction*> rates = main.PopupMenu_ORATx->actions();
+  const auto enabledRates = [&] {
+    std::string on;
+    for (QAction* rate : rates) on += rate->isEnabled() ? '1' : '0';
+    return on;
+  };
+  model.SetOFMTM(15);
+  ASSERT_TRUE(WaitFor([&] { return model.OFMTM() == 15; }, 3000));
+  EXPECT_EQ(enabledRates(), "1100");
+  model.SetORATEM(3);
+  ASSERT_TRUE(WaitFor([&] { return model.ORATEM() == 3; }, 3000));
+  int formatsOff = 0;
+  for (QAction* format : main.PopupMenu_OFMTx->actions()) formatsOff += !format->isEnabled();
+  EXPECT_EQ(formatsOff, 6);
+  EXPECT_EQ(main.ComboBox_OFTMTM_Main->ItemIndex(), StatusMirror::FormatPosition(15).value_or(-2));
 }
 
 }  // namespace
