@@ -441,7 +441,7 @@ void TForm_Main_Zorvane::ShowMainReferenceRate() {
 }
 
 void TForm_Main_Zorvane::BlinkNoSignalLabel() {
-  RefreqM_Label_no_signal_Main_refreq->setVisible(!RefreqM_Label_no_signal_Main_refreq->isVisible());
+  RefreqM_Label_no_signal_Main_refreq->setHidden(!RefreqM_Label_no_signal_Main_refreq->isHidden());
 }
 
 void TForm_Main_Zorvane::ShowOutOfRangeWarning() {
@@ -537,7 +537,7 @@ void TForm_Main_Zorvane::SwitchKeyClicked() {
 
 void TForm_Main_Zorvane::Timer1Timer() {
   const auto frame = clock_.Tick(Latin1(StatusPanelText(0)), windows_.About_KTR ? windows_.About_KTR->PictureIndex() : 12,
-                                 Panel_updater->isVisible());
+                                 !Panel_updater->isHidden());
   if (frame.statusText) ShowStatusPanel(0, *frame.statusText);
   if (frame.aboutPicture && windows_.About_KTR) windows_.About_KTR->SetPictureIndex(*frame.aboutPicture);
   if (frame.connectionLabelBold) {
