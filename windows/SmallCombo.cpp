@@ -1,13 +1,24 @@
 #include "windows/SmallCombo.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QMouseEvent>
+#include <QPainter>
 
 void SmallComboList::AddItem(const QString& text) {
   items_.append(text);
-  visible_.push_back(true);
+  ItemsChanged();
+}
+
+void SmallComboList::ItemsChanged() {
+  const std::size_t count = std::size_t(items_.size());
+  for (std::vector<bool>* flags : {&visible_, &enabled_}) {
+    if (flags->size() == count) continue;
+    flags->resize(count, false);
+    if (count > 0) flags->back() = true;
+  }
 }
 
 void SmallComboList::SetItemVisible(int index, bool visible) {
@@ -18,10 +29,8 @@ bool SmallComboList::IsItemVisible(int index) const {
   return index >= 0 && std::size_t(index) < visible_.size() && visible_[std::size_t(index)];
 }
 
-bool SmallComboList::HasVisibleItem() const {
-  for (bool v : visible_)
-    if (v) return true;
-  return false;
+bool SmallComboList::IsItemEnabled(int index) const {
+  return index >= 0 && std::size_t(index) < enabled_.size() && enabled_[std::size_t(index)];
 }
 
 bool SmallComboList::Select(int v, const QStringList& captions) {
@@ -38,29 +47,108 @@ bool SmallComboList::Select(int v, const QStringList& captions) {
 
 bool SmallComboList::Clear() {
   items_.clear();
-  visible_.clear();
+  ItemsChanged();
   return Select(-1, items_);
+}
+
+TSmallBitBtn::TSmallBitBtn(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void TSmallBitBtn::SetPressed(bool pressed) {
+  if (pressed == pressed_) return;
+  pressed_ = pressed;
+  update();
+}
+
+void TSmallBitBtn::SetBevelWidth(int width) {
+  if (width == bevelWidth_) return;
+  bevelWidth_ = width;
+  update();
+}
+
+void TSmallBitBtn::Click() {
+  SetPressed(false);
+  if (OnClick) OnClick(*this);
+}
+
+void TSmallBitBtn::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) SetPressed(true);
+}
+
+void TSmallBitBtn::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  SetPressed(false);
+  if (rect().contains(event->position().toPoint())) Click();
+}
+
+void TSmallBitBtn::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // Fixed colours: the button looks the same when disabled.
+  const QPalette& palette = this->palette();
+  const QColor face = palette.color(QPalette::Active, QPalette::Button);
+  const QColor highlight = palette.color(QPalette::Active, QPalette::Light);
+  const QColor shadow = palette.color(QPalette::Active, QPalette::Dark);
+  const int w = width(), h = height();
+  painter.fillRect(rect(), face);
+  painter.setPen(Qt::black);
+  painter.drawRect(0, 0, w - 1, h - 1);
+  if (!pressed_) {
+    // Ring i: top and left in the highlight, right and bottom (with both far corners) in the
+    // shadow.
+    for (int i = 0; i < bevelWidth_ && 2 * i < w && 2 * i < h; ++i) {
+      const int left = i, top = i, right = w - 1 - i, bottom = h - 1 - i;
+      painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, top)), highlight);
+      painter.fillRect(QRect(QPoint(left, top), QPoint(left, bottom - 1)), highlight);
+      painter.fillRect(QRect(QPoint(right, top), QPoint(right, bottom)), shadow);
+      painter.fillRect(QRect(QPoint(left, bottom), QPoint(right, bottom)), shadow);
+    }
+  }
+  const int cx = w / 2, cy = h / 2;
+  if (cx >= 4 && cy >= 3) {
+    // Rows of 7, 5, 3 and 1 pixels.
+    for (int row = 0; row < 4; ++row)
+      painter.fillRect(QRect(cx - 3 + row, cy - 1 + row, 7 - 2 * row, 1), Qt::black);
+  }
 }
 
 TSmallCombo::TSmallCombo(QWidget* parent) : QWidget(parent) {
   edit_ = new QLineEdit(this);
   edit_->setReadOnly(true);
-  arrow_ = new QToolButton(this);
-  arrow_->setArrowType(Qt::DownArrow);
-  arrow_->setFocusPolicy(Qt::NoFocus);
-  connect(arrow_, &QToolButton::clicked, this, [this] { DropDown(); });
+  edit_->setMouseTracking(true);
+  edit_->installEventFilter(this);
+  setFocusProxy(edit_);
+  arrow_ = new TSmallBitBtn(this);
+  arrow_->setMouseTracking(true);
+  arrow_->installEventFilter(this);
+  arrow_->OnClick = [this](TSmallBitBtn&) { DropDown(); };
+  fontColor_ = edit_->palette().color(QPalette::Active, QPalette::Text);
   resize(145, 21);
+  LayoutChildren();
 }
 
 void TSmallCombo::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  LayoutChildren();
+}
+
+void TSmallCombo::LayoutChildren() {
   edit_->setGeometry(rect());
-  // The button sits inside the edit's border; too small a control keeps the last layout.
-  if (height() >= 5 && width() >= 3) {
-    const int side = height() - 4;
-    arrow_->setGeometry(width() - side - 2, 2, side, side);
-    edit_->setTextMargins(0, 0, side, 0);
+  const int w = width(), h = height();
+  if (borderStyle_ == TBorderStyle::bsNone) {
+    arrow_->setGeometry(w - h, 0, h, h);
+  } else if (h >= 5 && w >= 3) {
+    // Inside the edit's border; too small a control keeps the last layout.
+    const int side = h - 4;
+    arrow_->setGeometry(w - side - 2, 2, side, side);
   }
+  // The text stops short of the arrow.
+  edit_->setTextMargins(0, 0, arrow_->width(), 0);
+}
+
+void TSmallCombo::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  edit_->setFrame(style == TBorderStyle::bsSingle);
+  arrow_->SetBevelWidth(style == TBorderStyle::bsNone ? 1 : 2);
+  LayoutChildren();
 }
 
 QStringList TSmallCombo::Captions() const {
@@ -90,56 +178,107 @@ void TSmallCombo::SetColor(const QColor& color) {
   edit_->setPalette(palette);
 }
 
+QFont TSmallCombo::Font() const { return edit_->font(); }
+
+QColor TSmallCombo::FontColor() const { return edit_->palette().color(QPalette::Active, QPalette::Text); }
+
+void TSmallCombo::SetTextColor(const QColor& color) {
+  // In every colour group, so that a disabled edit shows it too.
+  QPalette palette = edit_->palette();
+  palette.setColor(QPalette::Text, color);
+  edit_->setPalette(palette);
+}
+
+void TSmallCombo::SetFont(const QFont& font, const QColor& color) {
+  edit_->setFont(font);
+  fontColor_ = color;
+  // Shown at once, even while disabled; the next enable change decides again.
+  SetTextColor(color);
+}
+
+void TSmallCombo::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange)
+    SetTextColor(isEnabled() ? fontColor_ : palette().color(QPalette::Active, QPalette::Dark));
+}
+
+bool TSmallCombo::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      if (OnMouseMoveChange) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const QPoint at = move->position().toPoint();
+        OnMouseMoveChange(*this, move->modifiers(), move->buttons(), at.x(), at.y());
+      }
+      break;
+    case QEvent::FocusIn:
+      if (watched == edit_ && !entered_) {
+        entered_ = true;
+        if (OnEnter) OnEnter(*this);
+      }
+      break;
+    case QEvent::FocusOut: {
+      // The focus stays here while a popup is open or another window is active.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (watched == edit_ && entered_ && reason != Qt::PopupFocusReason &&
+          reason != Qt::ActiveWindowFocusReason) {
+        entered_ = false;
+        if (OnExit) OnExit(*this);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void TSmallCombo::SetPopUpMenu(QMenu* menu) {
   if (ownMenu_) ownMenu_->deleteLater();
   ownMenu_ = nullptr;
-  // The old menu's items no longer answer to this selector.
-  if (menu_ && menu_ != menu)
+  // The old menu and its items no longer answer to this selector.
+  if (menu_ && menu_ != menu) {
+    disconnect(menu_, nullptr, this, nullptr);
     for (QAction* item : menu_->actions()) disconnect(item, nullptr, this, nullptr);
+  }
   menu_ = menu;
   SetItemIndex(0);
 }
 
-QMenu* TSmallCombo::OpenMenu() const {
-  if (menu_ && menu_->isVisible()) return menu_;
-  if (ownMenu_ && ownMenu_->isVisible()) return ownMenu_;
-  return nullptr;
+void TSmallCombo::SetDroppedDown(bool down) {
+  droppedDown_ = down;
+  if (down) DropDown();
 }
 
-bool TSmallCombo::DroppedDown() const { return OpenMenu() != nullptr; }
-
-void TSmallCombo::SetDroppedDown(bool down) {
-  if (down) {
-    DropDown();
-  } else if (QMenu* open = OpenMenu()) {
-    open->hide();
-  }
+void TSmallCombo::MenuOpening() {
+  if (OnDropDown) OnDropDown(*this);
 }
 
 void TSmallCombo::DropDown() {
-  QMenu* menu = menu_;
-  if (menu) {
-    // Take the items over from whoever handled them last (another selector or the menu's owner).
+  const QPoint at = mapToGlobal(QPoint(0, height()));
+  if (QMenu* menu = menu_) {
+    // Take the menu over from whoever handled it last (another selector or the menu's owner).
+    QObject::disconnect(menu, &QMenu::aboutToShow, nullptr, nullptr);
+    connect(menu, &QMenu::aboutToShow, this, [this] { MenuOpening(); });
     for (QAction* item : menu->actions()) {
       QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
       connect(item, &QAction::triggered, this, [this, item] { ItemClick(item); });
     }
-  } else {
-    if (!list_.HasVisibleItem()) return;
-    if (ownMenu_) ownMenu_->deleteLater();
-    ownMenu_ = menu = new QMenu(this);
-    const QStringList& items = list_.Items();
-    for (int i = 0; i < items.size(); ++i) {
-      // Hidden items keep their place so that positions stay item indexes.
-      QAction* item = items[i] == SmallComboList::kSeparator ? menu->addSeparator() : menu->addAction(items[i]);
-      item->setVisible(list_.IsItemVisible(i));
-      connect(item, &QAction::triggered, this, [this, item] { ItemClick(item); });
-    }
+    menu->popup(at);
+    return;
   }
-  // The handler may fill the menu, or drop it.
-  const QPointer<QMenu> shown = menu;
-  if (OnDropDown) OnDropDown(*this);
-  if (shown) shown->popup(mapToGlobal(QPoint(0, height())));
+  if (ownMenu_) ownMenu_->deleteLater();
+  QMenu* menu = ownMenu_ = new QMenu(this);
+  connect(menu, &QMenu::aboutToShow, this, [this] { MenuOpening(); });
+  const QStringList& items = list_.Items();
+  for (int i = 0; i < items.size(); ++i) {
+    // Hidden items keep their place so that positions stay item indexes.
+    QAction* item = items[i] == SmallComboList::kSeparator ? menu->addSeparator() : menu->addAction(items[i]);
+    item->setVisible(list_.IsItemVisible(i));
+    item->setEnabled(list_.IsItemEnabled(i));
+    connect(item, &QAction::triggered, this, [this, item] { ItemClick(item); });
+  }
+  if (!items.isEmpty()) menu->popup(at);
 }
 
 void TSmallCombo::ItemClick(QAction* item) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -10,23 +11,20 @@
 class QAction;
 class QLineEdit;
 class QMenu;
-class QToolButton;
 
-// What a TSmallCombo holds and shows, without its widgets: its own item list with a visible
-// flag per item, the selected index and the text shown for it.
+// What a TSmallCombo holds and shows, without its widgets: its own item list with a visible and
+// an enabled flag per item, the selected index and the text shown for it.
 class SmallComboList {
  public:
   // An item with this text is a separator line in the list.
   static inline const QString kSeparator = QStringLiteral("-");
 
   const QStringList& Items() const { return items_; }
-  // New items are visible.
   void AddItem(const QString& text);
-  // Hides an item without moving the others; ignored outside the list.
+  // Ignored outside the visible flags; a new, empty list already has flag 0 (see below).
   void SetItemVisible(int index, bool visible);
   bool IsItemVisible(int index) const;
-  // The own list opens only when it has something to show.
-  bool HasVisibleItem() const;
+  bool IsItemEnabled(int index) const;
 
   int ItemIndex() const { return index_; }
   const QString& Text() const { return text_; }
@@ -38,22 +36,56 @@ class SmallComboList {
   bool Clear();
 
  private:
+  // After each change of the items: a flag array of another length takes the item count, its
+  // last entry set and any other new entry cleared. Both start with one set entry, which the
+  // first item takes over as it is.
+  void ItemsChanged();
+
   QStringList items_;
-  std::vector<bool> visible_;
+  std::vector<bool> visible_{true};
+  std::vector<bool> enabled_{true};
   int index_ = -1;
   QString text_;
+};
+
+// The selector's arrow: a flat face with a raised frame of BevelWidth pixels (none while pressed)
+// and a small black down arrow when the button is at least 8 x 6.
+class TSmallBitBtn : public QWidget {
+ public:
+  explicit TSmallBitBtn(QWidget* parent = nullptr);
+
+  bool Pressed() const { return pressed_; }
+  void SetPressed(bool pressed);
+  int BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(int width);
+
+  // Releases the button and fires OnClick; a left click on the button ends here.
+  void Click();
+  std::function<void(TSmallBitBtn&)> OnClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+  int bevelWidth_ = 2;
 };
 
 // Compact read-only selector: an edit showing the chosen item and an arrow button that opens
 // the list under the control. The list is PopUpMenu's items when one is set, otherwise Items.
 //
-// Dropping down takes over the menu: every item's triggered signal is disconnected from all
-// receivers (an action group's forwarding included) and routed to this selector, which sets
-// ItemIndex and fires OnClick. Several selectors may share one menu (the last one dropped down
-// gets the clicks); a caller that pops the shared menu up itself must first disconnect the
-// items and connect its own handlers again.
+// Dropping down takes over the menu: its aboutToShow and every item's triggered signal are
+// disconnected from all receivers (an action group's forwarding included) and routed to this
+// selector, which fires OnDropDown as the menu opens, and on a pick sets ItemIndex and fires
+// OnClick. Several selectors may share one menu (the last one dropped down gets the signals); a
+// caller that pops the shared menu up itself must first disconnect the menu and its items and
+// connect its own handlers again.
 class TSmallCombo : public QWidget {
  public:
+  enum class TBorderStyle { bsNone, bsSingle };
+
   explicit TSmallCombo(QWidget* parent = nullptr);
 
   // Appends an item to the own list; "-" is a separator.
@@ -72,12 +104,28 @@ class TSmallCombo : public QWidget {
 
   QColor Color() const;
   void SetColor(const QColor& color);
+  QFont Font() const;
+  // The text colour shown now: the font colour, or the greyed one while disabled.
+  QColor FontColor() const;
+  // Sets the edit's font and text colour and records the colour for re-enabling.
+  void SetFont(const QFont& font, const QColor& color);
   QString Hint() const { return toolTip(); }
   void SetHint(const QString& text) { setToolTip(text); }
 
-  // Whether the list is open; true opens it under the control, false closes it.
-  bool DroppedDown() const;
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  // The edit's frame; the arrow's bevel is 1 without a border, 2 with one.
+  void SetBorderStyle(TBorderStyle style);
+
+  // Only what was last assigned: true drops the list down, but closing the list does not
+  // clear it and false does not close it.
+  bool DroppedDown() const { return droppedDown_; }
   void SetDroppedDown(bool down);
+
+  // Opens the list under the control, as the arrow does. The own list opens only when it has
+  // items, even when all of them are hidden.
+  void DropDown();
+
+  TSmallBitBtn* Arrow() const { return arrow_; }
 
   // The index changed.
   std::function<void(TSmallCombo&)> OnChange;
@@ -85,21 +133,34 @@ class TSmallCombo : public QWidget {
   std::function<void(TSmallCombo&)> OnClick;
   // The list is about to open.
   std::function<void(TSmallCombo&)> OnDropDown;
+  // The mouse moved over the edit or the arrow; x and y are in that child's coordinates.
+  std::function<void(TSmallCombo&, Qt::KeyboardModifiers, Qt::MouseButtons, int x, int y)> OnMouseMoveChange;
+  // The focus came into the selector from elsewhere, or left it. Opening a popup or switching
+  // windows does neither.
+  std::function<void(TSmallCombo&)> OnEnter;
+  std::function<void(TSmallCombo&)> OnExit;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QStringList Captions() const;
-  QMenu* OpenMenu() const;
-  void DropDown();
+  void LayoutChildren();
+  void SetTextColor(const QColor& color);
+  void MenuOpening();
   void ItemClick(QAction* item);
   void ShowSelection(bool changed);
 
   SmallComboList list_;
   QLineEdit* edit_ = nullptr;
-  QToolButton* arrow_ = nullptr;
+  TSmallBitBtn* arrow_ = nullptr;
   QPointer<QMenu> menu_;
   // Built from Items for each drop-down when no menu is set.
   QPointer<QMenu> ownMenu_;
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+  QColor fontColor_;
+  bool droppedDown_ = false;
+  bool entered_ = false;
 };
