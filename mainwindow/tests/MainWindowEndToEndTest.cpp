@@ -13,11 +13,11 @@
 #include <sstream>
 
 #include "mainwindow/InputPanel.h"
-#include "mainwindow/StatusMirror.h"
-#include "windows/SmallCombo.h"
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/StatusMirror.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "windows/SmallCombo.h"
 
 namespace {
 
