@@ -8,20 +8,11 @@
 
 namespace {
 
-#define TKTR_ATTACH_C(event) m.event = noop;
-#define TKTR_ATTACH_B TKTR_ATTACH_C
-#define TKTR_ATTACH_C8 TKTR_ATTACH_C
-#define TKTR_ATTACH_B8 TKTR_ATTACH_C
-#define TKTR_ATTACH_TEXT TKTR_ATTACH_C
-#define TKTR_ATTACH_OCTET(event)
-#define TKTR_ATTACH_PORT(event)
-
 // Every event of the model gets a handler that does nothing.
 void AttachHandlers(TKTR_417_d& m) {
   const TKTR417NotifyEvent noop = [](TKTR_417_d&, int) {};
-#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w) TKTR_ATTACH_##type(event)
-#include "model/Registers.def"
-#undef TKTR_REG
+  for (uint16_t row = 0; row < kVarCount; ++row)
+    if (TKTR417NotifyEvent* event = m.ChangeEventOf(row)) *event = noop;
   for (auto* e : {&m.OnLOCAL_IPchange, &m.OnREMOTE_IPchange, &m.OnGATEWAY_IPchange, &m.OnLOCAL_PORTchange,
                   &m.OnREMOTE_PORTchange, &m.OnRecString, &m.ONRS232busy})
     *e = noop;
@@ -60,7 +51,10 @@ void BM_NoLineEnd(benchmark::State& state) {
   const size_t chunk = size_t(state.range(0));
   std::mt19937 rng(3);
   std::string noise(1 << 20, '\0');
-  for (auto& c : noise) c = char(rng() % 256 == '\n' ? 'x' : rng() % 256);
+  for (auto& c : noise) {
+    const char r = char(rng());
+    c = r == '\n' ? 'x' : r;
+  }
   TKTR_417_d m;
   for (auto _ : state) {
     for (size_t i = 0; i < noise.size(); i += chunk) m.ReceiveChunk(std::string_view(noise).substr(i, chunk));

@@ -33,7 +33,5 @@ std::string StoringNotice::OnStoreChange(bool store, const std::string& panelTex
 }
 
 bool LinkChoiceDiffers(const LinkChoice& chosen, const LinkChoice& current) {
-  return chosen.type != current.type || chosen.port != current.port ||
-         chosen.localPort != current.localPort || chosen.remotePort != current.remotePort ||
-         chosen.remoteAddress != current.remoteAddress;
+  return !(chosen == current);
 }

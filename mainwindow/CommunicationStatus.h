@@ -29,6 +29,8 @@ struct LinkChoice {
   int32_t localPort = 0;
   int32_t remotePort = 0;
   std::string remoteAddress;
+
+  bool operator==(const LinkChoice&) const = default;
 };
 
 // False when the dialog was confirmed without a change: the link is left alone then.

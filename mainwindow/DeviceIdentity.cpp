@@ -1,6 +1,9 @@
 #include "mainwindow/DeviceIdentity.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "model/Rounding.h"
 
 namespace {
 
@@ -31,14 +34,8 @@ InputColumns LayoutInputColumns(int n) {
   return columns;
 }
 
-int GridHeight(int rows) {
-  // 17.375 = 139 / 8: exact in integers.
-  const int scaled = rows * 139;
-  int height = scaled / 8;
-  const int rest = scaled % 8;
-  if (rest > 4 || (rest == 4 && height % 2 != 0)) ++height;
-  return height;
-}
+// 17.375 is exact in a double, so the halves are found exactly.
+int GridHeight(int rows) { return int(RoundHalfEven(rows * 17.375)); }
 
 ModelLayout AdaptUiToDeviceModel(int m, uint32_t OPT) {
   if (!IsModelIndex(m)) throw std::out_of_range("model index");
@@ -130,6 +127,11 @@ ModelLayout AdaptUiToDeviceModel(int m, uint32_t OPT) {
   l.computerDviShown = ModelHasFeature(m, kFeatComputerDvi);
   l.optionPanels = ShowOptionPanels(m, OPT);
   return l;
+}
+
+bool DeviceIdentity::Serves(uint32_t DEV) {
+  const int row = FindDeviceCodeIndex(DEV);
+  return std::find(kServedModels.begin(), kServedModels.end(), row) != kServedModels.end();
 }
 
 DeviceIdentity::Change DeviceIdentity::DEVChanged(uint32_t DEV, uint32_t OPT) {

@@ -157,6 +157,9 @@ class DeviceIdentity {
   // modelIndex receives the served model's index (CurrentModelIndex in the program).
   explicit DeviceIdentity(int& modelIndex = CurrentModelIndex) : modelIndex_(modelIndex) {}
 
+  // Whether DEV is the code of a model this window serves.
+  static bool Serves(uint32_t DEV);
+
   // The DEV change event, with the device's current OPT for the adaptation.
   Change DEVChanged(uint32_t DEV, uint32_t OPT);
 

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "mainwindow/DeviceIdentity.h"
+#include "windows/Latin1Text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int kSwitchLeft = 760;
 constexpr int kBusKeyWidth = 49;
 constexpr int kBusKeyHeight = 40;
 
-QString Caption(const std::string& text) { return QString::fromLatin1(text.c_str()).remove(QLatin1Char('\r')); }
+QString Caption(const std::string& text) { return Latin1(text).remove(QLatin1Char('\r')); }
 
 QColor FromBgr(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 

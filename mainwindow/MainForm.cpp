@@ -53,7 +53,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  connection = new QLabel(tr("Device not connected"), central);
+  connection = new QLabel(QString::fromLatin1(DeviceIdentity::kNotConnected), central);
   connection->setGeometry(8, 8, 300, 20);
   connection->installEventFilter(this);
   connection->setAttribute(Qt::WA_Hover);
@@ -135,7 +135,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   model_->OnQUERYALLchange = [this](TKTR_417_d& m, int) {
     if (m.queryall())
       Panel_initial_please->show();
-    else if (m.DEV() == DeviceCodeTable[12].code || m.DEV() == DeviceCodeTable[13].code)
+    else if (DeviceIdentity::Serves(m.DEV()))
       Panel_initial_please->hide();
   };
   model_->OnSTOREchange = [this](TKTR_417_d& m, int) {
@@ -163,7 +163,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
 TForm_Main_Zorvane::~TForm_Main_Zorvane() = default;
 
 void TForm_Main_Zorvane::InitMainForm() {
-  Panel_initial_please->setText(tr("Device not connected"));
+  Panel_initial_please->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
   Panel_initial_please->move(122, 189);
   // The register ranges before anything can answer.
   model_->SetVarRanges(ConstantVarRanges, false);
@@ -207,7 +207,7 @@ void TForm_Main_Zorvane::CreateStatusPanels() {
     statusBar()->addWidget(panel);
     statusPanels_.push_back(panel);
   }
-  statusPanels_[0]->setText(tr("Device not connected"));
+  statusPanels_[0]->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
 }
 
 QString TForm_Main_Zorvane::StatusPanelText(int panel) const {
@@ -244,16 +244,19 @@ void TForm_Main_Zorvane::WireIdentificationLabels() {
     *event = [label, field, hex, this](TKTR_417_d& m, int) {
       const uint32_t value = m.RegisterValue(field.row);
       label->setText(Latin1(hex ? HexIdText(field.prefix, value) : DecimalIdText(field.prefix, value)));
-      if (field.row == VAR_OPT) {
-        const bool lan = LanBoardPresent(value);
-        windows_.About_KTR->Label_Carte_LAN->setEnabled(lan);
-        windows_.About_KTR->Label_installed_Carte_LAN->setVisible(lan);
-        BRENKLANStatus1->setEnabled(lan);
-      }
     };
   };
   for (const auto& field : HexIdFields) wire(field, true);
   for (const auto& field : DecimalIdFields) wire(field, false);
+
+  // OPT also tells whether the device has its LAN board.
+  model_->OnOPTchange = [this, showLabel = model_->OnOPTchange](TKTR_417_d& m, int n) {
+    if (showLabel) showLabel(m, n);
+    const bool lan = LanBoardPresent(m.OPT());
+    windows_.About_KTR->Label_Carte_LAN->setEnabled(lan);
+    windows_.About_KTR->Label_installed_Carte_LAN->setVisible(lan);
+    BRENKLANStatus1->setEnabled(lan);
+  };
 }
 
 // The device's identity: connected texts for the models the window serves, not connected

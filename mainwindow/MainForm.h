@@ -51,10 +51,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void InitMainForm();
 
   TKTR_417_d& KTR_417_d1() { return *model_; }
-  const std::vector<std::string>& ComList() const { return comList_; }
   QString StatusPanelText(int panel) const;
   UserNames& Names() override { return names_; }
-  SettingsFile& Settings() { return settingsFile_; }
   const TConversion& Conversion1() const { return conversion1_; }
 
   // Menu commands.

@@ -21,7 +21,6 @@ class MainWindowClock {
   };
 
   // The device is not connected (cleared by the device-identity handler).
-  bool NotConnected() const { return notConnected_; }
   void SetNotConnected(bool value) { notConnected_ = value; }
 
   Frame Tick(const std::string& statusText, int aboutPicture, bool updaterVisible);

@@ -1,7 +1,10 @@
 #include "mainwindow/StatusMirror.h"
 
+#include <limits>
+
 #include "mainwindow/UserNames.h"
 #include "model/Rounding.h"
+#include "windows/LookupUtils.h"
 
 namespace {
 
@@ -22,9 +25,7 @@ StatusMirror::ReferenceUsed StatusMirror::ReferenceUsedChanged(uint32_t refstam)
 std::string StatusMirror::ReferenceText(uint32_t n, const UserNames& names) {
   if (n >= kReferenceTexts) return {};
   if (n >= 1 && n <= kInputReferences) return names.Name(NameGroup::Inputs, int(n));
-  if (n == 9) return ReferenceItems[9];
-  if (n == 10) return ReferenceItems[10];
-  return n == 0 ? ReferenceItems[0] : ReferenceItems[11];
+  return ReferenceItems[n];
 }
 
 StatusMirror::ReferenceRate StatusMirror::MainReferenceRate(uint32_t refreqm, uint32_t refstam,
@@ -35,9 +36,10 @@ StatusMirror::ReferenceRate StatusMirror::MainReferenceRate(uint32_t refreqm, ui
 }
 
 std::optional<int> StatusMirror::FormatPosition(uint32_t code) {
-  for (size_t p = 0; p < OutputFormatCodeTable.size(); ++p)
-    if (uint32_t(OutputFormatCodeTable[p]) == code) return int(p);
-  return std::nullopt;
+  // Codes beyond int hold no table entry either.
+  if (code > uint32_t(std::numeric_limits<int>::max())) return std::nullopt;
+  const int p = IndexInTable(int(code), OutputFormatCodeTable);
+  return p < 0 ? std::nullopt : std::optional<int>(p);
 }
 
 StatusMirror::OutputFormat StatusMirror::OutputFormatChanged(uint32_t ofmtm) {

@@ -118,7 +118,6 @@ TKTR_417_d::TKTR_417_d(LinkParts parts)
   if (!replayTimer_) replayTimer_ = std::make_unique<ManualTimer>();
 
   serial_->SetReceiveCallBack([this](std::string_view text) { ComPortReceive(text); });
-  serial_->SetPortName(port_);
   udp_->SetOnRead([this](std::string_view data, const std::string& address, int port) {
     UDPServerRead(data, address, port);
   });
@@ -144,9 +143,7 @@ TKTR_417_d::~TKTR_417_d() {
   serial_->SetReceiveCallBack(nullptr);
   udp_->SetOnRead(nullptr);
   tcp_->SetEvents({});
-  CloseRS232();
-  CloseUDP();
-  CloseTCP();
+  CloseAllTransports();
 }
 
 // ---------------------------------------------------------------- Protocol
@@ -488,8 +485,8 @@ void TKTR_417_d::RestartTimer(int ms) {
   timer_->SetEnabled(true);
 }
 
-void TKTR_417_d::ClearLinkState() {
-  if (regs_[VAR_DEV] != 0) {
+void TKTR_417_d::ClearLinkState(bool clearDEV) {
+  if (clearDEV && regs_[VAR_DEV] != 0) {
     regs_[VAR_DEV] = 0;
     Fire(OnDEVchange);
   }
@@ -515,14 +512,8 @@ void TKTR_417_d::ConnectionTimer() {
         OpenTCP();
       state_ = 1;
       RestartTimer(2000);
-      if (regs_[VAR_DEV] != 0 && conMode_ == MODE_VAR) {
-        regs_[VAR_DEV] = 0;
-        Fire(OnDEVchange);
-      }
-      if (connected_) {
-        connected_ = false;
-        Fire(OnConnected);
-      }
+      // A transfer owns the link: the device keeps its code meanwhile.
+      ClearLinkState(conMode_ == MODE_VAR);
       break;
     case 1:
       RestartTimer(2000);
@@ -728,25 +719,21 @@ void TKTR_417_d::SetConMode(tConnectionMode Value) {
 void TKTR_417_d::SetPort(const std::string& Value) {
   try {
     if (serial_->Opened()) CloseRS232();
-    port_ = Value;
     serial_->SetPortName(Value);
     if (conType_ == CON_RS232) OpenRS232();
   } catch (const std::exception&) {
-    port_.clear();
-    serial_->SetPortName(port_);
+    serial_->SetPortName({});
   }
 }
 
 void TKTR_417_d::SetBaudRate(uint32_t Value) {
   try {
     if (serial_->Opened()) CloseRS232();
-    baudRate_ = Value;
     serial_->SetBaud(Value);
     if (conType_ == CON_RS232) OpenRS232();
   } catch (const EComError& e) {
     ReportTransportError(e.what());
     if (serial_->Opened()) CloseRS232();
-    baudRate_ = 9600;
     serial_->ResetPort();
     serial_->SetBaud(9600);
     if (conType_ == CON_RS232) OpenRS232();

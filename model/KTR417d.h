@@ -112,7 +112,6 @@ class TKTR_417_d {
 
   // Reset: every pair back to 0..4294967295; otherwise Ranges are copied (at most 289).
   void SetVarRanges(std::span<const VarRange> Ranges, bool Reset);
-  VarRange VarRangeOf(uint16_t Index) const { return ranges_[Index]; }
   // The row of the register handled last, shared by every model of the program.
   static uint16_t LastProcessedVar() { return lastProcessedVar_; }
 
@@ -139,7 +138,7 @@ class TKTR_417_d {
   void SetConType(tConnectionType Value);
   tConnectionMode ConMode() const { return conMode_; }
   void SetConMode(tConnectionMode Value);
-  const std::string& Port() const { return port_; }
+  const std::string& Port() const { return serial_->PortName(); }
   void SetPort(const std::string& Value);
   void SetBaudRate(uint32_t Value);
   int32_t IpLocalPort() const { return ipLocalPort_; }
@@ -258,7 +257,8 @@ class TKTR_417_d {
   void ReportTransportError(const std::string& message);
   void CloseAllTransports();
   bool TransportOpen() const;
-  void ClearLinkState();
+  // DEV back to 0 (unless told not to) and the link down, each with its event when it changes.
+  void ClearLinkState(bool clearDEV = true);
   void MiniConfigTimedOut();
 
   // Register mirror: unsigned and Boolean rows by row; per-channel rows by slot and channel
@@ -281,8 +281,6 @@ class TKTR_417_d {
 
   tConnectionType conType_ = CON_NONE;
   tConnectionMode conMode_ = MODE_VAR;
-  std::string port_;
-  uint32_t baudRate_ = 9600;
   int32_t ipLocalPort_ = 10000;
   int32_t ipRemotePort_ = 10500;
   std::string ipRemoteAddress_ = "192.168.0.10";

@@ -315,18 +315,20 @@ int RunLengthDecode(const uint8_t* src, int count, uint8_t* dest, int capacity) 
 
 // ---------------------------------------------------------------- Download
 
+bool TThreadFrameRaw::ReplyOverdue() {
+  if (TimedOut(kReplyTimeoutMs)) {
+    SetState(13);
+    return true;
+  }
+  WakeAt(startTick_ + kReplyTimeoutMs);
+  return false;
+}
+
 int TThreadFrameRaw::Wait() {
   Reply reply;
   do reply = ParseReply();
   while (reply == Reply::BadRecord);
-  if (reply == Reply::None) {
-    if (TimedOut(kReplyTimeoutMs)) {
-      SetState(13);
-      return 0;
-    }
-    WakeAt(startTick_ + kReplyTimeoutMs);
-    return -1;
-  }
+  if (reply == Reply::None) return ReplyOverdue() ? 0 : -1;
   if (record_.RecType == kAccepted) return 1;
   // Refused: the state that sent the record runs again.
   SetState(prevState_);
@@ -346,12 +348,7 @@ bool TThreadFrameRaw::Step() {
         Pause(kSettleMs);
         return true;
       }
-      if (TimedOut(kReplyTimeoutMs)) {
-        SetState(13);
-        return true;
-      }
-      WakeAt(startTick_ + kReplyTimeoutMs);
-      return false;
+      return ReplyOverdue();
     case 3:
       SendRecord(2, 1, Hex2(picKind_) + Hex2(picNumber_));
       prevState_ = 3;
@@ -384,14 +381,7 @@ bool TThreadFrameRaw::Step() {
     case 9:
       for (;;) {
         const Reply reply = ParseReply();
-        if (reply == Reply::None) {
-          if (TimedOut(kReplyTimeoutMs)) {
-            SetState(13);
-            return true;
-          }
-          WakeAt(startTick_ + kReplyTimeoutMs);
-          return false;
-        }
+        if (reply == Reply::None) return ReplyOverdue();
         if (reply == Reply::Record && record_.RecType == kAccepted) {
           prevState_ = 9;
           SetState(blockCount_ < 1 ? 15 : 10);

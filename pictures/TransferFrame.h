@@ -164,6 +164,9 @@ class TThreadFrameRaw : public TThreadFrame {
 
  private:
   // -1 no reply yet, 0 refused (back to the state that sent), 1 accepted.
+  // No reply yet: past the reply time-out the transfer fails (state 13, true); until then it
+  // waits for the time-out (false).
+  bool ReplyOverdue();
   int Wait();
   bool BlockStep();
   void SendChannel(int channel);

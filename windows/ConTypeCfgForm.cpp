@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -50,7 +51,7 @@ TConTypeCfgForm::TConTypeCfgForm(QWidget* parent) : QDialog(parent) {
   CBRs232 = new QComboBox(PRs232);
   serial->addRow(tr("Port :"), CBRs232);
   connect(CBRs232, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (!showing_) choice_.SelectPort(index);
+    choice_.SelectPort(index);
   });
 
   PUdp = new QWidget(this);
@@ -95,17 +96,13 @@ TConTypeCfgForm::TConTypeCfgForm(QWidget* parent) : QDialog(parent) {
 
 // Puts the stored choice into the controls; the page of the current type alone is visible.
 void TConTypeCfgForm::ShowChoice() {
-  showing_ = true;
   const int type = choice_.ConnectionType();
   PRs232->setVisible(type == 1);
   PUdp->setVisible(type == 2);
   PTcp->setVisible(type == 3);
   QRadioButton* checked[] = {RBNone, RBRS232, RBUDP, RBTCP};
   if (type >= 0 && type <= 3) checked[type]->setChecked(true);
-  if (validating_) {
-    showing_ = false;
-    return;
-  }
+  if (validating_) return;
   const QString address = Latin1(choice_.RemoteAddress());
   // The edit being typed into keeps its cursor: only the other one is rewritten.
   if (ETcpAddress->text() != address) ETcpAddress->setText(address);
@@ -113,8 +110,8 @@ void TConTypeCfgForm::ShowChoice() {
   ETcpPort->setText(QString::number(choice_.RemotePort()));
   EUdpRemotePort->setText(QString::number(choice_.RemotePort()));
   EUdpLocalPort->setText(QString::number(choice_.LocalPort()));
+  const QSignalBlocker quiet(CBRs232);
   CBRs232->setCurrentIndex(choice_.SelectedPort());
-  showing_ = false;
 }
 
 void TConTypeCfgForm::SetConnectionType(int type) { choice_.SetConnectionType(type); }
@@ -125,16 +122,14 @@ void TConTypeCfgForm::SetRemoteAddress(const std::string& text) { choice_.SetRem
 
 void TConTypeCfgForm::ClearSerialPorts() {
   choice_.ClearSerialPorts();
-  showing_ = true;
+  const QSignalBlocker quiet(CBRs232);
   CBRs232->clear();
-  showing_ = false;
 }
 
 void TConTypeCfgForm::AddSerialPort(const std::string& name) {
   choice_.AddSerialPort(name);
-  showing_ = true;
+  const QSignalBlocker quiet(CBRs232);
   CBRs232->addItem(Latin1(name));
-  showing_ = false;
 }
 
 void TConTypeCfgForm::SetSerialChoiceEnabled(bool enabled) { RBRS232->setEnabled(enabled); }
@@ -150,7 +145,7 @@ void TConTypeCfgForm::Accept() {
   validating_ = false;
   if (error) {
     // The dialog stays open with what was typed.
-    if (ShowError) ShowError(QString::fromLatin1(error->c_str()));
+    if (ShowError) ShowError(Latin1(*error));
     return;
   }
   if (OnOk) OnOk(*this);

@@ -66,6 +66,5 @@ class TConTypeCfgForm : public QDialog {
 
   ConnectionChoice choice_;
   bool confirmed_ = false;
-  bool showing_ = false;
   bool validating_ = false;  // the fields keep what was typed
 };

@@ -177,7 +177,7 @@ void TStatusTqCustomControl_2::RefreshStatus() {
     }
     std::vector<std::string> captions;
     for (const QAction* action : menus_[size_t(i)]->actions())
-      captions.push_back(action->text().toLatin1().toStdString());
+      captions.push_back(Latin1(action->text()));
     texts_.SetMenu(which, std::move(captions));
   }
   grids_ = texts_.Build();

@@ -185,7 +185,6 @@ void StatusTexts::BuildHalf(const Half& h, Grids& grids) const {
   out(1, h.titleRow) = UpperLatin1(OutputName(h.outputName));
 
   if (HasItems(StatusMenu::PRGBI)) in(0, h.typeRow) = type ? Caption(StatusMenu::PRGBI, *type) : std::string();
-  if (HasItems(StatusMenu::IFAMx)) in(0, h.familyRow) = Caption(StatusMenu::IFAMx, h.ifam);
   if (h.main) {
     if (HasItems(StatusMenu::REFREQx)) in(0, 16) = Caption(StatusMenu::REFREQx, h.refsta);
     // A seamless reference takes the output format of its family.
@@ -209,53 +208,37 @@ void StatusTexts::BuildHalf(const Half& h, Grids& grids) const {
     in(2, h.nameRow) = "select";
   } else if (h.ich <= 8) {
     in(1, h.nameRow) = InputName(int(h.ich));
-    in(2, h.nameRow).clear();
   }
-
-  in(2, h.syncRow) = type && *type > 6 ? polarity : std::string();
 
   // 64 bits: UNITy x 10 does not fit 32.
   const uint64_t tenUnits = uint64_t(UNITy_) * 10;
   const bool measured = h.ild != 0 && h.ifd != 0;
   const uint64_t rate = measured ? tenUnits / h.ild * 1000 / h.ifd : 0;
-  if (measured && type == 2u && rate > 49 && rate < 51)
-    in(0, h.familyRow).clear();
-  else if (HasItems(StatusMenu::IFAMx))
+  // A type-2 signal at 50 Hz shows no family.
+  if (!(measured && type == 2u && rate > 49 && rate < 51) && HasItems(StatusMenu::IFAMx))
     in(0, h.familyRow) = Caption(StatusMenu::IFAMx, h.ifam);
 
-  const bool shown = h.signal && !h.outOfRange;
-  if (!shown) {
-    if (!h.signal)
-      in(0, h.familyRow) = "No synchro";
-    else
-      in(0, h.outOfRangeRow) = "Out of range";
-    in(2, h.lineRow).clear();
-    in(1, h.lineRow).clear();
-    in(1, h.frameRow).clear();
-    in(1, h.syncRow).clear();
-    in(2, h.syncRow).clear();
+  // The grids start empty: without a usable signal the measure cells stay so.
+  if (!h.signal) {
+    in(0, h.familyRow) = "No synchro";
+  } else if (h.outOfRange) {
+    in(0, h.outOfRangeRow) = "Out of range";
   } else {
     static const char* const kSync[] = {"H & V", "TTL Composite", "SOG", "Analog Composite"};
     in(1, h.syncRow) = h.isync < 4 ? kSync[h.isync] : "! error sync..";
     in(2, h.syncRow) = h.isync == 0 ? polarity : std::string(" ");
     in(2, h.lineRow) = h.interlaced ? "i" : "";
-  }
-
-  if (h.ild != 0 && shown) in(1, h.lineRow) = Number(tenUnits / h.ild) + "KHz";
-  if (measured && shown) {
-    const double d = h.interlaced ? h.ifd + 0.525 : double(h.ifd);
-    const double f = double(tenUnits) / h.ild * 1000 / d;
-    in(1, h.frameRow) = FormatGeneral(f, h.interlaced ? 4 : f < 100 ? 2 : 3, decimalSeparator_) + "Hz";
-  }
-
-  if (h.main) {
-    if (h.refsta != 0) {
-      in(0, 17) = FamilyPrefix(h.reffam);
-      in(1, 17) = FormatGeneral(h.refFrq / 100.0, 4, decimalSeparator_) + " Hz";
-    } else {
-      in(0, 17).clear();
-      in(1, 17).clear();
+    if (h.ild != 0) in(1, h.lineRow) = Number(tenUnits / h.ild) + "KHz";
+    if (measured) {
+      const double d = h.interlaced ? h.ifd + 0.525 : double(h.ifd);
+      const double f = double(tenUnits) / h.ild * 1000 / d;
+      in(1, h.frameRow) = FormatGeneral(f, h.interlaced ? 4 : f < 100 ? 2 : 3, decimalSeparator_) + "Hz";
     }
+  }
+
+  if (h.main && h.refsta != 0) {
+    in(0, 17) = FamilyPrefix(h.reffam);
+    in(1, 17) = FormatGeneral(h.refFrq / 100.0, 4, decimalSeparator_) + " Hz";
   }
 
   static const char* const kOutputSync[] = {"H & V", "Composite TTL", "SOG"};
@@ -323,7 +306,8 @@ std::string FormatGeneral(double value, int precision, char decimalSeparator) {
   if (exponent < -4 || exponent >= precision) {
     out += digits[0];
     if (digits.size() > 1) out += decimalSeparator + digits.substr(1);
-    out += "E" + std::string(exponent < 0 ? "-" : "") + Number(uint64_t(std::abs(exponent)));
+    out += exponent < 0 ? "E-" : "E";
+    out += Number(uint64_t(std::abs(exponent)));
   } else if (exponent < 0) {
     out += std::string("0") + decimalSeparator + std::string(size_t(-exponent - 1), '0') + digits;
   } else {

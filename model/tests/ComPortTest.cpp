@@ -16,26 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/simdevice/WaitFor.h"
+
 namespace {
 
 using namespace std::literals;
 using Frames = std::vector<std::string>;
-
-// Runs the event loop until Done() holds or two seconds pass.
-template <typename Pred>
-bool WaitFor(Pred Done, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-void Spin(std::chrono::milliseconds time) {
-  WaitFor([] { return false; }, time);
-}
 
 std::string OpenError(TComPort& port) {
   try {
@@ -182,7 +168,7 @@ TEST_F(ComPortTest, OpenAndCloseFireOnceAndRepeatsAreHarmless) {
   // Nothing is written while closed.
   port.SendString("lost");
   port.ResetPort();
-  Spin(std::chrono::milliseconds(20));
+  RunFor(20);
   EXPECT_EQ(DeviceReads(), "");
 }
 
@@ -454,9 +440,9 @@ TEST_F(ComPortTest, WritesArriveInCallOrderEvenWhenTheLineIsFull) {
   ASSERT_TRUE(WaitFor([&] {
     received += DeviceReads(1024);
     return received.size() >= expected.size();
-  }, std::chrono::seconds(5)));
+  }, 5000));
   EXPECT_TRUE(received == expected) << "got " << received.size() << " bytes, content differs";
-  Spin(std::chrono::milliseconds(20));
+  RunFor(20);
   EXPECT_EQ(DeviceReads(), "");
 }
 
@@ -498,7 +484,7 @@ TEST_P(ComPortGoneTest, ClosesThePortAfterReportingTheError) {
   }
   ASSERT_TRUE(WaitFor([&] { return !port.Opened(); }));
   // Nothing keeps firing on the dead descriptor.
-  Spin(std::chrono::milliseconds(200));
+  RunFor(200);
   EXPECT_EQ(events, (std::vector<std::string>{"error", "close"}));
   EXPECT_TRUE(frames.empty());
 }

@@ -70,6 +70,16 @@ class TransferTest : public ModelTest {
     EXPECT_EQ(serial->baud, 115200u);
     Advance(100);
   }
+  // Nothing comes back: after 3000 ms and the settling pause the transfer aborts and fails.
+  void ExpectReplyTimeOut() {
+    Advance(2999);
+    EXPECT_TRUE(TakeSent().empty());
+    Advance(1);
+    Advance(100);
+    EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
+    EXPECT_EQ(frame->Message(), TThreadFrame::kFailure);
+    ExpectLinkBack();
+  }
   void ExpectLinkBack() {
     EXPECT_TRUE(frame->IsBusy());  // until the last record has left the line
     Advance(100);
@@ -180,13 +190,7 @@ TEST_F(DownloadTest, NoAnswerToTheSwitchAbortsAtTheSlowRate) {
   bitmap = Picture(4, 4, [](int, int) { return 0u; });
   StartTransfer();
   EXPECT_EQ(TakeSent(), Lines{"6LM"});
-  Advance(2999);
-  EXPECT_TRUE(TakeSent().empty());
-  Advance(1);
-  Advance(100);
-  EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
-  EXPECT_EQ(frame->Message(), TThreadFrame::kFailure);
-  ExpectLinkBack();
+  ExpectReplyTimeOut();
 }
 
 TEST_F(DownloadTest, SilentDeviceTimesOutAndTheFirstPixelsMayTakeLong) {
@@ -201,13 +205,7 @@ TEST_F(DownloadTest, SilentDeviceTimesOutAndTheFirstPixelsMayTakeLong) {
   EXPECT_TRUE(frame->IsBusy());
   Device(".1\r");
   EXPECT_EQ(TakeSent().size(), 1u);  // red
-  Advance(2999);
-  EXPECT_TRUE(TakeSent().empty());
-  Advance(1);
-  Advance(100);
-  EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
-  EXPECT_EQ(frame->Message(), TThreadFrame::kFailure);
-  ExpectLinkBack();
+  ExpectReplyTimeOut();
 }
 
 TEST_F(DownloadTest, AbortInEveryState) {

@@ -41,7 +41,6 @@ class SimDeviceServer : public QObject {
   // Starts the last transport again: same TCP/UDP port, a new pty.
   bool start();
 
-  Transport transport() const { return transport_; }
   QString errorString() const { return error_; }
 
   quint16 tcpPort() const { return tcpPort_; }
@@ -52,7 +51,6 @@ class SimDeviceServer : public QObject {
 
   // Drops the current TCP connection; the server keeps listening.
   void closeClient();
-  bool hasClient() const { return client_ != nullptr; }
   // Closes the pty master: the far side sees the device vanish.
   void closePty();
 

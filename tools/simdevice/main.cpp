@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -115,24 +116,21 @@ int main(int argc, char* argv[]) {
     if (!ok) return fail("bad --code: " + parser.value(codeOpt));
     device.SetDeviceCode(code);
   }
-  if (parser.isSet(delayOpt)) {
+  // A whole-number option of at least `minimum`; false when it is given and bad.
+  auto intOption = [&](const QCommandLineOption& option, int minimum, const std::function<void(int)>& set) {
+    if (!parser.isSet(option)) return true;
     bool ok = false;
-    const int ms = parser.value(delayOpt).toInt(&ok);
-    if (!ok || ms < 0) return fail("bad --delay: " + parser.value(delayOpt));
-    server.setReplyDelayMs(ms);
-  }
-  if (parser.isSet(garbageOpt)) {
-    bool ok = false;
-    const int n = parser.value(garbageOpt).toInt(&ok);
-    if (!ok || n < 1) return fail("bad --garbage: " + parser.value(garbageOpt));
-    device.SetGarbageEvery(n);
-  }
-  if (parser.isSet(lineRateOpt)) {
-    bool ok = false;
-    const int baud = parser.value(lineRateOpt).toInt(&ok);
-    if (!ok || baud < 1) return fail("bad --line-rate: " + parser.value(lineRateOpt));
-    server.setLineRate(baud);
-  }
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < minimum) return false;
+    set(value);
+    return true;
+  };
+  if (!intOption(delayOpt, 0, [&](int ms) { server.setReplyDelayMs(ms); }))
+    return fail("bad --delay: " + parser.value(delayOpt));
+  if (!intOption(garbageOpt, 1, [&](int n) { device.SetGarbageEvery(n); }))
+    return fail("bad --garbage: " + parser.value(garbageOpt));
+  if (!intOption(lineRateOpt, 1, [&](int baud) { server.setLineRate(baud); }))
+    return fail("bad --line-rate: " + parser.value(lineRateOpt));
   device.SetSilent(parser.isSet(silentOpt));
   device.SetSilentSwitch(parser.isSet(silentSwitchOpt));
   device.SetUploadRunLength(parser.isSet(uploadRleOpt));

@@ -501,6 +501,6 @@ TEST(SimDeviceServerLineRate, RepliesPacedAt9600) {
     EXPECT_LT(lastByteMs, c.maxMs);
     // A reply goes out whole, when its last byte would have left.
     EXPECT_GE(firstByteMs, WireMs(int(c.writes[0].size()) + 7));
-    WaitFor([] { return false; }, 20);  // both lines idle again
+    RunFor(20);  // both lines idle again
   }
 }
