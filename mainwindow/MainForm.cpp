@@ -31,6 +31,16 @@ namespace {
 
 constexpr int kStatusPanelWidths[] = {140, 170, 156, 114, 173};
 
+void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index, const std::string& name) {
+  switch (group) {
+    case NameGroup::Inputs: status.SetInputName(index, name); break;
+    case NameGroup::Frames: status.SetFrameName(index, name); break;
+    case NameGroup::Logos: status.SetLogoName(index, name); break;
+    case NameGroup::Audio: status.SetAudioName(index, name); break;
+    case NameGroup::Outputs: status.SetOutputName(index, name); break;
+  }
+}
+
 }  // namespace
 
 TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
@@ -461,6 +471,7 @@ void TForm_Main_Zorvane::WireInputTally() {
   model_->OnICHMchange = [this](TKTR_417_d&, int) {
     ApplyMainRedraw(tally_.MainInputChanged(Registers()));
     ApplyInputFaces();
+    ApplyUserNames();
   };
   model_->OnICHPchange = [this](TKTR_417_d&, int) {
     ApplyMainRedraw(tally_.PreviewInputChanged(Registers()));
@@ -611,7 +622,23 @@ std::string TForm_Main_Zorvane::AskFileName(bool save, const char* title, const 
   return dialog.selectedFiles().front().toStdString();
 }
 
-void TForm_Main_Zorvane::NewClick() { names_.ResetUserNames(true, true, true, true, true); }
+void TForm_Main_Zorvane::NewClick() { ResetUserNames(true, true, true, true, true); }
+
+void TForm_Main_Zorvane::ResetUserNames(bool inputs, bool frames, bool logos, bool audio, bool outputs) {
+  names_.ResetUserNames(inputs, frames, logos, audio, outputs);
+  ApplyUserNames();
+}
+
+void TForm_Main_Zorvane::NameLoaded(NameGroup group, int index, const std::string& name) {
+  if (TStatusTqCustomControl_2* status = StatusControl()) ShowStatusName(*status, group, index, name);
+}
+
+void TForm_Main_Zorvane::ApplyUserNames() {
+  if (TStatusTqCustomControl_2* status = StatusControl())
+    for (NameGroup group : kNameGroups)
+      for (int i = 1; i <= NameCount(group); ++i) ShowStatusName(*status, group, i, names_.Name(group, i));
+  ShowMainReferenceRate();
+}
 
 void TForm_Main_Zorvane::OpenClick() {
   const std::string file =

@@ -58,6 +58,10 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   // Menu commands.
   void Serialport1Click();
   void NewClick();
+  // Every window that shows a user name follows the names in effect through here.
+  void ApplyUserNames();
+  // Defaults into the names in effect of each flagged group, then shown everywhere.
+  void ResetUserNames(bool inputs, bool frames, bool logos, bool audio, bool outputs);
   void OpenClick();
   void SaveClick();
   void SaveasClick();
@@ -115,12 +119,12 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void SetConType(tConnectionType type) override { model_->SetConType(type); }
   bool HasSerialPorts() const override { return !comList_.empty(); }
   std::string FirstSerialPort() const override { return comList_.empty() ? std::string() : comList_.front(); }
-  void NameLoaded(NameGroup, int, const std::string&) override {}
+  void NameLoaded(NameGroup group, int index, const std::string& name) override;
   EffectSlotTables& EffectSlots() override { return effectSlots_; }
   void EffectTypeLoaded(int) override {}
   int32_t LumaKeyColor() const override { return lumaKeyColor_; }
   void SetLumaKeyColor(int32_t color) override { lumaKeyColor_ = color; }
-  void NamesApplied() override {}
+  void NamesApplied() override { ApplyUserNames(); }
   void Warn(const std::string& text) override { ShowWarning(text); }
   bool Confirm(const std::string& text) override { return AskConfirmation(text); }
 

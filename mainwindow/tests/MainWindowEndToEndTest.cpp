@@ -259,3 +259,32 @@ TEST_P(ModelAdaptation, InputKeysFollowTheReportedModel) {
 INSTANTIATE_TEST_SUITE_P(Codes, ModelAdaptation, testing::Values(88u, 89u, 41u));
 
 }  // namespace
+
+TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  sim.device().Feed("2CC");  // input 2 on main
+  {
+    auto first = Start();
+    TForm_Main_Zorvane& main = *first->Form_Main_Zorvane;
+    ConnectTcp(main.KTR_417_d1());
+    main.Names().SetName(NameGroup::Inputs, 2, "Camera Left");
+    main.Names().SetName(NameGroup::Outputs, 1, "Wall");
+    main.close();
+  }
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  const StatusTexts::Grids& status = windows->Form_Status->StatusTqCustomControl1->Texts();
+  auto nameCell = [&] { return status.input[1][1]; };
+  // The names come from the settings file; the name row follows the device's main input.
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.KTR_417_d1().ICHM() == 2; }, 5000));
+  EXPECT_EQ(nameCell(), "Camera Left");
+  EXPECT_EQ(status.output[1][1], "WALL");
+  // "New" puts the defaults back everywhere.
+  main.NewClick();
+  EXPECT_EQ(nameCell(), "Input 2");
+  EXPECT_EQ(status.output[1][1], "OUTPUT 1");
+  // A name edited and applied shows at once.
+  main.Names().SetName(NameGroup::Inputs, 2, "Stage");
+  main.ApplyUserNames();
+  EXPECT_EQ(nameCell(), "Stage");
+}
