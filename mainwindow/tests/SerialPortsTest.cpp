@@ -134,7 +134,9 @@ TEST(CanOpenComPort, RefusesWhatCannotBeOpenedOrIsLockedByAnother) {
   ::close(holder);
   EXPECT_TRUE(CanOpenComPort(plain.string()));
 
-  // Root opens it anyway.
+  // A path that cannot be opened for writing, whoever runs the test.
+  EXPECT_FALSE(CanOpenComPort(dir.path().string()));
+  // Without write permission (root opens it anyway).
   fs::permissions(plain, fs::perms::owner_read);
   if (geteuid() != 0) {
     EXPECT_FALSE(CanOpenComPort(plain.string()));

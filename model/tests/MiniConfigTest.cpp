@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +14,27 @@
 using Lines = std::vector<std::string>;
 
 namespace {
+
+// Files written by this process may not grow past the limit while it lives; writes past it
+// fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_{};
+};
 
 std::string TempDir() {
   static const std::string dir = [] {
@@ -103,19 +127,23 @@ TEST_F(MiniConfigTest, SavesTheKnownStateLineByLine) {
 
 TEST_F(MiniConfigTest, SaveFailureIsReported) {
   EXPECT_THROW(model.SetPropertyVarSaveMiniConfigToFile(TempDir() + "/no-such-folder/a.USR.KTR"), EFileError);
-  if (geteuid() != 0) {
-    const std::string dir = TempDir() + "/read-only";
-    mkdir(dir.c_str(), 0500);
-    EXPECT_THROW(model.SetPropertyVarSaveMiniConfigToFile(dir + "/a.USR.KTR"), EFileError);
-  }
-  // A failed save leaves the file it would have replaced as it was.
+  // A folder that is a file: refused whoever runs the test.
+  const std::string plain = WriteFile("plain", "");
+  EXPECT_THROW(model.SetPropertyVarSaveMiniConfigToFile(plain + "/a.USR.KTR"), EFileError);
+
+  // A write that fails half way (a full disk, here a file size limit, which binds root too)
+  // leaves the file it would have replaced as it was.
   const std::string path = WriteFile("kept.USR.KTR", "1CN\r\n");
-  chmod(TempDir().c_str(), 0500);
-  if (geteuid() != 0) {
+  {
+    FileSizeLimit limit(64);
     EXPECT_THROW(model.SetPropertyVarSaveMiniConfigToFile(path), EFileError);
   }
-  chmod(TempDir().c_str(), 0700);
   EXPECT_EQ(ReadFile(path), "1CN\r\n");
+  // Nothing left behind but the file itself.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TempDir()))
+    if (entry.path().filename().string().rfind("kept.USR.KTR", 0) == 0) ++files;
+  EXPECT_EQ(files, 1);
 }
 
 TEST_F(MiniConfigTest, ReplayIsPacedByTheDevicesReplies) {
