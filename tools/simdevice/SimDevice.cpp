@@ -78,6 +78,12 @@ std::string RecordLine(uint8_t type, uint16_t address, std::initializer_list<uin
 }
 
 constexpr uint16_t VERV_ROW = 21;
+constexpr uint16_t ORATEM_ROW = 104;
+constexpr uint16_t REFSTAM_ROW = 110;
+constexpr uint16_t REFFRQM_ROW = 112;
+
+// On its internal reference the main output runs at the chosen rate (hundredths of a hertz).
+constexpr uint32_t kOutputRateFrequency[] = {5000, 6000, 7200, 7500};
 
 }  // namespace
 
@@ -90,6 +96,7 @@ SimDevice::SimDevice(uint32_t deviceCode) {
   regs_[VAR_DEV] = deviceCode;
   // The register-set version this program was made for: no update notice.
   regs_[VERV_ROW] = 13;
+  regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
 }
 
 void SimDevice::SetDeviceCode(uint32_t code) { regs_[VAR_DEV] = code; }
@@ -161,6 +168,12 @@ void SimDevice::Execute(uint16_t row, bool hasValue, uint64_t value, std::string
   // The device code is read-only: a write is answered like a query.
   if (hasValue && row != VAR_DEV) Write(row, value);
   AppendReply(row, Value(row), out);
+  // A new output rate changes the frame frequency, which the device then reports.
+  if (hasValue && row == ORATEM_ROW && regs_[REFSTAM_ROW] == 0 &&
+      regs_[REFFRQM_ROW] != kOutputRateFrequency[regs_[ORATEM_ROW]]) {
+    regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
+    AppendReply(REFFRQM_ROW, regs_[REFFRQM_ROW], out);
+  }
 }
 
 void SimDevice::Write(uint16_t row, uint64_t value) {

@@ -85,6 +85,8 @@ TEST(SimDeviceParsing, Commands) {
       {"Boolean", {"1OV", "2OV"}, "OV1\r\nOV1\r\n"},
       {"channel pointer", {"3PC", "9PC"}, "PC3\r\nPC3\r\n"},
       {"netmask host bits", {"8nk", "25nk"}, "nk8\r\nnk8\r\n"},
+      {"the frame frequency follows the output rate", {"XT", "2OR", "2OR", "XT"}, "XT5000\r\nOR2\r\nXT7200\r\nOR2\r\nXT7200\r\n"},
+      {"an external reference sets the frame frequency", {"3XA", "1OR", "XT"}, "XA3\r\nOR1\r\nXT5000\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
