@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
+#include <algorithm>
 
 #include "mainwindow/DeviceIdentity.h"
 #include "windows/Latin1Text.h"
@@ -67,10 +68,21 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
   BitBtn_Freeze_preview = make(QStringLiteral("BitBtn_Freeze_preview"), tr("FREEZE\nPreview"));
   SpeedButton_pippop_main = make(QStringLiteral("SpeedButton_pippop_main"), tr("Switch\nMain"));
   SpeedButton_pippop_preview = make(QStringLiteral("SpeedButton_pippop_preview"), tr("Switch\nPreview"));
-  BitBtn_Freeze_main->setGeometry(kFreezeLeft, 42, kBusKeyWidth, kBusKeyHeight);
-  BitBtn_Freeze_preview->setGeometry(kFreezeLeft + kBusKeyWidth, 42, kBusKeyWidth, kBusKeyHeight);
-  SpeedButton_pippop_main->setGeometry(kSwitchLeft, 42, kBusKeyWidth, kBusKeyHeight);
-  SpeedButton_pippop_preview->setGeometry(kSwitchLeft + kBusKeyWidth, 42, kBusKeyWidth, kBusKeyHeight);
+  // Wide enough for the captions in bold, as the tally may show them.
+  busKeyWidth_ = kBusKeyWidth;
+  for (QToolButton* key : {BitBtn_Freeze_main, BitBtn_Freeze_preview, SpeedButton_pippop_main, SpeedButton_pippop_preview}) {
+    QFont bold = key->font();
+    bold.setBold(true);
+    QToolButton probe;
+    probe.setFont(bold);
+    probe.setText(key->text());
+    busKeyWidth_ = std::max(busKeyWidth_, probe.minimumSizeHint().width());
+  }
+  const int width = BusKeyWidth(kBusKeyWidth);
+  BitBtn_Freeze_main->setGeometry(kFreezeLeft, 42, width, kBusKeyHeight);
+  BitBtn_Freeze_preview->setGeometry(kFreezeLeft + width, 42, width, kBusKeyHeight);
+  SpeedButton_pippop_main->setGeometry(SwitchLeft(), 42, width, kBusKeyHeight);
+  SpeedButton_pippop_preview->setGeometry(SwitchLeft() + width, 42, width, kBusKeyHeight);
 
   for (int k = 0; k < kKeys; ++k) {
     if (k >= 1 && k <= InputTally::kVideoInputs) faces_[size_t(k)].glyph = kGlyphNormal;
@@ -84,8 +96,13 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
     connect(key, &QToolButton::clicked, this, [this] {
       if (OnSwitchClicked) OnSwitchClicked();
     });
-  resize(kSwitchLeft + 2 * kBusKeyWidth + 4, kBlackTop + kSmallHeight + 4);
+  resize(SwitchLeft() + 2 * width + 4, kBlackTop + kSmallHeight + 4);
 }
+
+int InputPanel::BusKeyWidth(int designWidth) const { return designWidth * busKeyWidth_ / kBusKeyWidth; }
+
+// The Switch keys keep their distance to the FREEZE keys.
+int InputPanel::SwitchLeft() const { return kSwitchLeft + 2 * (BusKeyWidth(kBusKeyWidth) - kBusKeyWidth); }
 
 QToolButton* InputPanel::Key(int key) const {
   if (key == kFreezeMain) return BitBtn_Freeze_main;
@@ -136,9 +153,10 @@ void InputPanel::ApplyLayout(const ModelLayout& layout) {
                                     black.heightOfInput1 ? SpeedButton_input[1]->height() : kSmallHeight);
 
   BitBtn_Freeze_main->setText(Caption(layout.freezeMainCaption));
-  BitBtn_Freeze_main->setGeometry(kFreezeLeft, layout.freezeMainTop, layout.freezeMainWidth, kBusKeyHeight);
+  BitBtn_Freeze_main->setGeometry(kFreezeLeft, layout.freezeMainTop, BusKeyWidth(layout.freezeMainWidth), kBusKeyHeight);
   SpeedButton_pippop_main->setText(Caption(layout.switchMainCaption));
-  SpeedButton_pippop_main->setGeometry(kSwitchLeft, layout.switchMainTop, layout.switchMainWidth, kBusKeyHeight);
+  SpeedButton_pippop_main->setGeometry(SwitchLeft(), layout.switchMainTop, BusKeyWidth(layout.switchMainWidth),
+                                       kBusKeyHeight);
   BitBtn_Freeze_preview->setVisible(layout.previewShown);
   SpeedButton_pippop_preview->setVisible(layout.previewShown);
 }

@@ -42,5 +42,10 @@ class InputPanel : public QWidget {
   std::function<void()> OnSwitchClicked;
 
  private:
+  // The bus keys' widths are laid out for narrow captions; wider fonts widen them.
+  int BusKeyWidth(int designWidth) const;
+  int SwitchLeft() const;
+
   std::array<ButtonFace, kKeys> faces_{};
+  int busKeyWidth_ = 0;
 };

@@ -85,6 +85,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   Panel_inputs->move(8, 32);
   Panel_inputs->OnKeyClicked = [this](int key) { InputKeyClicked(key); };
   Panel_inputs->OnSwitchClicked = [this] { SwitchKeyClicked(); };
+  resize(std::max(width(), Panel_inputs->geometry().right() + 9), height());
   Button_status = new QPushButton(tr("Status"), central);
   Button_status->setGeometry(320, 6, 80, 24);
   connect(Button_status, &QPushButton::clicked, this, [this] {
@@ -217,7 +218,18 @@ void TForm_Main_Zorvane::CreateStatusPanels() {
     statusBar()->addWidget(panel);
     statusPanels_.push_back(panel);
   }
+  // The blinking "not connected" text is the widest the first panel shows.
+  FitStatusPanel(statusPanels_[0], QString::fromLatin1(DeviceIdentity::kNotConnected).toUpper());
   statusPanels_[0]->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
+}
+
+// A panel grows to the widest text it has shown and never shrinks back, so that blinking or
+// changing texts do not move the panels after it.
+void TForm_Main_Zorvane::FitStatusPanel(QLabel* panel, const QString& text) {
+  QFont bold = panel->font();
+  bold.setBold(true);
+  const int needed = QFontMetrics(bold).horizontalAdvance(text) + 2 * panel->frameWidth() + 8;
+  if (needed > panel->width()) panel->setFixedWidth(needed);
 }
 
 QString TForm_Main_Zorvane::StatusPanelText(int panel) const {
@@ -225,7 +237,10 @@ QString TForm_Main_Zorvane::StatusPanelText(int panel) const {
 }
 
 void TForm_Main_Zorvane::ShowStatusPanel(int panel, const std::string& text) {
-  if (panel >= 0 && panel < int(statusPanels_.size())) statusPanels_[size_t(panel)]->setText(Latin1(text));
+  if (panel < 0 || panel >= int(statusPanels_.size())) return;
+  QLabel* label = statusPanels_[size_t(panel)];
+  label->setText(Latin1(text));
+  FitStatusPanel(label, label->text());
 }
 
 void TForm_Main_Zorvane::ShowCommunicationStatus() {
@@ -363,7 +378,9 @@ void TForm_Main_Zorvane::CreateOutputSelectors(QWidget* page) {
   QAction* error = PopupMenu_REFREQx->actions().back();
   error->setVisible(false);
   error->setEnabled(false);
-  PopupMenu_OFMTx = fill(OutputFormatItems);
+  PopupMenu_OFMTx = new QMenu(this);
+  for (const char* item : OutputFormatItems)
+    PopupMenu_OFMTx->addAction(Latin1(StatusMirror::FormatListText(item)));
   PopupMenu_PRGBI = fill(SignalTypeNames);
   PopupMenu_ORATx = fill(OutputRateItems);
 

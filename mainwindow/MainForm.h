@@ -129,6 +129,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   bool Confirm(const std::string& text) override { return AskConfirmation(text); }
 
   void CreateStatusPanels();
+  static void FitStatusPanel(QLabel* panel, const QString& text);
   void Timer1Timer();
   void PipPopTimerTimer();
   void DeviceIdentityChanged();

@@ -89,3 +89,12 @@ std::optional<std::string> StatusMirror::OutOfRangeWarning(bool outOfRange, cons
   if (panelText == kOutOfRange || panelText == kOutOfRangeLoud) return std::string(kNoWarning);
   return std::nullopt;
 }
+
+std::string StatusMirror::FormatListText(const std::string& item) {
+  const size_t end = item.find_last_not_of(' ');
+  const size_t aspect = end == std::string::npos ? std::string::npos : item.rfind(' ', end);
+  if (aspect == std::string::npos) return item;
+  const size_t resolutionEnd = item.find_last_not_of(' ', aspect);
+  if (resolutionEnd == std::string::npos) return item;
+  return item.substr(0, resolutionEnd + 1) + '\t' + item.substr(aspect + 1, end - aspect);
+}

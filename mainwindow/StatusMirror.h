@@ -83,6 +83,9 @@ class StatusMirror {
   static std::array<bool, 16> FormatEntriesEnabled(uint32_t oratem);
   // List text of a table index; empty beyond the table.
   static std::string OutputFormatText(int position);
+  // An output-format item as its list shows it: the resolution, a tab, the aspect, so that the
+  // aspects line up in a column whatever the font.
+  static std::string FormatListText(const std::string& item);
   static std::string OutputRateText(int rate);
 
   // PRGBI echo for input channel (PCHAN); a channel outside 0..12 is ignored.

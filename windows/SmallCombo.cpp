@@ -151,11 +151,16 @@ void TSmallCombo::SetBorderStyle(TBorderStyle style) {
   LayoutChildren();
 }
 
+QString MenuItemCaption(const QAction& item) {
+  QString caption = item.text();
+  return caption.replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 QStringList TSmallCombo::Captions() const {
   if (!menu_) return list_.Items();
   QStringList captions;
   for (const QAction* item : menu_->actions())
-    captions.append(item->isSeparator() ? SmallComboList::kSeparator : item->text());
+    captions.append(item->isSeparator() ? SmallComboList::kSeparator : MenuItemCaption(*item));
   return captions;
 }
 

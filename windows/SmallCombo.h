@@ -9,6 +9,11 @@
 #include <vector>
 
 class QAction;
+
+// A menu item's caption: a tab only lays the menu out in two columns and reads as a blank.
+QString MenuItemCaption(const QAction& item);
+
+class QAction;
 class QLineEdit;
 class QMenu;
 

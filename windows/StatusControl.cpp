@@ -1,4 +1,5 @@
 #include "windows/StatusControl.h"
+#include "windows/SmallCombo.h"
 
 #include "windows/Latin1Text.h"
 
@@ -177,7 +178,7 @@ void TStatusTqCustomControl_2::RefreshStatus() {
     }
     std::vector<std::string> captions;
     for (const QAction* action : menus_[size_t(i)]->actions())
-      captions.push_back(Latin1(action->text()));
+      captions.push_back(Latin1(MenuItemCaption(*action)));
     texts_.SetMenu(which, std::move(captions));
   }
   grids_ = texts_.Build();

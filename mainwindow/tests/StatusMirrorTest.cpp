@@ -84,6 +84,20 @@ TEST(StatusMirrorTest, OutputRateEnablesFormatEntriesByTheirCode) {
   EXPECT_EQ(StatusMirror::FormatEntriesEnabled(4), (std::array<bool, 16>{}));
 }
 
+TEST(StatusMirrorTest, FormatListPutsTheAspectInItsOwnColumn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"852x480       16/9", "852x480\t16/9"},
+      {"1920x1080 16/9", "1920x1080\t16/9"},
+      {"1920x1080 B   16/9", "1920x1080 B\t16/9"},
+      {"1280x800      16/10 ", "1280x800\t16/10"},
+      {"Crop", "Crop"},
+      {"", ""},
+      {"   ", "   "},
+      {" 4/3", " 4/3"},
+  };
+  for (const auto& [item, shown] : cases) EXPECT_EQ(StatusMirror::FormatListText(item), shown) << item;
+}
+
 TEST(StatusMirrorTest, ListTextsAreBounded) {
   EXPECT_EQ(StatusMirror::OutputFormatText(10), "1920x1080 16/9");
   EXPECT_EQ(StatusMirror::OutputFormatText(16), "");

@@ -137,6 +137,18 @@ std::set<std::pair<int, int>> OutlinePixels(int w, int h) {
 
 }  // namespace
 
+TEST(TSmallCombo, MenuColumnsReadAsOneCaption) {
+  QMenu menu;
+  menu.addAction(QStringLiteral("800x600\t4/3"));
+  menu.addAction(QStringLiteral("Crop"));
+  TSmallCombo combo;
+  combo.SetPopUpMenu(&menu);
+  EXPECT_EQ(combo.Text(), QStringLiteral("800x600 4/3"));
+  combo.SetItemIndex(1);
+  EXPECT_EQ(combo.Text(), QStringLiteral("Crop"));
+  EXPECT_EQ(MenuItemCaption(*menu.actions()[0]), QStringLiteral("800x600 4/3"));
+}
+
 TEST(SmallBitBtn, DrawsTheArrowOnlyWhenThereIsRoom) {
   struct Case {
     int w, h;

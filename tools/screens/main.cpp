@@ -1,0 +1,151 @@
+// Takes pictures of the program's windows as a user sees them, against the simulated device,
+// and lists the texts that do not fit their controls. Run under a virtual screen of the size
+// to check:  xvfb-run -s "-screen 0 1366x768x24" tarnel-screens OUTDIR
+#include <stdlib.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <cstdio>
+
+#include "mainwindow/ProgramWindows.h"
+#include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
+#include "windows/SmallCombo.h"
+
+namespace {
+
+QString outDir;
+int problems = 0;
+
+void Report(const QWidget& window, const QString& what) {
+  std::printf("%s: %s\n", qPrintable(window.objectName().isEmpty() ? window.windowTitle() : window.objectName()),
+              qPrintable(what));
+  ++problems;
+}
+
+// Texts wider than what shows them, and windows that do not fit the screen.
+void CheckFits(const QWidget& window) {
+  const QRect screen = window.screen()->availableGeometry();
+  if (!screen.contains(window.frameGeometry()))
+    Report(window, QStringLiteral("window %1x%2 at %3,%4 leaves the screen %5x%6")
+                       .arg(window.frameGeometry().width())
+                       .arg(window.frameGeometry().height())
+                       .arg(window.frameGeometry().x())
+                       .arg(window.frameGeometry().y())
+                       .arg(screen.width())
+                       .arg(screen.height()));
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&window)) continue;
+    const QFontMetrics fm = w->fontMetrics();
+    int needed = 0;
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
+      text = label->text();
+      for (const QString& line : text.split('\n'))
+        needed = std::max(needed, fm.horizontalAdvance(line) + 2 * label->frameWidth() + 2 * label->margin());
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+      text = button->text();
+      needed = button->minimumSizeHint().width();
+      if (button->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) needed = 0;
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+      text = edit->text();
+      needed = fm.horizontalAdvance(text) + 8;
+    }
+    text.remove('&');
+    if (!text.isEmpty() && needed > w->width())
+      Report(window, QStringLiteral("\"%1\" in %2 needs %3 px, has %4")
+                         .arg(text, w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName())
+                         .arg(needed)
+                         .arg(w->width()));
+  }
+}
+
+void Shoot(QWidget& window, const QString& name) {
+  window.show();
+  window.raise();
+  RunFor(300);
+  CheckFits(window);
+  const QString path = QDir(outDir).filePath(name + ".png");
+  window.grab().save(path);
+  std::printf("%s\n", qPrintable(path));
+}
+
+std::unique_ptr<ProgramWindows> Start(const QString& dir) {
+  TForm_Main_Zorvane::Options options;
+  options.settingsFile = (dir + "/Tarnel.ini").toStdString();
+  options.sysClassTty = (dir + "/no-serial-ports").toStdString();
+  options.linkTimeScale = 0.25;
+  options.showWarning = [](const std::string& text) { std::printf("warning box: %s\n", text.c_str()); };
+  options.askConfirmation = [](const std::string&) { return false; };
+  return StartProgram(options);
+}
+
+void ConnectTcp(TKTR_417_d& model, quint16 port) {
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(port);
+  model.SetConType(CON_TCP);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tarnel-screens OUTDIR\n");
+    return 2;
+  }
+  outDir = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(outDir);
+  std::string temp = QDir::tempPath().toStdString() + "/tarnel-screens-XXXXXX";
+  const QString dir = QString::fromStdString(mkdtemp(temp.data()));
+
+  for (uint32_t code : {88u, 89u}) {
+    SimDeviceServer sim;
+    sim.device().SetDeviceCode(code);
+    sim.device().Feed("2CC3cc1PC8PR");
+    if (!sim.listenTcp(0)) return 1;
+    auto windows = Start(dir);
+    TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+    ConnectTcp(main.KTR_417_d1(), sim.tcpPort());
+    if (!WaitFor([&] { return main.StatusPanelText(0) == "Device connected" && main.Panel_initial_please->isHidden(); },
+                 10000))
+      std::printf("device %u did not connect\n", code);
+    Shoot(main, QStringLiteral("main-%1").arg(code));
+    if (code == 88) {
+      Shoot(*windows->Form_Status, "status");
+      Shoot(*windows->ConTypeCfgForm, "connection-dialog");
+      windows->ConTypeCfgForm->hide();
+      main.PageControl1->setCurrentIndex(1);
+      Shoot(*windows->Form_Settings, "settings-outputs");
+      main.ComboBox_OFTMTM_Main->SetDroppedDown(true);
+      Shoot(*main.PopupMenu_OFMTx, "output-format-list");
+      main.PopupMenu_OFMTx->hide();
+      Shoot(*windows->About_KTR, "about");
+    }
+    main.KTR_417_d1().SetConType(CON_NONE);
+  }
+
+  // A port where nothing listens.
+  {
+    SimDeviceServer sim;
+    if (!sim.listenTcp(0)) return 1;
+    const quint16 port = sim.tcpPort();
+    sim.stop();
+    auto windows = Start(dir);
+    TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+    ConnectTcp(main.KTR_417_d1(), port);
+    RunFor(3000);
+    Shoot(main, "main-refused");
+    main.KTR_417_d1().SetConType(CON_NONE);
+  }
+  std::printf("%d problem(s)\n", problems);
+  return problems == 0 ? 0 : 3;
+}
