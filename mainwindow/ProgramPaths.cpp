@@ -8,7 +8,9 @@
 std::string FileBesideProgram(const std::string& name) {
   const QString programDir = QCoreApplication::applicationDirPath();
   if (QFileInfo(programDir).isWritable()) return QDir(programDir).filePath(QString::fromStdString(name)).toStdString();
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  // Named here, not after the application: the name is not set yet when the first file is looked up.
+  const QString config =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Tarnel"));
   QDir().mkpath(config);
   return QDir(config).filePath(QString::fromStdString(name)).toStdString();
 }
