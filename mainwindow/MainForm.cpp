@@ -184,8 +184,8 @@ void TForm_Main_Zorvane::InitMainForm() {
   comList_ = EnumerateComPorts(options_.sysClassTty, options_.devDir);
   TConTypeCfgForm& dialog = *windows_.ConTypeCfgForm;
   dialog.ClearSerialPorts();
+  // RS-232 stays open to choose without a port found: any device path can be typed.
   for (const auto& port : comList_) dialog.AddSerialPort(port);
-  dialog.SetSerialChoiceEnabled(!comList_.empty());
   dialog.OnChange = [this](TConTypeCfgForm&) { ShowCommunicationStatus(); };
 
   // The service window's gesture: Ctrl+Insert anywhere in the program.

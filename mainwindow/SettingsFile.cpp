@@ -188,14 +188,16 @@ bool SettingsFile::Apply(const std::string& fileName) {
   if (values.Text(kVersionKey) != kVersion) return false;
 
   try {
-    if (target_.HasSerialPorts())
-      if (auto port = values.Text("Port")) target_.SetPort(*port);
+    // The port is any device path the operator chose, found at start-up or not.
+    const std::optional<std::string> port = values.Text("Port");
+    if (port) target_.SetPort(*port);
     target_.SetIpLocalPort(values.Number("IpLocalPort"));
     target_.SetIpRemotePort(values.Number("IpRemotePort"));
     if (auto address = values.Text("IpRemoteAddress")) target_.SetIpRemoteAddress(*address);
+    const bool serialUsable = target_.HasSerialPorts() || (port && !port->empty());
     if (auto conType = values.Text("ConType")) {
       for (const ConTypeName& con : kConTypeNames)
-        if (*conType == con.name && (con.type != CON_RS232 || target_.HasSerialPorts())) target_.SetConType(con.type);
+        if (*conType == con.name && (con.type != CON_RS232 || serialUsable)) target_.SetConType(con.type);
     }
 
     UserNames& names = target_.Names();

@@ -4,6 +4,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,11 +13,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedLayout>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+constexpr QSize kSize(337, 360);
 
 QLineEdit* AddField(QFormLayout* form, const char* label, QWidget* page) {
   auto* edit = new QLineEdit(page);
@@ -23,11 +30,15 @@ QLineEdit* AddField(QFormLayout* form, const char* label, QWidget* page) {
   return edit;
 }
 
+// Port names are device paths: bytes in the file system's encoding.
+QString PortText(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+std::string PortName(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
 }  // namespace
 
 TConTypeCfgForm::TConTypeCfgForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr("Connection Configuration"));
-  resize(337, 360);
+  resize(kSize);
 
   auto* group = new QGroupBox(tr("Connection Type"), this);
   auto* types = new QHBoxLayout(group);
@@ -49,10 +60,11 @@ TConTypeCfgForm::TConTypeCfgForm(QWidget* parent) : QDialog(parent) {
   PRs232 = new QWidget(this);
   auto* serial = new QFormLayout(PRs232);
   CBRs232 = new QComboBox(PRs232);
+  // Besides the ports found, any path: a pty, a by-id link, an adapter not plugged in yet.
+  CBRs232->setEditable(true);
+  CBRs232->setInsertPolicy(QComboBox::NoInsert);
+  CBRs232->completer()->setCaseSensitivity(Qt::CaseSensitive);
   serial->addRow(tr("Port :"), CBRs232);
-  connect(CBRs232, &QComboBox::currentIndexChanged, this, [this](int index) {
-    choice_.SelectPort(index);
-  });
 
   PUdp = new QWidget(this);
   auto* udp = new QFormLayout(PUdp);
@@ -110,12 +122,19 @@ void TConTypeCfgForm::ShowChoice() {
   ETcpPort->setText(QString::number(choice_.RemotePort()));
   EUdpRemotePort->setText(QString::number(choice_.RemotePort()));
   EUdpLocalPort->setText(QString::number(choice_.LocalPort()));
-  const QSignalBlocker quiet(CBRs232);
-  CBRs232->setCurrentIndex(choice_.SelectedPort());
 }
 
 void TConTypeCfgForm::SetConnectionType(int type) { choice_.SetConnectionType(type); }
-void TConTypeCfgForm::SetSerialPort(const std::string& name) { choice_.SetSerialPort(name); }
+
+// The port box is rewritten here only: what is typed in it stays until OK reads it.
+void TConTypeCfgForm::SetSerialPort(const std::string& name) {
+  choice_.SetSerialPort(name);
+  const QSignalBlocker quiet(CBRs232);
+  CBRs232->setCurrentIndex(choice_.SelectedPort());
+  if (choice_.SelectedPort() < 0) CBRs232->setEditText(PortText(choice_.SerialPort()));
+  FitPortBox();
+}
+
 void TConTypeCfgForm::SetLocalPort(int port) { choice_.SetLocalPort(port); }
 void TConTypeCfgForm::SetRemotePort(int port) { choice_.SetRemotePort(port); }
 void TConTypeCfgForm::SetRemoteAddress(const std::string& text) { choice_.SetRemoteAddress(text); }
@@ -124,28 +143,52 @@ void TConTypeCfgForm::ClearSerialPorts() {
   choice_.ClearSerialPorts();
   const QSignalBlocker quiet(CBRs232);
   CBRs232->clear();
+  FitPortBox();
 }
 
 void TConTypeCfgForm::AddSerialPort(const std::string& name) {
   choice_.AddSerialPort(name);
   const QSignalBlocker quiet(CBRs232);
-  CBRs232->addItem(Latin1(name));
+  CBRs232->addItem(PortText(name));
+  FitPortBox();
 }
 
-void TConTypeCfgForm::SetSerialChoiceEnabled(bool enabled) { RBRS232->setEnabled(enabled); }
+// A long device path (a by-id link) shows whole: the port box, and the dialog with it,
+// widen to the longest name, as far as the screen allows.
+void TConTypeCfgForm::FitPortBox() {
+  const QFontMetrics metrics = CBRs232->fontMetrics();
+  int text = metrics.horizontalAdvance(CBRs232->currentText());
+  for (int i = 0; i < CBRs232->count(); ++i) text = std::max(text, metrics.horizontalAdvance(CBRs232->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(CBRs232);
+  option.editable = true;
+  // The edit's own margins and caret.
+  text += 2 * metrics.averageCharWidth();
+  const int wanted =
+      CBRs232->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), CBRs232).width();
+  CBRs232->setMinimumWidth(std::min(wanted, screen()->availableGeometry().width() * 3 / 4));
+  // The nested layouts would pass the new width up one posted request at a time: settle
+  // them now, inside out, then take the usual width again, or what the port box needs.
+  for (QWidget* w = CBRs232->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+    if (w->layout()) w->layout()->activate();
+  resize(kSize.width(), height());
+}
 
 void TConTypeCfgForm::HideAmxChoice() { RBAMX->hide(); }
 
 void TConTypeCfgForm::Accept() {
-  ConnectionChoice::Fields fields{Latin1(EUdpRemoteAddress->text()), Latin1(EUdpRemotePort->text()),
-                                  Latin1(EUdpLocalPort->text()), Latin1(ETcpAddress->text()),
+  ConnectionChoice::Fields fields{PortName(CBRs232->currentText()),
+                                  Latin1(EUdpRemoteAddress->text()),
+                                  Latin1(EUdpRemotePort->text()),
+                                  Latin1(EUdpLocalPort->text()),
+                                  Latin1(ETcpAddress->text()),
                                   Latin1(ETcpPort->text())};
   validating_ = true;
   const auto error = choice_.ValidateConnection(fields);
   validating_ = false;
   if (error) {
-    // The dialog stays open with what was typed.
-    if (ShowError) ShowError(Latin1(*error));
+    // The dialog stays open with what was typed. The message may name a path.
+    if (ShowError) ShowError(PortText(*error));
     return;
   }
   if (OnOk) OnOk(*this);

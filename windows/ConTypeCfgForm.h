@@ -24,8 +24,6 @@ class TConTypeCfgForm : public QDialog {
   void SetRemoteAddress(const std::string& text);
   void ClearSerialPorts();
   void AddSerialPort(const std::string& name);
-  // The RS-232 choice exists only when a serial port was found.
-  void SetSerialChoiceEnabled(bool enabled);
   void HideAmxChoice();
 
   // OK closed the dialog after a successful check.
@@ -63,6 +61,7 @@ class TConTypeCfgForm : public QDialog {
 
  private:
   void ShowChoice();
+  void FitPortBox();
 
   ConnectionChoice choice_;
   bool confirmed_ = false;

@@ -19,7 +19,7 @@ class ConnectionChoice {
   int RemotePort() const { return remotePort_; }
   int LocalPort() const { return localPort_; }
   const std::vector<std::string>& SerialPorts() const { return ports_; }
-  // The entry of the port list that is selected, -1 for none.
+  // The entry of the port list that holds the serial port, -1 for none (a typed path).
   int SelectedPort() const { return selectedPort_; }
 
   // Each setter stores and fires OnChange.
@@ -27,14 +27,15 @@ class ConnectionChoice {
   void SetRemoteAddress(const std::string& text);
   void SetRemotePort(int port);
   void SetLocalPort(int port);
-  // Selects the port when the list holds it, otherwise the first entry; none when empty.
+  // Any device path is kept as given, listed or not; an empty name takes the first
+  // entry of the list, and stays empty when the list is.
   void SetSerialPort(const std::string& name);
   void ClearSerialPorts();
   void AddSerialPort(const std::string& name);
-  void SelectPort(int index) { selectedPort_ = index >= 0 && index < int(ports_.size()) ? index : -1; }
 
   // The texts of the dialog's fields, as typed.
   struct Fields {
+    std::string serialPort;
     std::string udpRemoteAddress, udpRemotePort, udpLocalPort;
     std::string tcpAddress, tcpPort;
   };
@@ -58,3 +59,7 @@ class ConnectionChoice {
 
 // A port number as typed: a whole decimal number from 0 to 65535.
 std::optional<int> ParsePortNumber(const std::string& text);
+
+// Why this path cannot be a serial port, naming the path; nothing when it is a terminal
+// now. A terminal that another holder keeps exclusive counts as one.
+std::optional<std::string> SerialPortPathProblem(const std::string& path);

@@ -3,12 +3,16 @@
 #include <stdlib.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -79,7 +83,6 @@ TEST_F(MainWindowEndToEnd, StartsConnectsAndKeepsItsSettings) {
   EXPECT_EQ(main.Names().Name(NameGroup::Inputs, 1), "Input 1");
   EXPECT_TRUE(warnings.empty());
   EXPECT_FALSE(windows->ConTypeCfgForm->RBAMX->isVisibleTo(windows->ConTypeCfgForm.get()));
-  EXPECT_FALSE(windows->ConTypeCfgForm->RBRS232->isEnabled());
 
   TKTR_417_d& model = main.KTR_417_d1();
   ConnectTcp(model);
@@ -128,6 +131,65 @@ TEST_F(MainWindowEndToEnd, DamagedSettingsFileIsReportedAndNotOverwrittenUnasked
   windows->Form_Main_Zorvane->close();
   EXPECT_EQ(questions, 1);
   EXPECT_EQ(ReadFile(options.settingsFile), before);
+}
+
+TEST_F(MainWindowEndToEnd, TypedSerialPathConnectsAndIsKeptAfterARestart) {
+  ASSERT_TRUE(sim.openPty()) << sim.errorString().toStdString();
+  const std::string path = sim.ptyPath().toStdString();
+  std::vector<std::string> refusals;
+  // The connection dialog, run as the menu runs it; the operator's part happens inside.
+  const auto runDialog = [&](ProgramWindows& windows, const std::function<void(TConTypeCfgForm&)>& operatorPart) {
+    TConTypeCfgForm& dialog = *windows.ConTypeCfgForm;
+    dialog.ShowError = [&](const QString& text) { refusals.push_back(text.toStdString()); };
+    bool ran = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      ran = dialog.isVisible();
+      operatorPart(dialog);
+      if (dialog.isVisible()) dialog.Cancel();
+    });
+    windows.Form_Main_Zorvane->Serialport1Click();
+    EXPECT_TRUE(ran);
+  };
+
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  // No port found, yet RS-232 can be chosen: the port is typed.
+  EXPECT_TRUE(windows->ConTypeCfgForm->RBRS232->isEnabled());
+  runDialog(*windows, [&](TConTypeCfgForm& dialog) {
+    dialog.RBRS232->click();
+    EXPECT_EQ(dialog.CBRs232->count(), 0);
+    dialog.CBRs232->lineEdit()->setText(QString::fromStdString(path + "9"));
+    dialog.Accept();
+    EXPECT_TRUE(dialog.isVisible());  // refused, the operator corrects it
+    dialog.CBRs232->lineEdit()->setText(QString::fromStdString(path));
+    dialog.Accept();
+  });
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0], "The serial port \"" + path + "9\" cannot be used: no such file.");
+  TKTR_417_d& model = main.KTR_417_d1();
+  EXPECT_EQ(model.ConType(), CON_RS232);
+  EXPECT_EQ(model.Port(), path);
+  EXPECT_EQ(main.StatusPanelText(1).toStdString(), "Communication : RS-232 (" + path + ")");
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main); }, 5000));
+  main.close();
+  const std::string saved = ReadFile(options.settingsFile);
+  EXPECT_NE(saved.find("\r\nPort=" + path + "\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nConType=CON_RS232\r\n"), std::string::npos);
+  windows.reset();
+
+  // Started again, still without a port found: the typed path is back, and so is the link.
+  auto again = Start();
+  TForm_Main_Zorvane& second = *again->Form_Main_Zorvane;
+  EXPECT_EQ(second.KTR_417_d1().Port(), path);
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(second); }, 5000));
+  runDialog(*again, [&](TConTypeCfgForm& dialog) {
+    EXPECT_TRUE(dialog.RBRS232->isChecked());
+    EXPECT_EQ(dialog.CBRs232->currentText().toStdString(), path);
+    EXPECT_TRUE(dialog.PRs232->isVisible());
+  });
+  EXPECT_TRUE(second.KTR_417_d1().Connected());
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(refusals.size(), 1u);
 }
 
 TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {

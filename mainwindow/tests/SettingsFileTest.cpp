@@ -361,26 +361,35 @@ TEST_F(SettingsFileTest, TamperedFileWarnsOnceAndStillApplies) {
   EXPECT_EQ(target.lumaKeyColor, -16777216);
 }
 
-TEST_F(SettingsFileTest, ConnectionTypeOnLoad) {
+TEST_F(SettingsFileTest, ConnectionTypeAndPortOnLoad) {
   const struct {
     const char* line;  // nullptr: no ConType line
-    bool ports;
+    bool ports;        // ports found at start-up
+    const char* portLine;
     tConnectionType expected;
-    const char* port;  // after loading "Port=/dev/ttyUSB0" over "/dev/ttyS0"
+    const char* port;  // loaded over "/dev/ttyS0"
   } cases[] = {
-      {"ConType=CON_NONE", true, CON_NONE, "/dev/ttyUSB0"},
-      {"ConType=CON_RS232", true, CON_RS232, "/dev/ttyUSB0"},
-      {"ConType=CON_UDP", false, CON_UDP, "/dev/ttyS0"},
-      {"ConType=CON_TCP", true, CON_TCP, "/dev/ttyUSB0"},
-      {"ConType=CON_RS232", false, CON_AMX, "/dev/ttyS0"},  // no port: type and port unchanged
-      {"ConType=CON_AMX", true, CON_AMX, "/dev/ttyUSB0"},
-      {"ConType=con_tcp", true, CON_AMX, "/dev/ttyUSB0"},
-      {"ConType=", true, CON_AMX, "/dev/ttyUSB0"},
-      {nullptr, true, CON_AMX, "/dev/ttyUSB0"},  // as saved for CON_AMX
+      {"ConType=CON_NONE", true, "Port=/dev/ttyUSB0", CON_NONE, "/dev/ttyUSB0"},
+      {"ConType=CON_RS232", true, "Port=/dev/ttyUSB0", CON_RS232, "/dev/ttyUSB0"},
+      {"ConType=CON_UDP", false, "Port=/dev/ttyUSB0", CON_UDP, "/dev/ttyUSB0"},
+      {"ConType=CON_TCP", true, "Port=/dev/ttyUSB0", CON_TCP, "/dev/ttyUSB0"},
+      // A path the operator typed is kept, found at start-up or not.
+      {"ConType=CON_RS232", false, "Port=/dev/pts/3", CON_RS232, "/dev/pts/3"},
+      {"ConType=CON_RS232", true, "Port=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3ZQ7-if00-port0", CON_RS232,
+       "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3ZQ7-if00-port0"},
+      {"ConType=CON_RS232", true, "Port=/dev/my port \xE9", CON_RS232, "/dev/my port \xE9"},
+      // No port at all: the type stays.
+      {"ConType=CON_RS232", false, "Port=", CON_AMX, ""},
+      {"ConType=CON_RS232", true, "Port=", CON_RS232, ""},
+      {"ConType=CON_AMX", true, "Port=/dev/ttyUSB0", CON_AMX, "/dev/ttyUSB0"},
+      {"ConType=con_tcp", true, "Port=/dev/ttyUSB0", CON_AMX, "/dev/ttyUSB0"},
+      {"ConType=", true, "Port=/dev/ttyUSB0", CON_AMX, "/dev/ttyUSB0"},
+      {nullptr, true, "Port=/dev/ttyUSB0", CON_AMX, "/dev/ttyUSB0"},  // as saved for CON_AMX
   };
   const std::vector<std::string> saved = SavedLines();
   for (const auto& c : cases) {
     std::vector<std::string> lines = saved;
+    Replace(lines, "Port", c.portLine);
     if (c.line)
       Replace(lines, "ConType", c.line);
     else
@@ -390,11 +399,14 @@ TEST_F(SettingsFileTest, ConnectionTypeOnLoad) {
     target.conType = CON_AMX;
     if (!c.ports) target.serialPorts.clear();
     SettingsFile(target).Load(path_);
-    const std::string label = c.line ? c.line : "(none)";
+    const std::string label = std::string(c.line ? c.line : "(none)") + " " + c.portLine;
     EXPECT_EQ(target.conType, c.expected) << label;
     EXPECT_EQ(target.port, c.port) << label;
     EXPECT_TRUE(target.warnings.empty()) << label;
     EXPECT_EQ(target.ipRemotePort, -7) << label;
+    // Saved again, the port line is the same bytes.
+    SettingsFile(target).Save(path_);
+    EXPECT_EQ(ReadTextLines(path_).at(1), c.portLine) << label;
   }
 }
 
