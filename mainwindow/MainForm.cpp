@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -40,6 +41,23 @@ void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index
     case NameGroup::Outputs: status.SetOutputName(index, name); break;
   }
 }
+
+// A status text that ends in an ellipsis where it does not fit, rather than widening the window.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+  QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().adjusted(margin() + 2, 0, -margin() - 2, 0);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+  }
+};
 
 }  // namespace
 
@@ -162,13 +180,22 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       Panel_updater->show();
     }
   };
-  model_->OnTransportError = [this](TKTR_417_d&, const std::string& message) {
-    // Not modal: a link error must not stop the link's own events.
-    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), Latin1(message), QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+  model_->OnTransportError = [this](TKTR_417_d&, const TransportFailure& failure) { LinkFailed(failure); };
+  model_->OnTransportOpen = [this](TKTR_417_d& m, int) {
+    linkFailure_.Opened(m.ConType());
+    ShowLinkState();
   };
-  model_->OnMiniConfigFailed = model_->OnTransportError;
+  model_->OnConnected = [this](TKTR_417_d& m, int) {
+    if (m.Connected()) linkFailure_.Connected();
+    ShowLinkState();
+  };
+  model_->OnConTypechange = [this](TKTR_417_d& m, int) {
+    linkFailure_.LinkChosen(m.ConType());
+    ShowLinkState();
+  };
+  model_->OnIpRemotePortchange = [this](TKTR_417_d&, int) { ShowLinkState(); };
+  model_->OnIpRemoteAddresschange = model_->OnIpRemotePortchange;
+  model_->OnMiniConfigFailed = [this](TKTR_417_d&, const std::string& message) { OpenWarningBox(message); };
 }
 
 TForm_Main_Zorvane::~TForm_Main_Zorvane() = default;
@@ -221,6 +248,42 @@ void TForm_Main_Zorvane::CreateStatusPanels() {
   // The blinking "not connected" text is the widest the first panel shows.
   FitStatusPanel(statusPanels_[0], QString::fromLatin1(DeviceIdentity::kNotConnected).toUpper());
   statusPanels_[0]->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
+  linkFailurePanel = new ElidedLabel(statusBar());
+  linkFailurePanel->setObjectName(QStringLiteral("linkFailurePanel"));
+  linkFailurePanel->setFrameShape(QFrame::StyledPanel);
+  statusBar()->addWidget(linkFailurePanel, 1);
+  ShowLinkState();
+}
+
+void TForm_Main_Zorvane::LinkFailed(const TransportFailure& failure) {
+  const LinkFailure::Report report = linkFailure_.Failed(failure);
+  if (report.boxDue) {
+    // One box at a time: a new failure while it is open takes its place.
+    if (linkFailureBox_ && linkFailureBox_->isVisible())
+      linkFailureBox_->setText(Latin1(LinkFailure::Text(failure)));
+    else
+      linkFailureBox_ = OpenWarningBox(LinkFailure::Text(failure));
+  }
+  if (report.replaces) ShowLinkState();
+}
+
+void TForm_Main_Zorvane::ShowLinkState() {
+  if (statusPanels_.empty()) return;  // the status bar comes with the initialisation
+  const std::string waiting = LinkFailure::WaitingHint(model_->ConType(), model_->Port(), model_->IpRemoteAddress(),
+                                                       model_->IpRemotePort());
+  statusPanels_[0]->setToolTip(Latin1(linkFailure_.Hint(model_->Connected(), waiting)));
+  const QString failure = Latin1(linkFailure_.Shown());
+  linkFailurePanel->setText(failure);
+  linkFailurePanel->setToolTip(failure);
+  linkFailurePanel->setVisible(!failure.isEmpty());
+}
+
+QMessageBox* TForm_Main_Zorvane::OpenWarningBox(const std::string& text) {
+  // Not modal: the link's own events go on meanwhile.
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), Latin1(text), QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+  return box;
 }
 
 // A panel grows to the widest text it has shown and never shrinks back, so that blinking or
@@ -234,6 +297,10 @@ void TForm_Main_Zorvane::FitStatusPanel(QLabel* panel, const QString& text) {
 
 QString TForm_Main_Zorvane::StatusPanelText(int panel) const {
   return panel >= 0 && panel < int(statusPanels_.size()) ? statusPanels_[size_t(panel)]->text() : QString();
+}
+
+QString TForm_Main_Zorvane::StatusPanelHint(int panel) const {
+  return panel >= 0 && panel < int(statusPanels_.size()) ? statusPanels_[size_t(panel)]->toolTip() : QString();
 }
 
 void TForm_Main_Zorvane::ShowStatusPanel(int panel, const std::string& text) {

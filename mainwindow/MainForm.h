@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "mainwindow/CommunicationStatus.h"
 #include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/EffectSlots.h"
+#include "mainwindow/LinkFailure.h"
 #include "mainwindow/MainWindowClock.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StatusMirror.h"
@@ -21,6 +23,7 @@ class InputPanel;
 class QAction;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -52,6 +55,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
 
   TKTR_417_d& KTR_417_d1() { return *model_; }
   QString StatusPanelText(int panel) const;
+  QString StatusPanelHint(int panel) const;
   UserNames& Names() override { return names_; }
   const TConversion& Conversion1() const { return conversion1_; }
 
@@ -77,6 +81,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::function<bool(const std::string&)> AskConfirmation;
 
   QLabel* connection = nullptr;
+  // After the status panels: why the link cannot open or stopped; hidden while nothing failed.
+  QLabel* linkFailurePanel = nullptr;
   QLabel* Panel_initial_please = nullptr;
   QWidget* Panel_updater = nullptr;
   QLabel* Label_updater = nullptr;
@@ -130,6 +136,10 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
 
   void CreateStatusPanels();
   static void FitStatusPanel(QLabel* panel, const QString& text);
+  void LinkFailed(const TransportFailure& failure);
+  // The failure panel and the connection panel's hint.
+  void ShowLinkState();
+  QMessageBox* OpenWarningBox(const std::string& text);
   void Timer1Timer();
   void PipPopTimerTimer();
   void DeviceIdentityChanged();
@@ -173,5 +183,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   InputTally tally_;
   StatusMirror statusMirror_;
   std::vector<QLabel*> statusPanels_;
+  LinkFailure linkFailure_;
+  QPointer<QMessageBox> linkFailureBox_;
   bool hover_ = false;
 };

@@ -59,10 +59,14 @@ std::string_view ExtractToken(std::string_view& Text, char Separator) {
   return token;
 }
 
-std::string OpenFailureReason(int err) {
+constexpr size_t kReadBlock = 4096;
+
+}  // namespace
+
+std::string SerialOpenFailureReason(int err) {
   switch (err) {
     case EACCES:
-      return std::string(std::strerror(err)) + " (the user may need to be in the dialout group)";
+      return std::string(std::strerror(err)) + " (the user may need to join the dialout group)";
     case EBUSY:
     case EWOULDBLOCK:
       // Another TIOCEXCL holder makes open() fail with EBUSY; another flock holder, EWOULDBLOCK.
@@ -71,10 +75,6 @@ std::string OpenFailureReason(int err) {
       return std::strerror(err);
   }
 }
-
-constexpr size_t kReadBlock = 4096;
-
-}  // namespace
 
 // Nothing of the line's previous settings survives but what cfmakeraw leaves.
 bool FillLineSettings(termios& Tio, uint32_t Baud, uint8_t DataBits, TParity Parity, TStopBit StopBits) {
@@ -120,12 +120,15 @@ void TComPort::ChangeLineSetting(T& setting, T value) {
   if (!Opened()) return;
   if (int err = ApplyLineSettings()) {
     setting = previous;
-    throw EComError("TCOMPORT : cannot configure " + port_ + "\r" + std::strerror(err));
+    throw EComError("TCOMPORT : cannot configure " + port_ + "\r" + std::strerror(err), std::strerror(err));
   }
 }
 
 void TComPort::SetBaud(uint32_t Value) {
-  if (!SpeedOf(Value)) throw EComError("TCOMPORT : baud rate " + std::to_string(Value) + " is not supported");
+  if (!SpeedOf(Value)) {
+    const std::string reason = "baud rate " + std::to_string(Value) + " is not supported";
+    throw EComError("TCOMPORT : " + reason, reason);
+  }
   ChangeLineSetting(baud_, Value);
 }
 
@@ -179,15 +182,15 @@ void TComPort::Open() {
   if (Opened()) return;
   auto fail = [this](int fd, const std::string& reason) {
     if (fd >= 0) ::close(fd);
-    throw EComError("TCOMPORT : cannot open " + port_ + "\r" + reason);
+    throw EComError("TCOMPORT : cannot open " + port_ + "\r" + reason, reason);
   };
 
   int fd = ::open(port_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) fail(-1, OpenFailureReason(errno));
+  if (fd < 0) fail(-1, SerialOpenFailureReason(errno));
   if (!isatty(fd)) fail(fd, "Not a serial port (the device is not a terminal).");
   // TIOCEXCL turns other opens away but not root's; the flock covers programs that check it.
-  if (ioctl(fd, TIOCEXCL) != 0) fail(fd, OpenFailureReason(errno));
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) fail(fd, OpenFailureReason(errno));
+  if (ioctl(fd, TIOCEXCL) != 0) fail(fd, SerialOpenFailureReason(errno));
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) fail(fd, SerialOpenFailureReason(errno));
 
   fd_ = fd;
   int err = ApplyLineSettings();

@@ -16,6 +16,9 @@ enum TParity : uint8_t { ptNONE, ptODD, ptEVEN, ptMARK, ptSPACE };
 enum TStopBit : uint8_t { sbONE, sbONE5, snTWO };
 enum TReceiveMode : uint8_t { rmRAW, rmTERM };
 
+// Why a port could not be opened, for this errno of open(), TIOCEXCL or flock().
+std::string SerialOpenFailureReason(int err);
+
 // Turns Tio into a raw line at this rate and framing: no flow control, receiver on, modem
 // lines ignored. False, leaving Tio alone, for a rate termios cannot take.
 bool FillLineSettings(termios& Tio, uint32_t Baud, uint8_t DataBits, TParity Parity, TStopBit StopBits);

@@ -183,8 +183,7 @@ void TKTR_417_d::TransmitString(std::string_view Text) {
         if (!udp_->SendTo(Text, ipRemoteAddress_, ipRemotePort_, error)) {
           // The supervisor reopens the socket on its next cycle.
           CloseUDP();
-          ReportTransportError("UDP send to " + ipRemoteAddress_ + ":" + std::to_string(ipRemotePort_) +
-                               " failed: " + error);
+          ReportTransportError(TransportFailureKind::UdpSend, RemoteEndpoint(), error);
         }
       }
       break;
@@ -569,19 +568,22 @@ void TKTR_417_d::SetVorel_s_plug_and_play(bool Value) {
 
 // ---------------------------------------------------------------- Transports
 
-void TKTR_417_d::ReportTransportError(const std::string& message) {
-  if (OnTransportError) OnTransportError(*this, message);
+void TKTR_417_d::ReportTransportError(TransportFailureKind kind, std::string where, std::string reason) {
+  if (OnTransportError) OnTransportError(*this, TransportFailure{kind, std::move(where), std::move(reason)});
 }
+
+std::string TKTR_417_d::RemoteEndpoint() const { return ipRemoteAddress_ + ":" + std::to_string(ipRemotePort_); }
 
 bool TKTR_417_d::OpenRS232() {
   if (serial_->PortName().empty()) return true;
   try {
     serial_->Open();
-    return true;
   } catch (const EComError& e) {
-    ReportTransportError(e.what());
+    ReportTransportError(TransportFailureKind::SerialOpen, serial_->PortName(), e.Reason());
     return false;
   }
+  Fire(OnTransportOpen);
+  return true;
 }
 
 void TKTR_417_d::CloseRS232() {
@@ -595,9 +597,10 @@ bool TKTR_417_d::OpenUDP() {
   std::string error;
   if (!udp_->Activate(error)) {
     udp_->Deactivate();
-    ReportTransportError("UDP: cannot use local port " + std::to_string(ipLocalPort_) + ": " + error);
+    ReportTransportError(TransportFailureKind::UdpBind, std::to_string(ipLocalPort_), error);
     return false;
   }
+  Fire(OnTransportOpen);
   return true;
 }
 
@@ -644,12 +647,17 @@ void TKTR_417_d::ClientSocketRead(std::string_view Data) {
   ReceiveChunk(UpToZero(Data.substr(0, kMaxRead)));
 }
 
-void TKTR_417_d::ClientSocketError(const std::string&) {
+void TKTR_417_d::ClientSocketError(const std::string& Reason) {
+  const TransportFailureKind kind = tcpConnecting_ ? TransportFailureKind::TcpConnect : TransportFailureKind::TcpClosed;
   // Closed here; the supervisor's next cycle connects again.
   CloseTCP();
+  ReportTransportError(kind, RemoteEndpoint(), Reason);
 }
 
-void TKTR_417_d::ClientSocketConnect() { tcpConnecting_ = false; }
+void TKTR_417_d::ClientSocketConnect() {
+  tcpConnecting_ = false;
+  Fire(OnTransportOpen);
+}
 
 // ---------------------------------------------------------------- Connection settings
 
@@ -732,7 +740,7 @@ void TKTR_417_d::SetBaudRate(uint32_t Value) {
     serial_->SetBaud(Value);
     if (conType_ == CON_RS232) OpenRS232();
   } catch (const EComError& e) {
-    ReportTransportError(e.what());
+    ReportTransportError(TransportFailureKind::SerialSettings, serial_->PortName(), e.Reason());
     if (serial_->Opened()) CloseRS232();
     serial_->ResetPort();
     serial_->SetBaud(9600);

@@ -18,8 +18,27 @@ class TKTR_417_d;
 
 // Every event of the model: the model itself and its Tag.
 using TKTR417NotifyEvent = std::function<void(TKTR_417_d& Sender, int nroBrenk)>;
-// A transport problem for the operator: which and why.
+// A message for the operator.
 using TKTR417MessageEvent = std::function<void(TKTR_417_d& Sender, const std::string& Message)>;
+
+// What failed on the link.
+enum class TransportFailureKind : uint8_t {
+  SerialOpen,      // the serial port cannot be opened
+  SerialSettings,  // the serial line refused a setting
+  UdpBind,         // the local UDP port cannot be used
+  UdpSend,         // a datagram could not be sent
+  TcpConnect,      // the TCP connection could not be made
+  TcpClosed,       // the TCP connection was closed or broke
+};
+// A transport that could not be opened or stopped working: what, where and the system's reason.
+struct TransportFailure {
+  TransportFailureKind kind = TransportFailureKind::SerialOpen;
+  std::string where;  // the serial port, the local UDP port, or address:port
+  std::string reason;
+
+  bool operator==(const TransportFailure&) const = default;
+};
+using TKTR417TransportErrorEvent = std::function<void(TKTR_417_d& Sender, const TransportFailure& Failure)>;
 
 enum tConnectionType : uint8_t { CON_NONE, CON_RS232, CON_UDP, CON_TCP, CON_AMX };
 enum tConnectionMode : uint8_t { MODE_VAR, MODE_RAW };
@@ -242,7 +261,9 @@ class TKTR_417_d {
   // The replay stopped: a line was not answered in time.
   TKTR417MessageEvent OnMiniConfigFailed;
   // A transport could not be opened or failed; the window decides what to show.
-  TKTR417MessageEvent OnTransportError;
+  TKTR417TransportErrorEvent OnTransportError;
+  // A transport opened: the serial port, the UDP socket bound, the TCP connection made.
+  TKTR417NotifyEvent OnTransportOpen;
 
  private:
   void Fire(const TKTR417NotifyEvent& event) {
@@ -254,7 +275,8 @@ class TKTR_417_d {
   }
   void WriteAddress(uint32_t pointer, std::string_view text);
   void WritePort(uint32_t pointer, int32_t value);
-  void ReportTransportError(const std::string& message);
+  void ReportTransportError(TransportFailureKind kind, std::string where, std::string reason);
+  std::string RemoteEndpoint() const;
   void CloseAllTransports();
   bool TransportOpen() const;
   // DEV back to 0 (unless told not to) and the link down, each with its event when it changes.

@@ -9,10 +9,16 @@
 // The pieces the device model drives to reach the device. The model owns one of each;
 // the real ones sit on the serial line and sockets, tests give recording fakes.
 
-// Error of the serial port component.
+// Error of the serial port component. Reason is the failing step's own cause, for a message
+// that names the port separately; without one it is the whole text.
 class EComError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EComError(const std::string& message, std::string reason = {})
+      : std::runtime_error(message), reason_(std::move(reason)) {}
+  std::string Reason() const { return reason_.empty() ? what() : reason_; }
+
+ private:
+  std::string reason_;
 };
 
 // A timer of the model (the supervisor, the configuration replay): a tick every interval
@@ -37,7 +43,7 @@ class ISerialLink {
   virtual const std::string& PortName() const = 0;
   // Throws EComError for a rate the line cannot take.
   virtual void SetBaud(uint32_t rate) = 0;
-  // Throws EComError "TCOMPORT : cannot open <port>\r<reason>".
+  // Throws EComError "TCOMPORT : cannot open <port>\r<reason>", with that reason.
   virtual void Open() = 0;
   virtual void Close() = 0;
   virtual bool Opened() const = 0;

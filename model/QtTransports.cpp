@@ -45,7 +45,7 @@ void UdpSocketLink::Deactivate() { socket_.close(); }
 bool UdpSocketLink::SendTo(std::string_view data, const std::string& address, int port, std::string& error) {
   const QHostAddress host(QString::fromStdString(address));
   if (host.isNull() || port < 0 || port > 65535) {
-    error = "invalid address " + address + ":" + std::to_string(port);
+    error = "not a valid IP address or port";
     return false;
   }
   if (socket_.writeDatagram(data.data(), qint64(data.size()), host, quint16(port)) < 0) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -111,6 +112,53 @@ TEST_F(MainWindowEndToEnd, StartsConnectsAndKeepsItsSettings) {
   sim.device().SetSilent(true);
   ASSERT_TRUE(WaitFor([&] { return second.StatusPanelText(0).compare("device not connected", Qt::CaseInsensitive) == 0; },
                       5000));
+}
+
+TEST_F(MainWindowEndToEnd, RefusedLinkShowsItsReasonOnceUntilTheDeviceAnswers) {
+  // A port where nothing listens: the simulated device's, before it starts.
+  ASSERT_TRUE(sim.listenTcp(0));
+  const QString endpoint = "127.0.0.1:" + QString::number(sim.tcpPort());
+  sim.stop();
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  const auto boxesAboutIt = [&] {
+    std::vector<QMessageBox*> boxes;
+    for (QMessageBox* box : main.findChildren<QMessageBox*>())
+      if (box->isVisible() && box->text().contains(endpoint)) boxes.push_back(box);
+    return boxes;
+  };
+  ConnectTcp(main.KTR_417_d1());
+  QLabel* reason = main.linkFailurePanel;
+  ASSERT_TRUE(WaitFor(
+      [&] { return !reason->isHidden() && reason->text().contains(endpoint) && reason->text().contains("refused"); },
+      10000))
+      << reason->text().toStdString();
+  const QString shown = reason->text();
+  EXPECT_EQ(main.StatusPanelHint(0), shown);
+
+  // Told once in a box; once the operator has closed it, the retries bring no other.
+  ASSERT_EQ(boxesAboutIt().size(), 1u);
+  EXPECT_EQ(boxesAboutIt().front()->text(), shown);
+  boxesAboutIt().front()->button(QMessageBox::Ok)->click();
+  RunFor(3000);  // a minute of the supervisor's time, an attempt every two seconds
+  EXPECT_TRUE(boxesAboutIt().empty());
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(reason->text(), shown);
+  EXPECT_EQ(main.StatusPanelText(0).compare("device not connected", Qt::CaseInsensitive), 0);
+
+  // The device appears but says nothing yet: the connection is made, the wait goes on.
+  sim.device().SetSilent(true);
+  ASSERT_TRUE(sim.start());
+  ASSERT_TRUE(WaitFor([&] { return reason->isHidden(); }, 5000));
+  EXPECT_EQ(main.StatusPanelHint(0), "Waiting for a reply on " + endpoint + " (TCP).");
+  EXPECT_EQ(main.StatusPanelText(0).compare("device not connected", Qt::CaseInsensitive), 0);
+
+  sim.device().SetSilent(false);
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main); }, 5000));
+  EXPECT_EQ(main.StatusPanelHint(0), "");
+  EXPECT_TRUE(reason->isHidden());
+  EXPECT_TRUE(boxesAboutIt().empty());
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(MainWindowEndToEnd, DamagedSettingsFileIsReportedAndNotOverwrittenUnasked) {

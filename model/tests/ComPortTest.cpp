@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -27,7 +28,10 @@ std::string OpenError(TComPort& port) {
   try {
     port.Open();
   } catch (const EComError& e) {
-    return e.what();
+    // The reason alone is what follows the port's name.
+    const std::string what = e.what();
+    EXPECT_EQ(what.substr(what.find('\r') + 1), e.Reason());
+    return what;
   }
   return "opened";
 }
@@ -143,6 +147,21 @@ TEST_F(ComPortTest, OpenFailuresNameThePortAndTheReason) {
   port.Close();
   EXPECT_EQ(OpenError(second), "opened");
   EXPECT_TRUE(second.Opened());
+}
+
+// Tests run as root, where permissions never fail an open: the reasons are checked by errno.
+TEST(ComPortOpenFailure, ReasonForEachErrno) {
+  const struct {
+    int err;
+    const char* reason;
+  } cases[] = {
+      {ENOENT, "No such file or directory"},
+      {EACCES, "Permission denied (the user may need to join the dialout group)"},
+      {EBUSY, "The port is in use by another program."},
+      {EWOULDBLOCK, "The port is in use by another program."},
+      {ENXIO, "No such device or address"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SerialOpenFailureReason(c.err), c.reason) << c.err;
 }
 
 TEST_F(ComPortTest, OpenAndCloseFireOnceAndRepeatsAreHarmless) {

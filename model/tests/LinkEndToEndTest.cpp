@@ -49,7 +49,7 @@ class LinkEndToEnd : public testing::TestWithParam<Link> {
     model = std::make_unique<TKTR_417_d>(DeviceLinkParts(kTimeScale));
     model->SetVarRanges(ConstantVarRanges, false);
     model->OnConnected = [this](TKTR_417_d& m, int) { connectedEvents += m.Connected(); };
-    model->OnTransportError = [this](TKTR_417_d&, const std::string& m) { errors.push_back(m); };
+    model->OnTransportError = [this](TKTR_417_d&, const TransportFailure& f) { errors.push_back(f); };
   }
 
   void TearDown() override { model.reset(); }
@@ -76,7 +76,7 @@ class LinkEndToEnd : public testing::TestWithParam<Link> {
         model->SetConType(CON_RS232);
         break;
     }
-    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_TRUE(errors.empty()) << errors.front().reason;
   }
 
   // Connected, and the register dump has been read to its end.
@@ -89,7 +89,7 @@ class LinkEndToEnd : public testing::TestWithParam<Link> {
   SimDeviceServer sim;
   std::unique_ptr<TKTR_417_d> model;
   int connectedEvents = 0;
-  std::vector<std::string> errors;
+  std::vector<TransportFailure> errors;
 };
 
 // Gives every register of the simulated device a value of its own, through its protocol.
@@ -220,9 +220,15 @@ class TcpEndToEnd : public LinkEndToEnd {};
 
 TEST_P(TcpEndToEnd, PeerThatClosesOrRestartsIsReconnected) {
   AttachAndSettle();
+  const std::string endpoint = "127.0.0.1:" + std::to_string(sim.tcpPort());
   sim.closeClient();
   ASSERT_TRUE(WaitFor([&] { return !model->Connected(); }));
   ASSERT_TRUE(WaitFor([&] { return model->Connected(); }));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].kind, TransportFailureKind::TcpClosed);
+  EXPECT_EQ(errors[0].where, endpoint);
+  EXPECT_NE(errors[0].reason.find("closed"), std::string::npos) << errors[0].reason;
+  errors.clear();
 
   sim.stop();
   ASSERT_TRUE(WaitFor([&] { return !model->Connected(); }));
@@ -230,6 +236,10 @@ TEST_P(TcpEndToEnd, PeerThatClosesOrRestartsIsReconnected) {
   const double cpu = CpuSeconds();
   RunFor(6 * kProbeMs);
   EXPECT_LT(CpuSeconds() - cpu, 0.5 * 6 * kProbeMs / 1000.0);
+  ASSERT_GE(errors.size(), 2u);
+  EXPECT_EQ(errors.back().kind, TransportFailureKind::TcpConnect);
+  EXPECT_EQ(errors.back().where, endpoint);
+  EXPECT_NE(errors.back().reason.find("refused"), std::string::npos) << errors.back().reason;
   ASSERT_TRUE(sim.start());
   ASSERT_TRUE(WaitFor([&] { return model->Connected(); }));
   model->SetHPOSM(5);
@@ -314,7 +324,8 @@ TEST_P(SerialEndToEnd, PortThatCannotBeOpenedIsReported) {
   model->SetPort("/dev/tarnel-no-such-port");
   model->SetConType(CON_RS232);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "TCOMPORT : cannot open /dev/tarnel-no-such-port\rNo such file or directory");
+  EXPECT_EQ(errors[0], (TransportFailure{TransportFailureKind::SerialOpen, "/dev/tarnel-no-such-port",
+                                         "No such file or directory"}));
 }
 
 TEST_P(SerialEndToEnd, RawModeAndTheFastLine) {

@@ -15,11 +15,13 @@ class RecordingSerial : public ISerialLink {
   void SetPortName(const std::string& name) override { name_ = name; }
   const std::string& PortName() const override { return name_; }
   void SetBaud(uint32_t rate) override {
-    if (rate == 12345) throw EComError("TCOMPORT : baud rate 12345 is not supported");
+    if (rate == 12345)
+      throw EComError("TCOMPORT : baud rate 12345 is not supported", "baud rate 12345 is not supported");
     baud = rate;
   }
   void Open() override {
-    if (failOpen) throw EComError("TCOMPORT : cannot open " + name_ + "\rNo such file or directory");
+    if (failOpen)
+      throw EComError("TCOMPORT : cannot open " + name_ + "\rNo such file or directory", "No such file or directory");
     opened = true;
   }
   void Close() override { opened = false; }
@@ -94,6 +96,10 @@ class FakeTcp : public ITcpLink {
   int opens = 0;
   bool connected = false;
 };
+
+inline void PrintTo(const TransportFailure& f, std::ostream* os) {
+  *os << "{kind " << int(f.kind) << ", " << f.where << ", " << f.reason << "}";
+}
 
 // Names the events a model fires, in order.
 class EventLog {

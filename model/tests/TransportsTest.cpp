@@ -3,13 +3,14 @@
 #include "ModelFixture.h"
 
 using Strings = std::vector<std::string>;
+using Kind = TransportFailureKind;
 
 class TransportsTest : public ModelTest {
  protected:
   void SetUp() override {
     model.OnConnected = log.Record("Connected");
     model.OnConTypechange = log.Record("ConType");
-    model.OnTransportError = [this](TKTR_417_d&, const std::string& m) { errors.push_back(m); };
+    model.OnTransportError = [this](TKTR_417_d&, const TransportFailure& f) { errors.push_back(f); };
   }
   // Brings the link up over the current transport by the device-code handshake.
   void Handshake(const std::function<void(std::string_view)>& deliver) {
@@ -20,7 +21,7 @@ class TransportsTest : public ModelTest {
     ASSERT_TRUE(model.Connected());
   }
   EventLog log;
-  Strings errors;
+  std::vector<TransportFailure> errors;
 };
 
 TEST_F(TransportsTest, UdpAcceptsOnlyTheRemoteAddressAndPort) {
@@ -59,7 +60,7 @@ TEST_F(TransportsTest, UdpSendErrorIsReportedAndTheSocketReopenedByTheSupervisor
   model.SetHPOSM(3);
   EXPECT_FALSE(udp->active);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("network unreachable"), std::string::npos);
+  EXPECT_EQ(errors[0], (TransportFailure{Kind::UdpSend, "127.0.0.1:10500", "network unreachable"}));
   EXPECT_EQ(model.SupervisorState(), 0);
   udp->failSend = false;
   timer->Fire();  // state 0 reopens
@@ -74,8 +75,7 @@ TEST_F(TransportsTest, UdpBindFailureIsReported) {
   model.SetConType(CON_UDP);
   EXPECT_FALSE(udp->active);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("10000"), std::string::npos);
-  EXPECT_NE(errors[0].find("address in use"), std::string::npos);
+  EXPECT_EQ(errors[0], (TransportFailure{Kind::UdpBind, "10000", "address in use"}));
 }
 
 TEST_F(TransportsTest, TcpErrorReconnectsOnTheSupervisorsCycle) {
@@ -113,6 +113,45 @@ TEST_F(TransportsTest, TcpErrorReconnectsOnTheSupervisorsCycle) {
   EXPECT_EQ(tcp->sent.back(), "?");
 }
 
+TEST_F(TransportsTest, TcpFailureSaysWhetherTheConnectFailedOrTheConnectionBroke) {
+  int opened = 0;
+  model.OnTransportOpen = [&](TKTR_417_d&, int) { ++opened; };
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetConType(CON_TCP);
+  tcp->events.onError("Connection refused");
+  timer->Fire();  // state 0: a new attempt
+  EXPECT_EQ(tcp->opens, 2);
+  EXPECT_EQ(opened, 0);  // a connect under way is not open yet
+  tcp->CompleteConnect();
+  EXPECT_EQ(opened, 1);
+  tcp->events.onError("The remote host closed the connection");
+  EXPECT_EQ(errors, (std::vector<TransportFailure>{
+                        {Kind::TcpConnect, "127.0.0.1:10500", "Connection refused"},
+                        {Kind::TcpClosed, "127.0.0.1:10500", "The remote host closed the connection"}}));
+}
+
+TEST_F(TransportsTest, OpenIsReportedOnlyWhenTheTransportReallyOpens) {
+  int opened = 0;
+  model.OnTransportOpen = [&](TKTR_417_d&, int) { ++opened; };
+  udp->failBind = true;
+  model.SetConType(CON_UDP);
+  EXPECT_EQ(opened, 0);
+  udp->failBind = false;
+  timer->Fire();  // state 0 binds again
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(model.OpenUDP());  // already bound
+  EXPECT_EQ(opened, 1);
+
+  model.SetConType(CON_RS232);  // no port name: nothing opens
+  EXPECT_EQ(opened, 1);
+  serial->failOpen = true;
+  model.SetPort("/dev/ttyUSB7");
+  EXPECT_EQ(opened, 1);
+  serial->failOpen = false;
+  model.SetPort("/dev/ttyUSB7");
+  EXPECT_EQ(opened, 2);
+}
+
 TEST_F(TransportsTest, SwitchingTransportClosesTheOldOne) {
   model.SetConType(CON_UDP);
   Handshake([this](std::string_view t) { udp->read(t, "192.168.0.10", 10500); });
@@ -138,7 +177,8 @@ TEST_F(TransportsTest, SerialPortSettings) {
   model.SetBaudRate(12345);  // refused: back to 9600
   EXPECT_EQ(serial->baud, 9600u);
   EXPECT_TRUE(serial->opened);
-  EXPECT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], (TransportFailure{Kind::SerialSettings, "/dev/fake", "baud rate 12345 is not supported"}));
   model.SetPort("");
   EXPECT_FALSE(serial->opened);
   EXPECT_TRUE(model.OpenRS232());
@@ -148,7 +188,7 @@ TEST_F(TransportsTest, SerialPortSettings) {
   model.SetPort("/dev/ttyUSB7");
   EXPECT_FALSE(model.OpenRS232());
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[1], "TCOMPORT : cannot open /dev/ttyUSB7\rNo such file or directory");
+  EXPECT_EQ(errors[1], (TransportFailure{Kind::SerialOpen, "/dev/ttyUSB7", "No such file or directory"}));
   EXPECT_EQ(model.Port(), "/dev/ttyUSB7");
 }
 
