@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -42,22 +41,6 @@ void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index
   }
 }
 
-// A status text that ends in an ellipsis where it does not fit, rather than widening the window.
-class ElidedLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-  QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect().adjusted(margin() + 2, 0, -margin() - 2, 0);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-  }
-};
 
 }  // namespace
 
@@ -248,10 +231,14 @@ void TForm_Main_Zorvane::CreateStatusPanels() {
   // The blinking "not connected" text is the widest the first panel shows.
   FitStatusPanel(statusPanels_[0], QString::fromLatin1(DeviceIdentity::kNotConnected).toUpper());
   statusPanels_[0]->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
-  linkFailurePanel = new ElidedLabel(statusBar());
+  // Under the "not connected" notice, where the operator looks.
+  linkFailurePanel = new QLabel(centralWidget());
   linkFailurePanel->setObjectName(QStringLiteral("linkFailurePanel"));
-  linkFailurePanel->setFrameShape(QFrame::StyledPanel);
-  statusBar()->addWidget(linkFailurePanel, 1);
+  linkFailurePanel->setWordWrap(true);
+  linkFailurePanel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  linkFailurePanel->setStyleSheet(QStringLiteral("color: #b00000"));
+  linkFailurePanel->setGeometry(Panel_initial_please->x(), Panel_initial_please->geometry().bottom() + 6,
+                                Panel_initial_please->width(), 40);
   ShowLinkState();
 }
 

@@ -88,10 +88,13 @@ std::unique_ptr<ProgramWindows> Start(const QString& dir) {
   return StartProgram(options);
 }
 
-void ConnectTcp(TKTR_417_d& model, quint16 port) {
+// As the connection dialog hands the choice over.
+void ConnectTcp(TForm_Main_Zorvane& main, quint16 port) {
+  TKTR_417_d& model = main.KTR_417_d1();
   model.SetIpRemoteAddress("127.0.0.1");
   model.SetIpRemotePort(port);
   model.SetConType(CON_TCP);
+  main.ShowCommunicationStatus();
 }
 
 }  // namespace
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
     if (!sim.listenTcp(0)) return 1;
     auto windows = Start(dir);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
-    ConnectTcp(main.KTR_417_d1(), sim.tcpPort());
+    ConnectTcp(main, sim.tcpPort());
     if (!WaitFor([&] { return main.StatusPanelText(0) == "Device connected" && main.Panel_initial_please->isHidden(); },
                  10000))
       std::printf("device %u did not connect\n", code);
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
     sim.stop();
     auto windows = Start(dir);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
-    ConnectTcp(main.KTR_417_d1(), port);
+    ConnectTcp(main, port);
     RunFor(3000);
     Shoot(main, "main-refused");
     main.KTR_417_d1().SetConType(CON_NONE);
