@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kStatusPanelWidths[] = {140, 170, 156, 114, 173};
+constexpr int kMaxStatusPanelWidth = 320;
 
 void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index, const std::string& name) {
   switch (group) {
@@ -230,7 +231,8 @@ void TForm_Main_Zorvane::CreateStatusPanels() {
   }
   // The blinking "not connected" text is the widest the first panel shows.
   FitStatusPanel(statusPanels_[0], QString::fromLatin1(DeviceIdentity::kNotConnected).toUpper());
-  statusPanels_[0]->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
+  statusTexts_.resize(statusPanels_.size());
+  ShowStatusPanel(0, DeviceIdentity::kNotConnected);
   // Under the "not connected" notice, where the operator looks.
   linkFailurePanel = new QLabel(centralWidget());
   linkFailurePanel->setObjectName(QStringLiteral("linkFailurePanel"));
@@ -279,11 +281,11 @@ void TForm_Main_Zorvane::FitStatusPanel(QLabel* panel, const QString& text) {
   QFont bold = panel->font();
   bold.setBold(true);
   const int needed = QFontMetrics(bold).horizontalAdvance(text) + 2 * panel->frameWidth() + 8;
-  if (needed > panel->width()) panel->setFixedWidth(needed);
+  if (needed > panel->width()) panel->setFixedWidth(std::min(needed, kMaxStatusPanelWidth));
 }
 
 QString TForm_Main_Zorvane::StatusPanelText(int panel) const {
-  return panel >= 0 && panel < int(statusPanels_.size()) ? statusPanels_[size_t(panel)]->text() : QString();
+  return panel >= 0 && panel < int(statusTexts_.size()) ? statusTexts_[size_t(panel)] : QString();
 }
 
 QString TForm_Main_Zorvane::StatusPanelHint(int panel) const {
@@ -293,8 +295,15 @@ QString TForm_Main_Zorvane::StatusPanelHint(int panel) const {
 void TForm_Main_Zorvane::ShowStatusPanel(int panel, const std::string& text) {
   if (panel < 0 || panel >= int(statusPanels_.size())) return;
   QLabel* label = statusPanels_[size_t(panel)];
-  label->setText(Latin1(text));
-  FitStatusPanel(label, label->text());
+  const QString full = Latin1(text);
+  statusTexts_[size_t(panel)] = full;
+  FitStatusPanel(label, full);
+  // A text longer than the widest panel (a long serial device path) is cut in the middle and
+  // shown whole in the tooltip; the first panel's tooltip tells about the link.
+  const QString shown =
+      label->fontMetrics().elidedText(full, Qt::ElideMiddle, label->width() - 2 * label->frameWidth() - 8);
+  label->setText(shown);
+  if (panel != 0) label->setToolTip(shown == full ? QString() : full);
 }
 
 void TForm_Main_Zorvane::ShowCommunicationStatus() {

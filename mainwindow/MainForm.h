@@ -183,6 +183,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   InputTally tally_;
   StatusMirror statusMirror_;
   std::vector<QLabel*> statusPanels_;
+  std::vector<QString> statusTexts_;  // whole, as the panels may show them shortened
   LinkFailure linkFailure_;
   QPointer<QMessageBox> linkFailureBox_;
   bool hover_ = false;

@@ -398,3 +398,23 @@ TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
   main.ApplyUserNames();
   EXPECT_EQ(nameCell(), "Stage");
 }
+
+TEST_F(MainWindowEndToEnd, LongPanelTextsAreShortenedAndShownWholeInTheTooltip) {
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  const std::string port = "/dev/serial/by-id/usb-Example_Serial_Adapter_0123456789ABCDEF-if00-port0";
+  main.KTR_417_d1().SetPort(port);
+  main.KTR_417_d1().SetConType(CON_RS232);
+  main.ShowCommunicationStatus();
+  const QString full = QString::fromStdString("Communication : RS-232 (" + port + ")");
+  EXPECT_EQ(main.StatusPanelText(1), full);
+  QLabel* panel = nullptr;
+  for (QLabel* label : main.statusBar()->findChildren<QLabel*>())
+    if (label->toolTip() == full) panel = label;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->text(), full);
+  EXPECT_TRUE(panel->text().startsWith("Communication"));
+  EXPECT_TRUE(panel->text().endsWith("port0)"));
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+  main.KTR_417_d1().SetConType(CON_NONE);
+}
