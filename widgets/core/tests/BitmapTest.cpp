@@ -102,8 +102,11 @@ TEST(BitmapRecords, PlainAndCompressedForEveryColourCount) {
 }
 
 TEST(BitmapRecords, OwnDepthAndTableAreKept) {
-  Bitmap indexed = Small(8);
-  indexed.SetColorTable(QList<QRgb>{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF000000});
+  const QList<QRgb> table = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF000000};
+  Bitmap indexed(3, 2, 8);
+  indexed.SetColorTable(table);
+  indexed.Fill(table[5]);
+  for (int i = 0; i < 5; ++i) indexed.SetPixel(i % 3, i / 3, table[i]);
   for (int colors : {-1, 0, 256}) {
     QBuffer m;
     m.open(QIODevice::ReadWrite);
@@ -112,6 +115,7 @@ TEST(BitmapRecords, OwnDepthAndTableAreKept) {
     Bitmap back;
     LoadBitmapFromStream(m, back, false);
     EXPECT_EQ(back.BitDepth(), 8) << colors;
+    EXPECT_EQ(back.ColorTable().mid(0, 6), table) << colors;
     ExpectSamePixels(back, indexed, "own table");
   }
   const Bitmap four = Small(4);
