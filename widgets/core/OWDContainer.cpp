@@ -11,7 +11,7 @@
 namespace {
 
 [[noreturn]] void IndexError(int index) {
-  throw EOWDError("List index out of bounds (" + std::to_string(index) + ")");
+  throw EOWDError(std::string("List index out of bounds (") + std::to_string(index) + ")");
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ void LoadItemFromFile(const QString& fileName, int expectedKind, TOWDListItem& i
 std::string GetListFileExt(int kind, bool withDot) {
   if (kind < 0 || kind >= int(kListFileKinds.size())) return {};
   const std::string_view ext = kListFileKinds[size_t(kind)].extension;
-  return (withDot && !ext.empty() ? "." : "") + std::string(ext);
+  return std::string(withDot && !ext.empty() ? "." : "") + std::string(ext);
 }
 
 void WriteListFile(QIODevice& s, int kind, const TOWDCustomContainer& container) {

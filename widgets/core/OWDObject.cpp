@@ -39,7 +39,7 @@ TOWDCollection::~TOWDCollection() {
 
 CollectionItem* TOWDCollection::Items(int index) const {
   if (index < 0 || index >= Count())
-    throw EOWDError("List index out of bounds (" + std::to_string(index) + ")");
+    throw EOWDError(std::string("List index out of bounds (") + std::to_string(index) + ")");
   return items_[size_t(index)];
 }
 
@@ -54,7 +54,7 @@ CollectionItem* TOWDCollection::Add() {
 
 CollectionItem* TOWDCollection::Insert(int index) {
   if (index < 0 || index > Count())
-    throw EOWDError("List index out of bounds (" + std::to_string(index) + ")");
+    throw EOWDError(std::string("List index out of bounds (") + std::to_string(index) + ")");
   std::unique_ptr<CollectionItem> item = factory_();
   items_.insert(items_.begin() + index, item.get());
   item->collection_ = this;

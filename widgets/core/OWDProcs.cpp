@@ -118,7 +118,7 @@ std::string Grouping(const QLocale& locale) {
     }
   }
   std::string out = std::to_string(sizes[0]);
-  if (sizes.size() > 1 && sizes[1] != sizes[0]) out += ";" + std::to_string(sizes[1]);
+  if (sizes.size() > 1 && sizes[1] != sizes[0]) (out += ";") += std::to_string(sizes[1]);
   return out + ";0";
 }
 
