@@ -5,6 +5,7 @@
 #include "app/DisplayCheck.h"
 #include "mainwindow/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/VersionInfo.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(defaultHandler);
   for (const QString& line : heldBack) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack.clear();
+
+  OWDRegisterVersionInfo(ProgramVersionRecord());
 
   TForm_Main_Zorvane::Options options;
   options.settingsFile = FileBesideProgram("Tarnel.ini");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 
 namespace {
 

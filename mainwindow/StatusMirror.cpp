@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "mainwindow/UserNames.h"
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 #include "windows/LookupUtils.h"
 
 namespace {

@@ -1,11 +1,25 @@
 #include "mainwindow/VersionInfo.h"
 
+#include "tarnel_version.h"
+
 namespace {
 
-constexpr std::string_view kFileDescription = "Remote Control";
-constexpr std::string_view kProductName = "Tarnel";
+// Fields of the version record.
+constexpr int kProductNameField = 1;
+constexpr int kFileDescriptionField = 5;
 
 }  // namespace
+
+OWDVersionRecord ProgramVersionRecord() {
+  OWDVersionRecord record;
+  record.productName = "Tarnel";
+  record.fileDescription = "Remote Control";
+  record.major = TARNEL_VERSION_MAJOR;
+  record.minor = TARNEL_VERSION_MINOR;
+  record.release = TARNEL_VERSION_PATCH;
+  record.build = TARNEL_VERSION_TWEAK;
+  return record;
+}
 
 std::string PadTwoDigits(unsigned n) {
   std::string text = std::to_string(n);
@@ -41,10 +55,10 @@ std::optional<std::string> UpdateNotice(uint32_t VERV, uint32_t DEV) {
   if (row == kDeviceCodeRows) return std::nullopt;
   const uint32_t known = DeviceCodeTable[row].version;
   if (VERV > known)
-    return std::string(7, ' ') + "New " + std::string(kFileDescription) +
+    return std::string(7, ' ') + "New " + ReadVersionInfoField(kFileDescriptionField) +
            " Software available, download update recommended !";
   if (VERV < known)
-    return std::string(8, ' ') + "New " + std::string(kProductName) +
+    return std::string(8, ' ') + "New " + ReadVersionInfoField(kProductNameField) +
            " Firmware available, download update recommended !";
   return std::nullopt;
 }

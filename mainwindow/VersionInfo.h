@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/VarTable.h"
+#include "widgets/core/OWDProcs.h"
 
 // Decimal, with a leading "0" below 10.
 std::string PadTwoDigits(unsigned n);
@@ -16,6 +17,10 @@ struct ProgramVersion {
   unsigned major = 0, minor = 0, release = 0, build = 0;
   bool known = false;
 };
+
+// The record the program registers at start-up: the build's version, the product name and
+// the file description that the update notices quote.
+OWDVersionRecord ProgramVersionRecord();
 
 // "Version : 2.10.00.00"; "Version : ..." when the build gave no version.
 std::string VersionText(const ProgramVersion& version);
@@ -42,6 +47,7 @@ bool IsKnownDevice(uint32_t dev);
 
 // The notice shown when the device's register-set version VERV differs from the one this
 // program knows for device code DEV; nothing when they agree or DEV is not in the table.
+// The names come from the registered version record.
 std::optional<std::string> UpdateNotice(uint32_t VERV, uint32_t DEV);
 
 // prefix + the low 16 bits as four upper-case hexadecimal digits: "I1 = 00AB".

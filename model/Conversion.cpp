@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 
 
 std::string TConversion::PositionDriver(int32_t V) const {

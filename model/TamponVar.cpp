@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "model/QtTransports.h"
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 #include "pictures/HexUtils.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 
 namespace {
 

@@ -46,7 +46,18 @@ TEST(DeviceCodeTable, LookupAndKnownDevices) {
   EXPECT_FALSE(IsKnownDevice(51));
 }
 
+TEST(VersionRecord, TheBuildsNumbersAndTheProgramsNames) {
+  const OWDVersionRecord record = ProgramVersionRecord();
+  EXPECT_EQ(record.productName, "Tarnel");
+  EXPECT_EQ(record.fileDescription, "Remote Control");
+  OWDRegisterVersionInfo(record);
+  EXPECT_EQ(ReadVersionInfoField(8), std::to_string(record.major) + "." + std::to_string(record.minor) + "." +
+                                         std::to_string(record.release) + "." + std::to_string(record.build));
+  OWDUnregisterVersionInfo();
+}
+
 TEST(UpdateNotice, ComparesTheDevicesVersionWithTheTable) {
+  OWDRegisterVersionInfo(ProgramVersionRecord());
   struct Case {
     uint32_t verv, dev;
     std::optional<std::string> notice;
@@ -65,6 +76,17 @@ TEST(UpdateNotice, ComparesTheDevicesVersionWithTheTable) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(UpdateNotice(c.verv, c.dev), c.notice) << "VERV " << c.verv << " DEV " << c.dev;
+  OWDUnregisterVersionInfo();
+}
+
+TEST(UpdateNotice, TakesTheNamesFromTheRegisteredRecord) {
+  OWDVersionRecord record;
+  record.productName = "P";
+  record.fileDescription = "D";
+  OWDRegisterVersionInfo(record);
+  EXPECT_EQ(UpdateNotice(14, 88), "       New D Software available, download update recommended !");
+  EXPECT_EQ(UpdateNotice(12, 88), "        New P Firmware available, download update recommended !");
+  OWDUnregisterVersionInfo();
 }
 
 TEST(IdentificationTexts, HexShowsTheLowSixteenBitsInFourUpperCaseDigits) {

@@ -10,7 +10,7 @@
 
 #include "model/CheckSum.h"
 #include "model/Conversion.h"
-#include "model/Rounding.h"
+#include "common/Rounding.h"
 #include "model/TamponVar.h"
 
 namespace {

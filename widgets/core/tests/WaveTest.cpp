@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "widgets/core/OWDWave.h"
+#include "widgets/core/SoundOutput.h"
+
+namespace {
+
+// Records what the wave asks of the sound output.
+class RecordingOutput : public SoundOutput {
+ public:
+  bool available = true;
+  std::vector<std::string> calls;
+  std::shared_ptr<const QByteArray> playing;
+
+  bool Available() const override { return available; }
+  bool Play(std::shared_ptr<const QByteArray> wave) override {
+    calls.push_back("play " + std::to_string(wave->size()));
+    playing = std::move(wave);
+    return true;
+  }
+  void Stop() override { calls.push_back("stop"); }
+};
+
+struct WaveFixture : testing::Test {
+  WaveFixture() { OWDSetSoundOutput(&output); }
+  ~WaveFixture() override { OWDSetSoundOutput(nullptr); }
+  RecordingOutput output;
+};
+
+// A 16-bit mono PCM image with a few samples, then any extra bytes.
+QByteArray WaveImage(uint16_t formatTag = 1, const QByteArray& extra = {}) {
+  QByteArray b;
+  QBuffer s(&b);
+  s.open(QIODevice::WriteOnly);
+  s.write("RIFF");
+  WriteInt(s, 36 + 8);
+  s.write("WAVEfmt ");
+  WriteInt(s, 16);
+  const uint8_t fmt[] = {uint8_t(formatTag), uint8_t(formatTag >> 8), 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0};
+  s.write(reinterpret_cast<const char*>(fmt), sizeof fmt);
+  s.write("data");
+  WriteInt(s, 8);
+  s.write(QByteArray(8, '\x10'));
+  s.write(extra);
+  return b;
+}
+
+void Load(TOWDWave& wave, const QByteArray& bytes) {
+  QBuffer s;
+  s.setData(bytes);
+  s.open(QIODevice::ReadOnly);
+  wave.LoadFromStream(s);
+}
+
+TEST_F(WaveFixture, LoadsHeaderAndPlays) {
+  TOWDWave wave;
+  int changes = 0;
+  wave.OnChange = [&](Persistent*) { ++changes; };
+  Load(wave, WaveImage(1, "tail"));
+  EXPECT_EQ(wave.Size(), WaveImage().size() + 4) << "extra bytes are kept whole";
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(wave.WaveHeader().riffSize, 44u);
+  EXPECT_EQ(wave.WaveHeader().samplesPerSecond, 8000u);
+  EXPECT_EQ(wave.WaveHeader().channels, 1);
+  EXPECT_TRUE(wave.WaveHeader().pcm);
+  EXPECT_EQ(wave.WaveHeader().blockAlign, 2);
+
+  output.calls.clear();
+  EXPECT_TRUE(wave.Play());
+  EXPECT_EQ(output.calls, (std::vector<std::string>{"play 56"}));
+  Load(wave, WaveImage(2));
+  EXPECT_EQ(output.calls.back(), "stop") << "replacing the data stops the sound first";
+  EXPECT_FALSE(wave.WaveHeader().pcm) << "other formats load";
+  EXPECT_EQ(output.playing->size(), 56) << "the output keeps its own bytes";
+}
+
+TEST_F(WaveFixture, EmptyWaveAndMissingDevice) {
+  TOWDWave wave;
+  Load(wave, WaveImage());
+  Load(wave, {});
+  EXPECT_TRUE(wave.IsEmpty());
+  EXPECT_FALSE(wave.HasData());
+  output.calls.clear();
+  EXPECT_FALSE(wave.Play());
+  EXPECT_TRUE(output.calls.empty()) << "no call to the sound output";
+
+  Load(wave, WaveImage());
+  output.available = false;
+  EXPECT_FALSE(OWDWaveOutAvailable());
+  EXPECT_FALSE(wave.Play());
+}
+
+TEST_F(WaveFixture, DestroyingStops) {
+  auto wave = std::make_unique<TOWDWave>();
+  Load(*wave, WaveImage());
+  wave->Play();
+  wave.reset();
+  EXPECT_EQ(output.calls.back(), "stop");
+  EXPECT_EQ(output.playing->size(), 52) << "a wave freed while playing leaves the bytes alive";
+}
+
+TEST_F(WaveFixture, MalformedDataKeepsThePreviousData) {
+  QByteArray notWave = WaveImage();
+  notWave.replace(8, 4, "AVI ");
+  QByteArray noFmt = WaveImage();
+  noFmt.replace(12, 4, "junk");
+  const QByteArray cases[] = {notWave, noFmt, WaveImage().left(33), QByteArray("RIFF"), QByteArray("x")};
+  for (const auto& bytes : cases) {
+    TOWDWave wave;
+    Load(wave, WaveImage(1, "kept"));
+    try {
+      Load(wave, bytes);
+      FAIL() << "accepted";
+    } catch (const EInvalidWave& e) {
+      EXPECT_STREQ(e.what(), "TOWDWave: Cannot open file ");
+    }
+    EXPECT_EQ(*wave.Data(), WaveImage(1, "kept"));
+  }
+  // The "Data" record: a size beyond the stream is refused.
+  TOWDWave wave;
+  QBuffer s;
+  s.setData(QByteArray("\xff\x00\x00\x00RIFF", 8));
+  s.open(QIODevice::ReadOnly);
+  EXPECT_THROW(wave.ReadData(s), EOWDError);
+  EXPECT_FALSE(wave.HasData());
+}
+
+TEST_F(WaveFixture, RecordsFilesAndAssign) {
+  TOWDWave wave;
+  Load(wave, WaveImage());
+  QBuffer s;
+  s.open(QIODevice::ReadWrite);
+  wave.WriteData(s);
+  EXPECT_EQ(s.data(), QByteArray("\x34\x00\x00\x00", 4) + WaveImage());
+  s.seek(0);
+  TOWDWave back;
+  back.ReadData(s);
+  EXPECT_EQ(*back.Data(), WaveImage());
+
+  QTemporaryDir dir;
+  const QString name = dir.filePath("ding.wav");
+  wave.SaveToFile(name);
+  EXPECT_EQ(*TOWDWave::CreateFromFile(name)->Data(), WaveImage());
+  QFile bad(dir.filePath("bad.wav"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("RIFF....AVI ");
+  bad.close();
+  try {
+    back.LoadFromFile(bad.fileName());
+    FAIL();
+  } catch (const EInvalidWave& e) {
+    EXPECT_EQ(std::string(e.what()), "TOWDWave: Cannot open file " + bad.fileName().toStdString());
+  }
+
+  TOWDWave copy;
+  copy.Assign(&wave);
+  EXPECT_EQ(*copy.Data(), WaveImage());
+  EXPECT_NE(copy.Data(), wave.Data());
+  copy.Assign(nullptr);
+  EXPECT_TRUE(copy.IsEmpty());
+  EXPECT_FALSE(copy.HasData());
+}
+
+}  // namespace
