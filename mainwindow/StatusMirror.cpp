@@ -4,6 +4,7 @@
 
 #include "mainwindow/UserNames.h"
 #include "common/Rounding.h"
+#include "mainwindow/pages/SwitcherChannels.h"
 #include "windows/LookupUtils.h"
 
 namespace {
@@ -72,15 +73,21 @@ uint32_t StatusMirror::SignalTypeOf(uint32_t channel) const {
   return channel < signalTypes_.size() ? signalTypes_[channel] : 0;
 }
 
-bool StatusMirror::BusOutOfRange(const Bus& bus, uint32_t unit) const {
-  if (unit == 0 || SignalTypeOf(bus.input) != kComputerDvi || bus.family < 2) return false;
+bool StatusMirror::BusOutOfRange(const Bus& bus, uint32_t signalType, uint32_t unit) {
+  if (unit == 0 || signalType != kComputerDvi || bus.family < 2) return false;
   const int64_t n = RoundHalfEven(double(bus.lineDuration) * 16300.0 / double(unit));
   return n < int64_t(bus.pixelsPerLine);
 }
 
 bool StatusMirror::IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit) const {
-  const bool mainOut = BusOutOfRange(main, unit);
-  const bool previewOut = BusOutOfRange(preview, unit);
+  const bool mainOut = BusOutOfRange(main, SignalTypeOf(main.input), unit);
+  const bool previewOut = BusOutOfRange(preview, SignalTypeOf(preview.input), unit);
+  return mainOut || previewOut;
+}
+
+bool StatusMirror::IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit, const SwitcherChannels& channels) {
+  const bool mainOut = BusOutOfRange(main, channels.SignalTypeOf(main.input), unit);
+  const bool previewOut = BusOutOfRange(preview, channels.SignalTypeOf(preview.input), unit);
   return mainOut || previewOut;
 }
 

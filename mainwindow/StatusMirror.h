@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class SwitcherChannels;
 struct UserNames;
 
 // Position in the output-format list to the device's OFMTM code.
@@ -102,10 +103,12 @@ class StatusMirror {
   // A DVI input whose blanking is too long for the device on either bus. A unit of 0 (not
   // measured yet) is never out of range.
   bool IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit) const;
+  // The same with the inputs' signal types as the switcher's ChannelPRGBI holds them.
+  static bool IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit, const SwitcherChannels& channels);
   // The fifth status panel's next text, once a second; empty leaves it alone.
   static std::optional<std::string> OutOfRangeWarning(bool outOfRange, const std::string& panelText);
 
  private:
-  bool BusOutOfRange(const Bus& bus, uint32_t unit) const;
+  static bool BusOutOfRange(const Bus& bus, uint32_t signalType, uint32_t unit);
   std::array<uint32_t, kChannels> signalTypes_{};
 };

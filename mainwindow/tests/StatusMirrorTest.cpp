@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/UserNames.h"
+#include "mainwindow/pages/SwitcherChannels.h"
 
 namespace {
 
@@ -109,10 +110,22 @@ TEST(StatusMirrorTest, ListTextsAreBounded) {
 }
 
 TEST(StatusMirrorTest, OutOfRangeComparesTheLineWithThePixels) {
+  // The mirror's own signal types and the switcher's ChannelPRGBI, fed the same reports, must
+  // give the same answers.
   StatusMirror mirror;
-  mirror.SignalTypeReported(2, StatusMirror::kComputerDvi);
-  mirror.SignalTypeReported(5, 7);
-  mirror.SignalTypeReported(13, StatusMirror::kComputerDvi);  // ignored
+  SwitcherChannels channels;
+  auto report = [&](uint32_t channel, uint32_t type) {
+    mirror.SignalTypeReported(channel, type);
+    channels.Changed(kSwitcherPRGBI, channel, type);
+  };
+  auto outOfRange = [&](const StatusMirror::Bus& main, const StatusMirror::Bus& preview, uint32_t unit) {
+    const bool out = mirror.IsOutOfRange(main, preview, unit);
+    EXPECT_EQ(StatusMirror::IsOutOfRange(main, preview, unit, channels), out);
+    return out;
+  };
+  report(2, StatusMirror::kComputerDvi);
+  report(5, 7);
+  report(13, StatusMirror::kComputerDvi);  // ignored
   const StatusMirror::Bus quiet{5, 2, 10, 99999};
   struct Case {
     StatusMirror::Bus main;
@@ -132,16 +145,16 @@ TEST(StatusMirrorTest, OutOfRangeComparesTheLineWithThePixels) {
       {{2, 2, 5, 3}, quiet, 32600, true},     // 2.5 rounds to 2
   };
   for (const Case& c : cases)
-    EXPECT_EQ(mirror.IsOutOfRange(c.main, c.preview, c.unit), c.out)
+    EXPECT_EQ(outOfRange(c.main, c.preview, c.unit), c.out)
         << c.main.input << " " << c.main.pixelsPerLine << " " << c.preview.input << " " << c.unit;
   EXPECT_EQ(mirror.SignalTypeOf(13), 0u);
 
   // A type reported for channel 0 holds for every input until one is reported alone.
-  mirror.SignalTypeReported(0, StatusMirror::kComputerDvi);
-  mirror.SignalTypeReported(3, 7);
-  EXPECT_TRUE(mirror.IsOutOfRange({5, 2, 10, 1631}, quiet, 100));
-  EXPECT_TRUE(mirror.IsOutOfRange({12, 2, 10, 1631}, quiet, 100));
-  EXPECT_FALSE(mirror.IsOutOfRange({3, 2, 10, 1631}, {3, 2, 10, 1631}, 100));
+  report(0, StatusMirror::kComputerDvi);
+  report(3, 7);
+  EXPECT_TRUE(outOfRange({5, 2, 10, 1631}, quiet, 100));
+  EXPECT_TRUE(outOfRange({12, 2, 10, 1631}, quiet, 100));
+  EXPECT_FALSE(outOfRange({3, 2, 10, 1631}, {3, 2, 10, 1631}, 100));
 }
 
 TEST(StatusMirrorTest, OutOfRangeWarningAlternatesAndClears) {
