@@ -149,7 +149,7 @@ TKTR_417_d::~TKTR_417_d() {
 // ---------------------------------------------------------------- Protocol
 
 void TKTR_417_d::SendVar(uint16_t Index, uint32_t Value) {
-  if (!connected_ || conMode_ != MODE_VAR || Index >= kVarCount) return;
+  if (!SendsWrites() || Index >= kVarCount) return;
   std::string text = std::to_string(Value);
   text += VarTable[Index].mnemonic;
   TransmitString(text);

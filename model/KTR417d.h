@@ -110,6 +110,8 @@ class TKTR_417_d {
   // ---- Protocol
   // A write: the decimal value followed by the mnemonic; only while connected in MODE_VAR.
   void SendVar(uint16_t Index, uint32_t Value);
+  // SendVar sends now rather than dropping the write.
+  bool SendsWrites() const { return connected_ && conMode_ == MODE_VAR; }
   // A query: the mnemonic alone; only in MODE_VAR.
   void QueryVar(uint16_t Index);
   // "1#" CR LF: asks the device for every register.
@@ -204,6 +206,10 @@ class TKTR_417_d {
 
   // An unsigned or Boolean register by row (per-channel, address and text rows read 0).
   uint32_t RegisterValue(uint16_t Index) const { return Index < kVarCount ? regs_[Index] : 0; }
+  // Channel 1..8 of a per-channel row whatever PCHAN says (otherwise channel 1); 0 for other rows.
+  uint32_t ChannelRegisterValue(uint16_t Index, uint32_t Channel) const {
+    return Index < kVarCount && ChannelSlot[Index] >= 0 ? ChannelElement(Index, Channel) : 0;
+  }
   // The change event of a row; null for the address and port rows, which fire their groups.
   TKTR417NotifyEvent* ChangeEventOf(uint16_t Index);
 

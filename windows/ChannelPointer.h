@@ -12,7 +12,7 @@ class ILinkTimer;
 class ChannelPointer : public IChannelWriter {
  public:
   // How long a PCHAN write waits for its echo before the pointer is taken as unknown.
-  static constexpr int kEchoTimeoutMs = 1000;
+  static constexpr int kEchoTimeoutMs = ::kEchoTimeoutMs;
 
   ChannelPointer(IRegisterSink& sink, ILinkTimer& timer);
   ~ChannelPointer() override;
@@ -32,7 +32,16 @@ class ChannelPointer : public IChannelWriter {
   void LinkDropped();
 
   // The channel the device is taken to point at; empty while unknown.
-  std::optional<uint32_t> Known() const;
+  std::optional<uint32_t> Known() const { return known_; }
   // A PCHAN write waits for its echo.
-  bool EchoPending() const;
+  bool EchoPending() const { return echoPending_; }
+
+ private:
+  void Forget();
+
+  IRegisterSink& sink_;
+  ILinkTimer& timer_;
+  // While echoPending_, the value last written; otherwise the last PCHAN report.
+  std::optional<uint32_t> known_;
+  bool echoPending_ = false;
 };

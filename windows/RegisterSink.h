@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// How long a write waits for the device's echo before the echo is taken as lost.
+inline constexpr int kEchoTimeoutMs = 1000;
+
 // Where the windows' rules send register writes and read the device's mirror: the device
 // model in the program, a recording fake in tests.
 class IRegisterSink {

@@ -1,0 +1,77 @@
+#include "windows/AdjustmentTrio.h"
+
+#include "model/Conversion.h"
+#include "model/DecimalReader.h"
+#include "windows/PacedWriter.h"
+
+AdjustmentTrio::AdjustmentTrio(IRegisterSink& sink, const AdjustmentTrioSpec& spec)
+    : sink_(sink), spec_(spec), dragging_(spec.bars, false) {}
+
+AdjustmentTrio::~AdjustmentTrio() = default;
+
+void AdjustmentTrio::SetChannel(IChannelWriter& writer, uint32_t channel) {
+  writer_ = &writer;
+  channel_ = channel;
+}
+
+void AdjustmentTrio::SetPacing(ILinkTimer& timer) {
+  pacer_ = std::make_unique<PacedWriter>([this](uint32_t value) { return WriteNow(value); }, timer);
+}
+
+void AdjustmentTrio::Scroll(size_t bar, int32_t position, bool endOfScroll) {
+  if (bar >= dragging_.size() || position < 0) return;
+  Write(uint32_t(position));
+  dragging_[bar] = !endOfScroll;
+}
+
+void AdjustmentTrio::Enter(size_t edit, std::string_view text) {
+  if (edit >= spec_.edits) return;
+  const std::optional<int32_t> number = ReadDecimal(text, 0);
+  if (!number) {
+    if (OnRefusal) OnRefusal(DecimalRefusal(text, 0));
+    return;
+  }
+  if (*number < spec_.editMin || *number > spec_.editMax) {
+    // The echo of the unchanged value puts the text back.
+    Write(CurrentValue());
+    return;
+  }
+  const int32_t device = spec_.conversion ? spec_.conversion->PositionAffichage(*number) : *number;
+  if (device >= 0) Write(uint32_t(device));
+}
+
+void AdjustmentTrio::Echo(uint32_t value) {
+  Show(value);
+  if (pacer_) pacer_->EchoReceived();
+}
+
+void AdjustmentTrio::Show(uint32_t value) {
+  if (!view_) return;
+  const std::string text = DisplayText(value);
+  for (size_t i = 0; i < spec_.edits; ++i) view_->SetEditText(i, text);
+  for (size_t i = 0; i < dragging_.size(); ++i)
+    if (!dragging_[i]) view_->SetBarPosition(i, int32_t(value));
+}
+
+void AdjustmentTrio::LinkDropped() {
+  if (pacer_) pacer_->LinkDropped();
+}
+
+std::string AdjustmentTrio::DisplayText(uint32_t value) const {
+  return spec_.conversion ? spec_.conversion->PositionDriver(int32_t(value)) : std::to_string(value);
+}
+
+void AdjustmentTrio::Write(uint32_t value) {
+  if (pacer_)
+    pacer_->Offer(value);
+  else
+    WriteNow(value);
+}
+
+bool AdjustmentTrio::WriteNow(uint32_t value) {
+  return writer_ ? writer_->Write(channel_, spec_.row, value) : sink_.Write(spec_.row, value);
+}
+
+uint32_t AdjustmentTrio::CurrentValue() const {
+  return writer_ ? sink_.ChannelValue(spec_.row, channel_) : sink_.Value(spec_.row);
+}

@@ -1,0 +1,79 @@
+#include "windows/AdjustmentTrioBinder.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+
+AdjustmentTrioBinder::AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QScrollBar*> bars,
+                                           std::vector<QLineEdit*> edits, QObject* parent)
+    : QObject(parent), trio_(trio) {
+  for (size_t i = 0; i < bars.size(); ++i) {
+    QScrollBar* bar = bars[i];
+    bars_.emplace_back(bar);
+    // The bar's own menu ("Scroll here") moves it without an action: nothing would be written.
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The slider position already holds the action's result; the value follows after.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this, i, bar](int action) {
+      if (showing_ || action == QAbstractSlider::SliderNoAction) return;
+      if (action == QAbstractSlider::SliderMove && bar->isSliderDown()) {
+        trio_.Scroll(i, bar->sliderPosition(), false);
+      } else {
+        trio_.Scroll(i, bar->sliderPosition(), false);
+        trio_.Scroll(i, bar->sliderPosition(), true);
+      }
+    });
+    connect(bar, &QAbstractSlider::sliderReleased, this, [this, i, bar] {
+      if (!showing_) trio_.Scroll(i, bar->sliderPosition(), true);
+    });
+  }
+  for (size_t i = 0; i < edits.size(); ++i) {
+    QLineEdit* edit = edits[i];
+    edits_.emplace_back(edit);
+    connect(edit, &QLineEdit::returnPressed, this, [this, i, edit] {
+      if (!showing_) trio_.Enter(i, edit->text().toStdString());
+    });
+  }
+  trio_.SetView(this);
+  trio_.OnRefusal = [this](const std::string& message) { ShowRefusal(message); };
+}
+
+AdjustmentTrioBinder::~AdjustmentTrioBinder() {
+  trio_.SetView(nullptr);
+  trio_.OnRefusal = nullptr;
+  delete refusalBox_.data();
+}
+
+void AdjustmentTrioBinder::SetEditText(size_t edit, const std::string& text) {
+  if (edit >= edits_.size() || !edits_[edit]) return;
+  showing_ = true;
+  edits_[edit]->setText(QString::fromStdString(text));
+  showing_ = false;
+}
+
+void AdjustmentTrioBinder::SetBarPosition(size_t bar, int32_t position) {
+  if (bar >= bars_.size() || !bars_[bar]) return;
+  showing_ = true;
+  bars_[bar]->setValue(position);
+  showing_ = false;
+}
+
+void AdjustmentTrioBinder::ShowRefusal(const std::string& message) {
+  // One box per trio: a second refusal replaces the text of an open one.
+  if (!refusalBox_) {
+    QWidget* anchor = nullptr;
+    for (const auto& edit : edits_)
+      if (edit) {
+        anchor = edit->window();
+        break;
+      }
+    refusalBox_ = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), QString(),
+                                  QMessageBox::Ok, anchor);
+    refusalBox_->setObjectName("RefusalBox");
+    refusalBox_->setAttribute(Qt::WA_DeleteOnClose);
+    refusalBox_->setWindowModality(Qt::NonModal);
+  }
+  refusalBox_->setText(QString::fromStdString(message));
+  refusalBox_->show();
+  refusalBox_->raise();
+}
