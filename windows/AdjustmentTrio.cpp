@@ -24,6 +24,10 @@ void AdjustmentTrio::Scroll(size_t bar, int32_t position, bool endOfScroll) {
   dragging_[bar] = !endOfScroll;
 }
 
+void AdjustmentTrio::Hold(size_t bar) {
+  if (bar < dragging_.size()) dragging_[bar] = true;
+}
+
 void AdjustmentTrio::Enter(size_t edit, std::string_view text) {
   if (edit >= spec_.edits) return;
   const std::optional<int32_t> number = ReadDecimal(text, 0);

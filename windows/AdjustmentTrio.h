@@ -56,6 +56,8 @@ class AdjustmentTrio {
 
   // A scroll event of a bar: the position is in device units.
   void Scroll(size_t bar, int32_t position, bool endOfScroll);
+  // The operator took the bar's thumb: echoes leave it alone until the end of the scroll.
+  void Hold(size_t bar);
   // Enter in an edit.
   void Enter(size_t edit, std::string_view text);
   // The register's echo: shown, and the next paced value released.

@@ -23,6 +23,9 @@ AdjustmentTrioBinder::AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QSc
         trio_.Scroll(i, bar->sliderPosition(), true);
       }
     });
+    connect(bar, &QAbstractSlider::sliderPressed, this, [this, i] {
+      if (!showing_) trio_.Hold(i);
+    });
     connect(bar, &QAbstractSlider::sliderReleased, this, [this, i, bar] {
       if (!showing_) trio_.Scroll(i, bar->sliderPosition(), true);
     });

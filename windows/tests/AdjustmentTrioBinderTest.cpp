@@ -121,6 +121,11 @@ TEST_F(TrioBinderTest, ADragWritesEachMoveAndTheEndAtRelease) {
   SendMouse(bar, QEvent::MouseButtonPress, grip, Qt::LeftButton);
   ASSERT_TRUE(bar->isSliderDown());
   EXPECT_EQ(sink.Take(), Wire{});  // a press alone writes nothing
+  // ... but the thumb is held from the press on: an echo does not pull it away.
+  EXPECT_TRUE(trio.Dragging(1));
+  trio.Echo(60);
+  EXPECT_EQ(bar->sliderPosition(), 128);
+  EXPECT_EQ(bars[0]->value(), 60);
 
   Wire expected;
   for (int dx : {-6, -12, -18}) {
