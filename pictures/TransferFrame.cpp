@@ -182,6 +182,9 @@ void TThreadFrame::DoPortRx() {
 
 void TThreadFrame::SwitchToRawMode() {
   driver_->SetConMode(MODE_RAW);
+  // Text from before the switch command (a late reply to the last transfer) answers nothing.
+  driver_->GetRawString();
+  rxBuffer_.clear();
   driver_->SendRawString("6LM");
   startTick_ = Now();
 }
