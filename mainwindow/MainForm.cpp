@@ -717,6 +717,9 @@ void TForm_Main_Zorvane::ApplyUserNames() {
   if (TStatusTqCustomControl_2* status = StatusControl())
     for (NameGroup group : kNameGroups)
       for (int i = 1; i <= NameCount(group); ++i) ShowStatusName(*status, group, i, names_.Name(group, i));
+  for (int i = 1; i <= 4; ++i)
+    Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + i)]->setText(
+        Latin1(FrameInputKeyCaption(names_, FrameEmptyFlags, i)));
   ShowMainReferenceRate();
 }
 

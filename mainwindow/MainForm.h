@@ -169,6 +169,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::unique_ptr<TKTR_417_d> model_;
   std::vector<std::string> comList_;
   UserNames names_;
+  // The frame memories the device reports empty.
+  std::array<bool, 4> FrameEmptyFlags{};
   EffectSlotTables effectSlots_;
   int sentUserEffectSlot_ = 0;  // user slot (7..12) last sent to the device
   std::array<bool, EffectKeyGlyphs::kEffectTypes> effectEnabledFlags_{};

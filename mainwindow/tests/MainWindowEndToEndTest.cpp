@@ -379,6 +379,7 @@ TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
     ConnectTcp(main.KTR_417_d1());
     main.Names().SetName(NameGroup::Inputs, 2, "Camera Left");
     main.Names().SetName(NameGroup::Outputs, 1, "Wall");
+    main.Names().SetName(NameGroup::Frames, 2, "Logo Loop");
     main.close();
   }
   auto windows = Start();
@@ -389,10 +390,12 @@ TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.KTR_417_d1().ICHM() == 2; }, 5000));
   EXPECT_EQ(nameCell(), "Camera Left");
   EXPECT_EQ(status.output[1][1], "WALL");
+  EXPECT_EQ(main.Panel_inputs->SpeedButton_input[10]->text(), "Logo Loop");
   // "New" puts the defaults back everywhere.
   main.NewClick();
   EXPECT_EQ(nameCell(), "Input 2");
   EXPECT_EQ(status.output[1][1], "OUTPUT 1");
+  EXPECT_EQ(main.Panel_inputs->SpeedButton_input[10]->text(), "Frame 2");
   // A name edited and applied shows at once.
   main.Names().SetName(NameGroup::Inputs, 2, "Stage");
   main.ApplyUserNames();
