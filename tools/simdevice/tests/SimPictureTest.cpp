@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -503,4 +504,35 @@ TEST(SimDeviceServerLineRate, RepliesPacedAt9600) {
     EXPECT_GE(firstByteMs, WireMs(int(c.writes[0].size()) + 7));
     RunFor(20);  // both lines idle again
   }
+}
+
+// At 115200 baud a query and its reply take 0.69 ms on the line: the reply must come then,
+// never earlier, and not at the next whole millisecond.
+TEST(SimDeviceServerLineRate, RepliesPacedFinerThanMilliseconds) {
+  SimDeviceServer server;
+  server.setLineRate(115200);
+  ASSERT_TRUE(server.listenTcp(0));
+  QTcpSocket socket;
+  socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  socket.connectToHost(QHostAddress::LocalHost, server.tcpPort());
+  ASSERT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+  const double wireUs = 8 * 10 * 1e6 / 115200;
+  std::vector<double> roundsUs;
+  QElapsedTimer timer;
+  for (int i = 0; i < 15; ++i) {
+    RunFor(3);  // both lines idle
+    QByteArray received;
+    timer.start();
+    socket.write("?");
+    socket.flush();
+    ASSERT_TRUE(WaitFor([&] {
+      received += socket.readAll();
+      return received.size() >= 7;
+    }));
+    roundsUs.push_back(double(timer.nsecsElapsed()) / 1e3);
+    EXPECT_EQ(received, "DEV88\r\n");
+  }
+  std::sort(roundsUs.begin(), roundsUs.end());
+  EXPECT_GE(roundsUs.front(), wireUs);
+  EXPECT_LT(roundsUs[roundsUs.size() / 2], 1000.0) << "median";
 }
