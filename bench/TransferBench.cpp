@@ -98,12 +98,15 @@ void BM_PictureAt115200(benchmark::State& state) {
   TransferBitmap picture = Noise(256, 256);
   for (auto _ : state) {
     const uint64_t bytes = sim.bytesReceived() + sim.bytesSent();
+    const qint64 late = sim.lateNs();
     Timing timing;
     if (!SendPicture(sim, model, picture, timing)) return state.SkipWithError("transfer failed");
     const double wire = double(sim.bytesReceived() + sim.bytesSent() - bytes) * 10.0 / 115200.0;
     state.counters["seconds"] = timing.transfer;
     state.counters["wire_seconds"] = wire;
     state.counters["ratio"] = timing.transfer / wire;
+    // Of the rest, what the simulated device lost waking up late (a busy machine), not the program.
+    state.counters["sim_late_seconds"] = double(sim.lateNs() - late) / 1e9;
   }
 }
 BENCHMARK(BM_PictureAt115200)->Iterations(1)->Unit(benchmark::kSecond);

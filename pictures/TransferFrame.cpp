@@ -18,6 +18,10 @@ constexpr uint8_t kRefused = 0x12;
 constexpr int kReplyTimeoutMs = 3000;
 constexpr int kFirstPixelsTimeoutMs = 240000;
 constexpr int kSettleMs = 100;
+// The longest reply: a record line with the most data a record holds, and its CR LF.
+constexpr size_t kLongestReply = 1 + 2 * (1 + 2 + 1 + kMaxRecordData + 1) + 2;
+// Received text beyond this is cut back to the last kLongestReply bytes.
+constexpr size_t kRxLimit = 2 * kLongestReply;
 
 int64_t SteadyMilliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -175,6 +179,12 @@ bool TThreadFrame::PausedOnce(int ms) {
 
 void TThreadFrame::DoPortRx() {
   rxBuffer_ += driver_->GetRawString();
+  // Noise without line ends must neither pile up nor slow the search: text too far from the
+  // end to belong to a reply still to come is dropped, and counts as a damaged line.
+  if (rxBuffer_.size() > kRxLimit) {
+    rxBuffer_.erase(0, rxBuffer_.size() - kLongestReply);
+    rxDropped_ = true;
+  }
   // Not from inside the model's receive event: the machine may give the handler back.
   wakeAt_ = -1;
   WakeAt(Now());
@@ -203,6 +213,7 @@ void TThreadFrame::Finish() {
 
 void TThreadFrame::SendLine(const std::string& text) {
   rxBuffer_.clear();
+  rxDropped_ = false;
   driver_->SendRawString(text + "\r\n");
 }
 
@@ -221,16 +232,22 @@ TThreadFrame::Reply TThreadFrame::ParseReply() {
     record_.Count = 0;
     record_.Address = 0;
     record_.RecType = accepted ? kAccepted : kRefused;
+    rxDropped_ = false;
     return Reply::Record;
   }
   if (patterns_->Find(patterns_->hex, rxBuffer_, start, length)) {
     const std::string line = rxBuffer_.substr(start, length);
     rxBuffer_.clear();
+    rxDropped_ = false;
     // A damaged line is no reply: its fields would be those of the one before.
     TIntelHexRecord parsed;
     if (!IntelHexParseLine(line, parsed)) return Reply::BadRecord;
     record_ = parsed;
     return Reply::Record;
+  }
+  if (rxDropped_) {
+    rxDropped_ = false;
+    return Reply::BadRecord;
   }
   return Reply::None;
 }

@@ -120,6 +120,7 @@ class TThreadFrame {
   int x_ = 0;
   int y_ = 0;
   uint32_t pixelsDone_ = 0;
+  // Received text not taken yet; bounded, see DoPortRx.
   std::string rxBuffer_;
   TIntelHexRecord record_;
   std::string message_;
@@ -139,6 +140,7 @@ class TThreadFrame {
   bool done_ = false;
   bool running_ = false;
   bool stepPaused_ = false;
+  bool rxDropped_ = false;  // text was dropped from the receive buffer since the last reply
   int64_t pauseUntil_ = 0;
   int64_t wakeAt_ = -1;
   TKTR417NotifyEvent savedRecString_;

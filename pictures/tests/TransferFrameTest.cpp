@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "model/tests/ModelFixture.h"
 #include "pictures/HexUtils.h"
 #include "pictures/TransferFrame.h"
@@ -20,6 +23,23 @@ TransferBitmap Picture(int width, int height, const std::function<uint32_t(int, 
   return bm;
 }
 
+// Line noise without a record end: never a CR, but colons, points, hex digits and LFs.
+std::string Noise(size_t size) {
+  static constexpr char kChars[] = {':', '.', '0', '1', '9', 'A', 'f', 'x', '\n', ' ', '\0', char(0xFF)};
+  std::mt19937 rng(17);
+  std::string noise(size, ' ');
+  for (char& c : noise) c = kChars[rng() % sizeof kChars];
+  return noise;
+}
+
+// A transfer that shows how much received text it holds.
+template <typename Frame>
+class Watched : public Frame {
+ public:
+  using Frame::Frame;
+  size_t Held() const { return this->rxBuffer_.size(); }
+};
+
 }  // namespace
 
 // A transfer on a model connected over a recording serial line, with a hand-driven clock.
@@ -29,7 +49,7 @@ class TransferTest : public ModelTest {
   TransferTest() {
     auto t = std::make_unique<ManualTimer>();
     frameTimer = t.get();
-    frame = std::make_unique<Frame>(std::move(t), [this] { return now; });
+    frame = std::make_unique<Watched<Frame>>(std::move(t), [this] { return now; });
   }
   void SetUp() override {
     Connect();
@@ -80,6 +100,19 @@ class TransferTest : public ModelTest {
     EXPECT_EQ(frame->Message(), TThreadFrame::kFailure);
     ExpectLinkBack();
   }
+  // Feeds 64 MiB of noise in chunks of several sizes, the clock running 1 ms a chunk; false
+  // as soon as the transfer holds more received text than a few record lines.
+  bool Flood() {
+    static const std::string noise = Noise(70000);
+    constexpr size_t kChunks[] = {65536, 1, 700, 40000};
+    for (size_t fed = 0, i = 0; fed < (64u << 20); fed += kChunks[i % 4], ++i) {
+      now += 1;
+      Receive(std::string_view(noise).substr(i % 1000, kChunks[i % 4]));
+      Settle();
+      if (frame->Held() > 2048) return false;
+    }
+    return true;
+  }
   void ExpectLinkBack() {
     EXPECT_TRUE(frame->IsBusy());  // until the last record has left the line
     Advance(100);
@@ -94,7 +127,7 @@ class TransferTest : public ModelTest {
 
   int64_t now = 1000;
   ManualTimer* frameTimer = nullptr;
-  std::unique_ptr<Frame> frame;
+  std::unique_ptr<Watched<Frame>> frame;
   TransferBitmap bitmap;
   int previousHandlerCalls = 0;
 };
@@ -205,6 +238,20 @@ TEST_F(DownloadTest, SilentDeviceTimesOutAndTheFirstPixelsMayTakeLong) {
   EXPECT_TRUE(frame->IsBusy());
   Device(".1\r");
   EXPECT_EQ(TakeSent().size(), 1u);  // red
+  ExpectReplyTimeOut();
+}
+
+// A line flooded with noise neither grows the receive buffer nor holds off the time-out.
+TEST_F(DownloadTest, NoiseWithoutRecordEndsIsBoundedAndTimesOut) {
+  bitmap = Picture(4, 4, [](int x, int) { return uint32_t(x); });
+  Switch();
+  EXPECT_EQ(TakeSent(), Lines{Rec(2, 1, "0000")});
+  const int64_t sentAt = now;
+  ASSERT_TRUE(Flood());
+  ASSERT_LT(now - sentAt, 2999);
+  EXPECT_TRUE(TakeSent().empty());
+  EXPECT_TRUE(frame->IsBusy());
+  Advance(int(sentAt + 2999 - now));
   ExpectReplyTimeOut();
 }
 
@@ -393,6 +440,33 @@ TEST_F(UploadTest, AbortWhileWaitingForTheSwitch) {
   Advance(100);
   EXPECT_EQ(TakeSent(), Lines{Rec(4, 0)});
   ExpectLinkBack();
+}
+
+// The upload has no time-out: noise that overflows the receive buffer counts as a damaged line
+// and is refused, so that the device sends its record again; a whole record is taken.
+TEST_F(UploadTest, NoiseWithoutRecordEndsIsBoundedAndRefused) {
+  Switch();
+  TakeSent();
+  Device(".1\r");
+  Device(IntelHexBuildLine(2, 2, "00200001") + "\r");
+  Device(IntelHexBuildLine(2, 5, "010000") + "\r");
+  TakeSent();
+  ASSERT_TRUE(Flood());
+  const Lines sent = TakeSent();
+  EXPECT_FALSE(sent.empty());
+  EXPECT_EQ(size_t(std::count(sent.begin(), sent.end(), ".0\r\r\n")), sent.size());
+  EXPECT_TRUE(frame->IsBusy());
+  // Behind more noise than a line holds, in the same chunk.
+  Device(Noise(5000) + IntelHexBuildLine(0, 0x11, "2001") + "\r");
+  EXPECT_EQ(TakeSent(), Lines{".1\r\r\n"});
+  Device(Noise(3) + IntelHexBuildLine(0, 0x12, "2002") + "\r");
+  Device(IntelHexBuildLine(0, 0x33, "2003") + "\r");
+  EXPECT_EQ(TakeSent(), (Lines{".1\r\r\n", ".1\r\r\n"}));
+  Device(IntelHexBuildLine(1, 0, "") + "\r");
+  ExpectLinkBack();
+  EXPECT_EQ(frame->Message(), "");
+  ASSERT_EQ(bitmap.Width, 32);
+  EXPECT_EQ(bitmap.Pixel(31, 0), 0x00030201u);
 }
 
 // An acknowledgement is taken before a record line that stands in front of it.

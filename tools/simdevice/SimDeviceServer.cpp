@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,9 +46,16 @@ int BaudOf(speed_t speed) {
 
 SimDeviceServer::SimDeviceServer(QObject* parent) : QObject(parent) {
   clock_.start();
-  pumpTimer_.setSingleShot(true);
-  pumpTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&pumpTimer_, &QTimer::timeout, this, &SimDeviceServer::pump);
+  // A QTimer counts whole milliseconds: each paced reply would leave up to 1 ms late.
+  pumpFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (pumpFd_ < 0) qFatal("simulated device: no timer: %s", strerror(errno));
+  pumpNotifier_ = new QSocketNotifier(qintptr(pumpFd_), QSocketNotifier::Read, this);
+  connect(pumpNotifier_, &QSocketNotifier::activated, this, [this] {
+    // Empties the timer's count; the pump goes by the clock.
+    uint64_t expirations;
+    [[maybe_unused]] const ssize_t n = ::read(pumpFd_, &expirations, sizeof expirations);
+    pump();
+  });
   ptyRetry_.setSingleShot(true);
   ptyRetry_.setInterval(kPtyRetryMs);
   connect(&ptyRetry_, &QTimer::timeout, this, [this] {
@@ -55,7 +63,11 @@ SimDeviceServer::SimDeviceServer(QObject* parent) : QObject(parent) {
   });
 }
 
-SimDeviceServer::~SimDeviceServer() { stop(); }
+SimDeviceServer::~SimDeviceServer() {
+  stop();
+  delete pumpNotifier_;
+  ::close(pumpFd_);
+}
 
 // ---------------------------------------------------------------- TCP
 
@@ -240,7 +252,7 @@ void SimDeviceServer::closePty() {
 
 void SimDeviceServer::stop() {
   queue_.clear();
-  pumpTimer_.stop();
+  armPump(-1);
   rxFree_ = 0;
   txFree_ = 0;
   if (tcpServer_) tcpServer_->close();
@@ -310,13 +322,23 @@ void SimDeviceServer::enqueue(const Target& target, QByteArray reply, qint64 arr
 
 void SimDeviceServer::pump() {
   const qint64 now = clock_.nsecsElapsed();
+  if (!queue_.empty() && queue_.front().due <= now) lateNs_ += now - queue_.front().due;
   while (!queue_.empty() && queue_.front().due <= now) {
     const Piece piece = std::move(queue_.front());
     queue_.pop_front();
     send(piece.target, piece.data);
   }
-  // Rounded up to whole ms: the timer must not fire before the piece is due.
-  if (!queue_.empty()) pumpTimer_.start(int((queue_.front().due - now + kNsPerMs - 1) / kNsPerMs));
+  armPump(queue_.empty() ? -1 : queue_.front().due - now);
+}
+
+void SimDeviceServer::armPump(qint64 ns) {
+  itimerspec when{};
+  if (ns >= 0) {
+    ns = std::max<qint64>(ns, 1);  // 0 would disarm
+    when.it_value.tv_sec = time_t(ns / 1'000'000'000);
+    when.it_value.tv_nsec = long(ns % 1'000'000'000);
+  }
+  ::timerfd_settime(pumpFd_, 0, &when, nullptr);
 }
 
 void SimDeviceServer::send(const Target& target, const QByteArray& data) {

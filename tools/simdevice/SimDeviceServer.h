@@ -65,6 +65,9 @@ class SimDeviceServer : public QObject {
   // Bytes that crossed the link, both ways.
   uint64_t bytesReceived() const { return bytesReceived_; }
   uint64_t bytesSent() const { return bytesSent_; }
+  // Time replies waited past their due time because the simulator woke late, ns, summed:
+  // time a real line would not lose.
+  qint64 lateNs() const { return lateNs_; }
 
  private:
   struct Target {
@@ -92,6 +95,8 @@ class SimDeviceServer : public QObject {
   // Time the line takes to carry `bytes`, ns.
   qint64 wireNs(qsizetype bytes) const;
   void pump();
+  // The pump runs in ns from now; negative: not at all.
+  void armPump(qint64 ns);
   void send(const Target& target, const QByteArray& data);
   void writePty(const QByteArray& data);
 
@@ -121,11 +126,13 @@ class SimDeviceServer : public QObject {
   int lineRate_ = 0;
   uint64_t bytesReceived_ = 0;
   uint64_t bytesSent_ = 0;
+  qint64 lateNs_ = 0;
   qint64 rxFree_ = 0;  // when the last byte received so far has arrived, ns on clock_
   qint64 txFree_ = 0;  // when the last byte queued so far has left
 
   std::deque<Piece> queue_;
-  QTimer pumpTimer_;
+  int pumpFd_ = -1;  // timerfd
+  QSocketNotifier* pumpNotifier_ = nullptr;
   QElapsedTimer clock_;
   std::mt19937 rng_{88};
 };

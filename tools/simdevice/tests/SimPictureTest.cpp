@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -503,4 +504,34 @@ TEST(SimDeviceServerLineRate, RepliesPacedAt9600) {
     EXPECT_GE(firstByteMs, WireMs(int(c.writes[0].size()) + 7));
     RunFor(20);  // both lines idle again
   }
+}
+
+// At 115200 baud a query and its reply take 0.69 ms on the line: the reply never comes
+// earlier, and not only at the next whole millisecond (on a busy machine not every time).
+TEST(SimDeviceServerLineRate, RepliesPacedFinerThanMilliseconds) {
+  SimDeviceServer server;
+  server.setLineRate(115200);
+  ASSERT_TRUE(server.listenTcp(0));
+  QTcpSocket socket;
+  socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  socket.connectToHost(QHostAddress::LocalHost, server.tcpPort());
+  ASSERT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+  const double wireUs = 8 * 10 * 1e6 / 115200;
+  double fastestUs = 1e9;
+  QElapsedTimer timer;
+  for (int i = 0; i < 200 && fastestUs >= 1000; ++i) {
+    QByteArray received;
+    timer.start();
+    socket.write("?");
+    socket.flush();
+    ASSERT_TRUE(WaitFor([&] {
+      received += socket.readAll();
+      return received.size() >= 7;
+    }));
+    const double us = double(timer.nsecsElapsed()) / 1e3;
+    ASSERT_EQ(received, "DEV88\r\n");
+    ASSERT_GE(us, wireUs);
+    fastestUs = std::min(fastestUs, us);
+  }
+  EXPECT_LT(fastestUs, 1000.0);
 }
