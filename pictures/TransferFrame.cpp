@@ -106,7 +106,7 @@ void TThreadFrame::Start() {
 }
 
 void TThreadFrame::Abort() {
-  if (!busy_) return;
+  if (!busy_ || Ending()) return;
   abortFlag_ = true;
   message_ = kAbortedByUser;
   if (!running_) Run();

@@ -82,6 +82,8 @@ class TThreadFrame {
   // One step of the current state; true when the machine should go on at once.
   virtual bool Step() = 0;
   virtual int AbortState() const = 0;
+  // The transfer has its result and only hands the link back: too late to abort.
+  virtual bool Ending() const = 0;
 
   void SetState(int state);
   // Sends a record line: empties the receive buffer first.
@@ -163,6 +165,7 @@ class TThreadFrameRaw : public TThreadFrame {
  protected:
   bool Step() override;
   int AbortState() const override { return 13; }
+  bool Ending() const override { return state_ >= 15; }
 
  private:
   // -1 no reply yet, 0 refused (back to the state that sent), 1 accepted.
@@ -188,6 +191,7 @@ class TThreadFrameReceive : public TThreadFrame {
  protected:
   bool Step() override;
   int AbortState() const override { return 8; }
+  bool Ending() const override { return state_ == 9; }
   const TransferBitmap* ProgressBitmap() const override { return &work_; }
 
  private:

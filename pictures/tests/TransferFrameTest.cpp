@@ -492,3 +492,36 @@ TEST_F(DownloadTest, ResetThenStartBeginsAfresh) {
   EXPECT_EQ(frame->Message(), "");
   EXPECT_EQ(frame->PixelsDone(), 0u);
 }
+
+// Once the transfer has its result, an abort in the last pause neither undoes nor misreports it.
+TEST_F(DownloadTest, AbortAfterTheEndRecordIsTooLate) {
+  bitmap = Picture(32, 1, [](int x, int) { return MakeColor(uint8_t(x), 0, 0); });
+  Switch();
+  for (Lines sent = TakeSent(); sent != Lines{Rec(1, 0)}; sent = TakeSent()) {
+    ASSERT_FALSE(sent.empty());
+    Device(".1\r");
+  }
+  frame->Abort();
+  EXPECT_EQ(TakeSent(), Lines{});
+  ExpectLinkBack();
+  EXPECT_EQ(frame->Message(), "");
+}
+
+TEST_F(UploadTest, AbortAfterTheEndRecordIsTooLate) {
+  bitmap = Picture(3, 3, [](int, int) { return 0x00ABCDEFu; });
+  Switch();
+  Device(".1\r");
+  Device(IntelHexBuildLine(2, 2, "00010001") + "\r");  // 1 x 1
+  Device(IntelHexBuildLine(2, 5, "010000") + "\r");
+  Device(IntelHexBuildLine(0, 1, "10") + "\r");
+  Device(IntelHexBuildLine(0, 2, "20") + "\r");
+  Device(IntelHexBuildLine(0, 0x23, "30") + "\r");
+  Device(IntelHexBuildLine(1, 0, "") + "\r");
+  TakeSent();
+  frame->Abort();
+  EXPECT_EQ(TakeSent(), Lines{});
+  ExpectLinkBack();
+  EXPECT_EQ(frame->Message(), "");
+  ASSERT_EQ(bitmap.Width, 1);
+  EXPECT_EQ(bitmap.Pixel(0, 0), MakeColor(0x10, 0x20, 0x30));
+}
