@@ -506,20 +506,21 @@ TEST(SimDeviceServerLineRate, RepliesPacedAt9600) {
   }
 }
 
-// At 115200 baud a query and its reply take 0.69 ms on the line: the reply never comes
-// earlier, and not only at the next whole millisecond (on a busy machine not every time).
+// At 76800 baud a query and its reply take 1.04 ms on the line: the reply never comes
+// earlier, and not only at the next whole millisecond, 2 ms (on a busy machine not every
+// time, so the fastest of many counts).
 TEST(SimDeviceServerLineRate, RepliesPacedFinerThanMilliseconds) {
   SimDeviceServer server;
-  server.setLineRate(115200);
+  server.setLineRate(76800);
   ASSERT_TRUE(server.listenTcp(0));
   QTcpSocket socket;
   socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
   socket.connectToHost(QHostAddress::LocalHost, server.tcpPort());
   ASSERT_TRUE(WaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
-  const double wireUs = 8 * 10 * 1e6 / 115200;
+  const double wireUs = 8 * 10 * 1e6 / 76800;
   double fastestUs = 1e9;
   QElapsedTimer timer;
-  for (int i = 0; i < 200 && fastestUs >= 1000; ++i) {
+  for (int i = 0; i < 200 && fastestUs >= 1900; ++i) {
     QByteArray received;
     timer.start();
     socket.write("?");
@@ -533,5 +534,5 @@ TEST(SimDeviceServerLineRate, RepliesPacedFinerThanMilliseconds) {
     ASSERT_GE(us, wireUs);
     fastestUs = std::min(fastestUs, us);
   }
-  EXPECT_LT(fastestUs, 1000.0);
+  EXPECT_LT(fastestUs, 1900.0);
 }
