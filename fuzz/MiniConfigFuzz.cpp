@@ -4,7 +4,7 @@
 // a mirror that saves to a file which replays to the same mirror.
 #include <charconv>
 
-#include "fuzz/FakeLinks.h"
+#include "fuzz/FakeLinkModel.h"
 #include "fuzz/FuzzFiles.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FakeLinks.h"
+#include "fuzz/FakeLinkModel.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace {

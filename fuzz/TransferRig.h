@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/FakeLinks.h"
+#include "fuzz/FakeLinkModel.h"
 #include "fuzz/FuzzCheck.h"
 #include "pictures/IntelHex.h"
 #include "pictures/TransferFrame.h"
@@ -56,7 +56,7 @@ class TransferRig {
 
   Frame& frame() { return *frame_; }
   TKTR_417_d& model() { return *links_.model; }
-  FakeSerial& serial() { return *links_.serial; }
+  RecordingSerial& serial() { return *links_.serial; }
 
   // Moves the clock on, firing the timer whenever it falls due.
   void Advance(int64_t ms) {
