@@ -352,19 +352,44 @@ void Canvas::FillScanlines(const std::vector<std::pair<int, std::pair<int, int>>
       if (x == span.first || x == span.second || !covered(y - 1, x) || !covered(y + 1, x)) PlotPenPixel(x, y);
 }
 
+bool EllipseRowSpan(const Rect& bounds, int y, int& first, int& last) {
+  const Rect r = Normalised(bounds);
+  if (r.IsEmpty() || y < r.Top || y >= r.Bottom) return false;
+  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+  const double a = r.Width() / 2.0, b = r.Height() / 2.0;
+  const double dy = (y + 0.5 - cy) / b;
+  if (dy * dy > 1) return false;
+  const double half = a * std::sqrt(1 - dy * dy);
+  first = int(std::ceil(cx - half - 0.5));
+  last = int(std::floor(cx + half - 0.5));
+  return last >= first;
+}
+
+void PolygonRowSpans(const std::vector<QPoint>& points, int y, std::vector<std::pair<int, int>>& spans) {
+  spans.clear();
+  double xs[64];
+  size_t n = 0;
+  const double yc = y + 0.5;
+  for (size_t i = 0; i < points.size() && n < 64; ++i) {
+    const QPoint a = points[i], b = points[(i + 1) % points.size()];
+    if ((a.y() <= yc && b.y() > yc) || (b.y() <= yc && a.y() > yc))
+      xs[n++] = a.x() + (yc - a.y()) * (b.x() - a.x()) / double(b.y() - a.y());
+  }
+  std::sort(xs, xs + n);
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    const int x0 = int(std::ceil(xs[i] - 0.5)), x1 = int(std::ceil(xs[i + 1] - 0.5)) - 1;
+    if (x1 >= x0) spans.push_back({x0, x1});
+  }
+}
+
 void Canvas::Ellipse(const Rect& rect) {
   const Rect r = Normalised(rect);
   if (r.IsEmpty()) return;
   PaintScope s(*this);
-  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
-  const double a = r.Width() / 2.0, b = r.Height() / 2.0;
   std::vector<std::pair<int, std::pair<int, int>>> spans;
   for (int y = r.Top; y < r.Bottom; ++y) {
-    const double dy = (y + 0.5 - cy) / b;
-    if (dy * dy > 1) continue;
-    const double half = a * std::sqrt(1 - dy * dy);
-    const int x0 = int(std::ceil(cx - half - 0.5)), x1 = int(std::floor(cx + half - 0.5));
-    if (x1 >= x0) spans.push_back({y, {x0, x1}});
+    int x0, x1;
+    if (EllipseRowSpan(r, y, x0, x1)) spans.push_back({y, {x0, x1}});
   }
   FillScanlines(spans, true);
 }
@@ -378,20 +403,10 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
     maxY = std::max(maxY, p.y());
   }
   std::vector<std::pair<int, std::pair<int, int>>> spans;
-  std::vector<double> xs;
+  std::vector<std::pair<int, int>> row;
   for (int y = minY; y < maxY; ++y) {
-    const double yc = y + 0.5;
-    xs.clear();
-    for (size_t i = 0; i < points.size(); ++i) {
-      const QPoint a = points[i], b = points[(i + 1) % points.size()];
-      if ((a.y() <= yc && b.y() > yc) || (b.y() <= yc && a.y() > yc))
-        xs.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / double(b.y() - a.y()));
-    }
-    std::sort(xs.begin(), xs.end());
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-      const int x0 = int(std::ceil(xs[i] - 0.5)), x1 = int(std::ceil(xs[i + 1] - 0.5)) - 1;
-      if (x1 >= x0) spans.push_back({y, {x0, x1}});
-    }
+    PolygonRowSpans(points, y, row);
+    for (const auto& span : row) spans.push_back({y, span});
   }
   FillScanlines(spans, false);
   if (pen_.Style() != psClear)
@@ -788,10 +803,12 @@ void Canvas::StrokeTextPath(int x, int y, const QString& text) {
   const QFont f = font_.ToQFont(charExtra_);
   const QFontMetrics fm(f);
   QPainterPath path;
-  path.addText(x, y + fm.ascent(), f, text);
+  path.addText(0, fm.ascent(), f, text);
   QPainter p(target_);
   p.setRenderHint(QPainter::Antialiasing, false);
   if (clip_) p.setClipRegion(*clip_);
+  p.translate(x, y);
+  if (font_.Escapement() % 3600 != 0) p.rotate(-font_.Escapement() / 10.0);
   p.strokePath(path, QPen(ToQColor(pen_.Color()), pen_.Width()));
 }
 
@@ -829,10 +846,25 @@ void Canvas::StretchBlt(const Rect& dest, Canvas& source, const Rect& sourceRect
   PaintScope s(*this);
   PaintScope t(source);
   if (!target_ || !source.target_ || source.target_->isNull()) return;
-  const QImage src = source.target_->copy();  // the source may be this canvas
+  const QImage src = &source == this ? source.target_->copy() : *source.target_;
   const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
   const bool fromMono = source.Monochrome() && !Monochrome();
   const bool toMono = Monochrome() && !source.Monochrome();
+  if (rop == SRCCOPY && !fromMono && !toMono && dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height()) {
+    // Same size: whole rows.
+    ForEachClipped(dest, [&](const Rect& p) {
+      for (int y = p.Top; y < p.Bottom; ++y) {
+        const int sy = sourceRect.Top + y - dest.Top;
+        if (sy < 0 || sy >= src.height()) continue;
+        const int x0 = std::max(p.Left, dest.Left - sourceRect.Left), x1 = std::min(p.Right, dest.Left - sourceRect.Left + src.width());
+        if (x1 <= x0) continue;
+        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + (x0 - dest.Left + sourceRect.Left);
+        for (int x = x0; x < x1; ++x) line[x] = *from++ | 0xFF000000;
+      }
+    });
+    return;
+  }
   const QRgb srcBk = ToQRgb(source.bkColor_), text = ToQRgb(textColor_), bk = ToQRgb(bkColor_);
   ForEachClipped(dest, [&](const Rect& p) {
     for (int y = p.Top; y < p.Bottom; ++y) {
@@ -890,16 +922,16 @@ void Canvas::BrushCopy(const Rect& dest, const Bitmap& source, const Rect& sourc
   });
 }
 
-void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, Canvas& mask) {
+void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, Canvas& mask, const Rect& maskRect) {
   if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
   PaintScope s(*this);
   PaintScope t(source);
   PaintScope m(mask);
   if (!target_ || !source.target_ || !mask.target_) return;
-  const QImage src = source.target_->copy();
-  const QImage msk = mask.target_->copy();
+  const QImage src = &source == this ? source.target_->copy() : *source.target_;
+  const QImage msk = &mask == this ? mask.target_->copy() : *mask.target_;
   const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
-  const Scaler maskScale{msk, sourceRect, dest.Width(), dest.Height()};
+  const Scaler maskScale{msk, maskRect, dest.Width(), dest.Height()};
   ForEachClipped(dest, [&](const Rect& p) {
     for (int y = p.Top; y < p.Bottom; ++y) {
       auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
@@ -910,6 +942,13 @@ void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect
         line[x] = sp;
       }
     }
+  });
+}
+
+void Canvas::PaintRows(const Rect& area, const std::function<void(int, int, int, QRgb*)>& fn) {
+  PaintScope s(*this);
+  ForEachClipped(area, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y)));
   });
 }
 

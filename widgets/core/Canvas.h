@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -278,7 +279,9 @@ class Canvas {
   // Copies source, its pixels of colour transparent replaced by the brush.
   void BrushCopy(const Rect& dest, const Bitmap& source, const Rect& sourceRect, TColor transparent);
   // Copies source where the mask (same area) is black, keeps the destination where white.
-  void MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, Canvas& mask);
+  void MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, Canvas& mask, const Rect& maskRect);
+  // Calls fn for each row part of area inside the clip, with the row's pixels.
+  void PaintRows(const Rect& area, const std::function<void(int y, int x0, int x1, QRgb* line)>& fn);
 
   // The image being painted: valid between Lock and Unlock.
   QImage& Image() { return *target_; }
@@ -325,6 +328,11 @@ struct PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
   Canvas& canvas;
 };
+
+// The pixels a filled ellipse covers on row y (first..last, inclusive); false when none.
+bool EllipseRowSpan(const Rect& bounds, int y, int& first, int& last);
+// The pixels a filled polygon covers on row y, as [first, last] spans.
+void PolygonRowSpans(const std::vector<QPoint>& points, int y, std::vector<std::pair<int, int>>& spans);
 
 // A canvas on its own scratch image (for measuring, or as an off-screen buffer).
 class ImageCanvas : public Canvas {

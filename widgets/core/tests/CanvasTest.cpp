@@ -337,7 +337,7 @@ TEST(CanvasBlits, MaskedCopyKeepsTheDestinationUnderWhiteMaskPixels) {
   m.setPixel(1, 0, 0xFF000000);
   d.fill(qRgb(9, 9, 9));
   Canvas sc(s), mc(m), dc(d);
-  dc.MaskedCopy({0, 0, 2, 1}, sc, {0, 0, 2, 1}, mc);
+  dc.MaskedCopy({0, 0, 2, 1}, sc, {0, 0, 2, 1}, mc, {0, 0, 2, 1});
   EXPECT_EQ(Px(d, 0, 0), RGB(9, 9, 9));
   EXPECT_EQ(Px(d, 1, 0), clBlack);
 }
