@@ -491,39 +491,81 @@ void PaintGradient(Canvas& canvas, const Rect& r, TOWDGradientStyle style, QPoin
     offscreen = std::make_unique<ImageCanvas>(w, h);
     buffer = offscreen.get();
   }
-  std::vector<std::pair<int, int>> spans, painted, fresh;
+  // Rows whose bands are all boxes repeat the row above unless a box starts or ends there.
+  const bool boxes = style != gstElliptic && style != gstTopLeftDiagonal && style != gstTopRightDiagonal;
+  std::vector<char> rowChanges;
+  if (boxes) {
+    rowChanges.assign(size_t(h + 1), 0);
+    for (const Band& b : bands) {
+      if (b.box.Top >= 0 && b.box.Top <= h) rowChanges[size_t(b.box.Top)] = 1;
+      if (b.box.Bottom >= 0 && b.box.Bottom <= h) rowChanges[size_t(b.box.Bottom)] = 1;
+    }
+  }
+  int lastRow = -2, lastX0 = 0, lastX1 = 0;
+  const QRgb* lastLine = nullptr;
+
+  std::vector<std::pair<int, int>> spans, painted, fresh, merged;
+  auto fill = [&](QRgb* line, int a, int b, QRgb color) {
+    if (a <= b) std::fill(line + a, line + b + 1, color);
+  };
+  // The general case: any spans, the painted part kept as sorted intervals.
+  auto addGeneral = [&](QRgb* line, int a, int b, QRgb color) {
+    int x = a;
+    fresh.clear();
+    for (const auto& [pa, pb] : painted) {
+      if (pb < x || pa > b) continue;
+      if (pa > x) fresh.push_back({x, pa - 1});
+      x = std::max(x, pb + 1);
+    }
+    if (x <= b) fresh.push_back({x, b});
+    for (const auto& [fa, fb] : fresh) fill(line, fa, fb, color);
+    painted.insert(painted.end(), fresh.begin(), fresh.end());
+    std::sort(painted.begin(), painted.end());
+    merged.clear();
+    for (const auto& iv : painted) {
+      if (!merged.empty() && iv.first <= merged.back().second + 1)
+        merged.back().second = std::max(merged.back().second, iv.second);
+      else
+        merged.push_back(iv);
+    }
+    painted.swap(merged);
+  };
   auto paintRow = [&](int row, int x0, int x1, QRgb* line, int shift) {
     // row, x0..x1 in the gradient's coordinates; line indexed by x + shift.
-    painted.clear();
-    for (int i = 0; i < n && (painted.empty() || painted.front().first > x0 || painted.front().second < x1 - 1); ++i) {
-      BandRowSpans(bands[size_t(i)], row, spans);
-      for (auto [a, b] : spans) {
-        a = std::max(a, x0);
-        b = std::min(b, x1 - 1);
-        if (a > b) continue;
-        // The part not painted yet.
-        int x = a;
-        fresh.clear();
-        for (const auto& [pa, pb] : painted) {
-          if (pb < x || pa > b) continue;
-          if (pa > x) fresh.push_back({x, pa - 1});
-          x = std::max(x, pb + 1);
+    if (boxes && row == lastRow + 1 && x0 == lastX0 && x1 == lastX1 && lastLine && !rowChanges[size_t(row)]) {
+      std::copy(lastLine + x0 + shift, lastLine + x1 + shift, line + x0 + shift);
+    } else {
+      QRgb* at = line + shift;
+      bool single = true;  // the painted part is one interval [ua, ub]
+      int ua = 1, ub = 0;
+      painted.clear();
+      for (int i = 0; i < n; ++i) {
+        BandRowSpans(bands[size_t(i)], row, spans);
+        const QRgb color = colors[size_t(i)];
+        for (auto [a, b] : spans) {
+          a = std::max(a, x0);
+          b = std::min(b, x1 - 1);
+          if (a > b) continue;
+          if (single && ua > ub) {
+            fill(at, a, b, color);
+            ua = a, ub = b;
+          } else if (single && a <= ub + 1 && b >= ua - 1) {
+            if (a < ua) fill(at, a, ua - 1, color);
+            if (b > ub) fill(at, ub + 1, b, color);
+            ua = std::min(ua, a), ub = std::max(ub, b);
+          } else {
+            if (single) {
+              single = false;
+              painted.push_back({ua, ub});
+            }
+            addGeneral(at, a, b, color);
+          }
         }
-        if (x <= b) fresh.push_back({x, b});
-        for (const auto& [fa, fb] : fresh) std::fill(line + fa + shift, line + fb + 1 + shift, colors[size_t(i)]);
-        painted.insert(painted.end(), fresh.begin(), fresh.end());
-        std::sort(painted.begin(), painted.end());
-        // Merge neighbours.
-        std::vector<std::pair<int, int>> merged;
-        for (const auto& s : painted) {
-          if (!merged.empty() && s.first <= merged.back().second + 1)
-            merged.back().second = std::max(merged.back().second, s.second);
-          else
-            merged.push_back(s);
-        }
-        painted.swap(merged);
+        if (single && ua <= x0 && ub >= x1 - 1) break;
+        if (!single && painted.size() == 1 && painted[0].first <= x0 && painted[0].second >= x1 - 1) break;
       }
     }
+    lastRow = row, lastX0 = x0, lastX1 = x1, lastLine = line;
   };
   if (buffer) {
     buffer->PaintRows({0, 0, w, h}, [&](int y, int x0, int x1, QRgb* line) { paintRow(y, x0, x1, line, 0); });
