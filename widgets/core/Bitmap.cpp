@@ -138,6 +138,85 @@ QList<QRgb> OwnTable(const Bitmap& bitmap) {
 
 }  // namespace
 
+// Paints a bitmap: true-colour pixels directly, indexed ones through a 32-bit copy.
+class BitmapCanvas : public Canvas {
+ public:
+  explicit BitmapCanvas(Bitmap& bitmap) : bitmap_(bitmap) {}
+  bool Monochrome() const override { return bitmap_.Monochrome(); }
+
+ protected:
+  QImage* BeginPaint() override {
+    if (bitmap_.depth_ > 8) {
+      if (!bitmap_.image_.isNull() && bitmap_.image_.format() != QImage::Format_RGB32)
+        bitmap_.image_ = bitmap_.image_.convertToFormat(QImage::Format_RGB32);
+      return &bitmap_.image_;
+    }
+    bitmap_.work_ = bitmap_.image_.isNull() ? QImage() : bitmap_.image_.convertToFormat(QImage::Format_RGB32);
+    return &bitmap_.work_;
+  }
+  void EndPaint() override {
+    if (bitmap_.depth_ <= 8 && !bitmap_.image_.isNull()) {
+      bitmap_.image_ = Indexed(bitmap_.work_, bitmap_.image_.colorTable());
+      bitmap_.work_ = QImage();
+    }
+    bitmap_.Changed();
+  }
+
+ private:
+  Bitmap& bitmap_;
+};
+
+Bitmap::Bitmap() = default;
+Bitmap::~Bitmap() = default;
+
+Bitmap::Bitmap(const Bitmap& other)
+    : Persistent(), Streamable(), image_(other.image_), depth_(other.depth_), transparentColor_(other.transparentColor_) {}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) {
+    image_ = other.image_;
+    depth_ = other.depth_;
+    transparentColor_ = other.transparentColor_;
+    Changed();
+  }
+  return *this;
+}
+
+void Bitmap::Assign(const Persistent* source) {
+  if (auto* other = dynamic_cast<const Bitmap*>(source)) {
+    *this = *other;
+    return;
+  }
+  if (!source) {
+    image_ = QImage();
+    Changed();
+    return;
+  }
+  Persistent::Assign(source);
+}
+
+void Bitmap::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+Canvas& Bitmap::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<BitmapCanvas>(*this);
+  return *canvas_;
+}
+
+TColor Bitmap::TransparentColor() const {
+  if (transparentColor_ != clNone) return transparentColor_;
+  if (image_.isNull()) return clNone;
+  return FromQRgb(Pixel(0, Height() - 1));
+}
+
+std::optional<Palette> Bitmap::GetPalette() const {
+  if (depth_ > 8 || image_.isNull()) return std::nullopt;
+  Palette p;
+  for (QRgb c : image_.colorTable()) p.entries.push_back({uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), 0});
+  return p;
+}
+
 Bitmap::Bitmap(int width, int height, int bitDepth) {
   depth_ = bitDepth;
   if (depth_ <= 8) {
@@ -189,6 +268,7 @@ void Bitmap::SetSize(int width, int height) {
         fresh.image_.setPixel(x, y, image_.pixel(x, y));
     }
   image_ = fresh.image_;
+  Changed();
 }
 
 QRgb Bitmap::Pixel(int x, int y) const {
@@ -246,6 +326,7 @@ void Bitmap::LoadFromStream(QIODevice& s) {
 void Bitmap::LoadFromBmp(const QByteArray& bytes) {
   if (bytes.isEmpty()) {
     image_ = QImage();
+    Changed();
     return;
   }
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || Get32(bytes, 14) < 12)
@@ -264,6 +345,7 @@ void Bitmap::LoadFromBmp(const QByteArray& bytes) {
   }
   image_ = loaded;
   depth_ = depth;
+  Changed();
 }
 
 QByteArray BuildBmpImage(const Bitmap& bitmap, int colors) {

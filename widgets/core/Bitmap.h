@@ -4,17 +4,39 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <memory>
+#include <optional>
 
+#include "widgets/core/Canvas.h"
+#include "widgets/core/Component.h"
 #include "widgets/core/OWDRect.h"
 #include "widgets/core/OWDStream.h"
 
 // A picture of a given size and bit depth (1, 4, 8, 24 or 32, kept from what was loaded),
 // held in a QImage: Indexed8 with the colour table for depths up to 8, RGB32 above. Its
-// stream format is a BMP file image at its own depth.
-class Bitmap : public Streamable {
+// stream format is a BMP file image at its own depth. OnChange fires when it is assigned,
+// loaded or resized and when painting on its canvas ends.
+class Bitmap : public Persistent, public Streamable {
  public:
-  Bitmap() = default;
+  Bitmap();
   Bitmap(int width, int height, int bitDepth = 24);
+  ~Bitmap() override;
+  // Copies take the pixels and the transparent colour, not the handler.
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  void Assign(const Persistent* source) override;
+
+  NotifyEvent OnChange;
+
+  // Painting on the pixels; indexed bitmaps are painted through a 32-bit working copy that
+  // goes back to the colour table when painting ends.
+  ::Canvas& Canvas();
+  // The colour drawn as transparent: the bottom-left pixel unless one is set (clNone
+  // returns to that rule); clNone for an empty bitmap.
+  TColor TransparentColor() const;
+  void SetTransparentColor(TColor color) { transparentColor_ = color; }
+  // A palette from the colour table; none above 8 bits.
+  std::optional<::Palette> GetPalette() const;
 
   int Width() const { return image_.width(); }
   int Height() const { return image_.height(); }
@@ -53,10 +75,15 @@ class Bitmap : public Streamable {
   void LoadFromBmp(const QByteArray& bytes);
 
  private:
+  friend class BitmapCanvas;
   int NearestIndex(QRgb color) const;
+  void Changed();
 
   QImage image_;
   int depth_ = 24;
+  TColor transparentColor_ = clNone;
+  std::unique_ptr<::Canvas> canvas_;
+  QImage work_;
 };
 
 // The BMP file image of a bitmap for a colour count: 0 its own depth (16 or 32 bits give

@@ -1,0 +1,1084 @@
+#include "widgets/core/Canvas.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/Rounding.h"
+#include "widgets/core/Bitmap.h"
+
+namespace {
+
+// Light grey scheme: highlight > 3D light > face > shadow > dark shadow.
+constexpr std::array<TColor, 31> kSystemColors = {
+    RGB(212, 208, 200),  // scroll bar
+    RGB(58, 110, 165),   // desktop
+    RGB(10, 36, 106),    // active caption
+    RGB(128, 128, 128),  // inactive caption
+    RGB(212, 208, 200),  // menu
+    RGB(255, 255, 255),  // window
+    RGB(0, 0, 0),        // window frame
+    RGB(0, 0, 0),        // menu text
+    RGB(0, 0, 0),        // window text
+    RGB(255, 255, 255),  // caption text
+    RGB(212, 208, 200),  // active border
+    RGB(212, 208, 200),  // inactive border
+    RGB(128, 128, 128),  // application workspace
+    RGB(10, 36, 106),    // highlight
+    RGB(255, 255, 255),  // highlight text
+    RGB(212, 208, 200),  // button face
+    RGB(128, 128, 128),  // button shadow
+    RGB(128, 128, 128),  // grey text
+    RGB(0, 0, 0),        // button text
+    RGB(212, 208, 200),  // inactive caption text
+    RGB(255, 255, 255),  // button highlight
+    RGB(64, 64, 64),     // 3D dark shadow
+    RGB(234, 232, 228),  // 3D light
+    RGB(0, 0, 0),        // info text
+    RGB(255, 255, 225),  // info background
+    RGB(181, 181, 181),  // (unused index 25)
+    RGB(0, 0, 128),      // hot light
+    RGB(166, 202, 240),  // gradient active caption
+    RGB(192, 192, 192),  // gradient inactive caption
+    RGB(49, 106, 197),   // menu highlight
+    RGB(212, 208, 200),  // menu bar
+};
+
+// 8 x 8 hatch patterns: bit x of row y set where the hatch line lies.
+bool HatchBit(TBrushStyle style, int x, int y) {
+  x &= 7;
+  y &= 7;
+  switch (style) {
+    case bsHorizontal: return y == 7;
+    case bsVertical: return x == 7;
+    case bsFDiagonal: return x == y;
+    case bsBDiagonal: return x + y == 7;
+    case bsCross: return x == 7 || y == 7;
+    case bsDiagCross: return x == y || x + y == 7;
+    default: return true;
+  }
+}
+
+QImage ToRgb32(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+
+}  // namespace
+
+TColor SystemColorRGB(int index) {
+  return index >= 0 && index < int(kSystemColors.size()) ? kSystemColors[size_t(index)] : 0;
+}
+
+TColor ColorToRGB(TColor color) {
+  if ((color & 0xFF000000) == kSystemColor) return SystemColorRGB(int(color & 0xFF));
+  return color & 0xFFFFFF;
+}
+
+QRgb ToQRgb(TColor color) {
+  const TColor c = ColorToRGB(color);
+  return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor FromQRgb(QRgb rgb) {
+  return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+QColor ToQColor(TColor color) {
+  return QColor(ToQRgb(color));
+}
+
+TColor FromQColor(const QColor& color) {
+  return RGB(color.red(), color.green(), color.blue());
+}
+
+void Pen::Assign(const Persistent* source) {
+  if (auto* p = dynamic_cast<const Pen*>(source)) {
+    if (color_ == p->color_ && width_ == p->width_ && style_ == p->style_) return;
+    color_ = p->color_;
+    width_ = p->width_;
+    style_ = p->style_;
+    Changed();
+    return;
+  }
+  Persistent::Assign(source);
+}
+
+Brush::Brush() = default;
+Brush::~Brush() = default;
+
+void Brush::SetColor(TColor c) {
+  if (color_ == c && style_ != bsClear) return;
+  color_ = c;
+  if (style_ == bsClear) style_ = bsSolid;
+  Changed();
+}
+
+void Brush::SetBitmap(const Bitmap* bitmap) {
+  if (!bitmap || bitmap->Empty()) {
+    if (!pattern_) return;
+    pattern_.reset();
+  } else {
+    pattern_ = std::make_unique<Bitmap>(*bitmap);
+  }
+  Changed();
+}
+
+void Brush::Assign(const Persistent* source) {
+  if (auto* b = dynamic_cast<const Brush*>(source)) {
+    color_ = b->color_;
+    style_ = b->style_;
+    pattern_ = b->pattern_ ? std::make_unique<Bitmap>(*b->pattern_) : nullptr;
+    Changed();
+    return;
+  }
+  Persistent::Assign(source);
+}
+
+int Font::Size() const {
+  return int(RoundHalfEven(height_ * 72.0 / 96.0));
+}
+
+void Font::SetSize(int points) {
+  SetHeight(int(RoundHalfEven(points * 96.0 / 72.0)));
+}
+
+void Font::Assign(const Persistent* source) {
+  if (auto* f = dynamic_cast<const Font*>(source)) {
+    if (name_ == f->name_ && height_ == f->height_ && bold_ == f->bold_ && italic_ == f->italic_ &&
+        underline_ == f->underline_ && strikeOut_ == f->strikeOut_ && color_ == f->color_ &&
+        escapement_ == f->escapement_)
+      return;
+    name_ = f->name_;
+    height_ = f->height_;
+    bold_ = f->bold_;
+    italic_ = f->italic_;
+    underline_ = f->underline_;
+    strikeOut_ = f->strikeOut_;
+    color_ = f->color_;
+    escapement_ = f->escapement_;
+    Changed();
+    return;
+  }
+  Persistent::Assign(source);
+}
+
+QFont Font::ToQFont(int charExtra) const {
+  QFont f(name_);
+  f.setPixelSize(std::max(1, height_));
+  f.setBold(bold_);
+  f.setItalic(italic_);
+  f.setUnderline(underline_);
+  f.setStrikeOut(strikeOut_);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setKerning(false);
+  if (charExtra) f.setLetterSpacing(QFont::AbsoluteSpacing, charExtra);
+  return f;
+}
+
+// ---- canvas ----
+
+Canvas::Canvas() {
+  brush_.OnChange = [this](Persistent*) { bkColor_ = brush_.Color(); };
+  font_.OnChange = [this](Persistent*) { textColor_ = font_.Color(); };
+  textColor_ = font_.Color();
+  bkColor_ = brush_.Color();
+}
+
+Canvas::Canvas(QImage& image) : Canvas() {
+  if (!image.isNull() && image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  target_ = &image;
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::Lock() {
+  if (locks_++ == 0) target_ = BeginPaint();
+}
+
+void Canvas::Unlock() {
+  if (--locks_ == 0) EndPaint();
+}
+
+int Canvas::Width() {
+  PaintScope s(*this);
+  return target_ ? target_->width() : 0;
+}
+
+int Canvas::Height() {
+  PaintScope s(*this);
+  return target_ ? target_->height() : 0;
+}
+
+TColor Canvas::SetTextColor(TColor c) {
+  return std::exchange(textColor_, c);
+}
+
+TColor Canvas::SetBkColor(TColor c) {
+  return std::exchange(bkColor_, c);
+}
+
+void Canvas::IntersectClipRect(const Rect& r) {
+  const QRegion region(r.ToQRect());
+  clip_ = clip_ ? clip_->intersected(region) : region;
+}
+
+QRegion Canvas::FrameRegion(const Rect& outer, const Rect& inner) {
+  return QRegion(outer.ToQRect()).subtracted(QRegion(inner.ToQRect()));
+}
+
+const Palette* Canvas::SelectPalette(const Palette* palette, bool) {
+  return std::exchange(palette_, palette);
+}
+
+int Canvas::RealizePalette() {
+  ++realized_;
+  return palette_ ? int(palette_->entries.size()) : 0;
+}
+
+QRegion Canvas::EffectiveClip() const {
+  if (!target_ || target_->isNull()) return {};
+  const QRegion bounds(0, 0, target_->width(), target_->height());
+  return clip_ ? clip_->intersected(bounds) : bounds;
+}
+
+template <class F>
+void Canvas::ForEachClipped(const Rect& area, F&& fn) {
+  if (area.IsEmpty() || !target_ || target_->isNull()) return;
+  const QRect a = area.ToQRect();
+  if (!clip_) {
+    const QRect r = a.intersected(target_->rect());
+    if (!r.isEmpty()) fn(Rect::FromQRect(r));
+    return;
+  }
+  for (const QRect& c : EffectiveClip().intersected(a)) fn(Rect::FromQRect(c));
+}
+
+void Canvas::FillSpanRect(const Rect& r, TColor color) {
+  if (color == clNone) return;
+  const QRgb c = ToQRgb(color);
+  ForEachClipped(r, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+      std::fill(line + p.Left, line + p.Right, c);
+    }
+  });
+}
+
+QRgb Canvas::BrushPixel(int x, int y) const {
+  if (const Bitmap* pattern = brush_.PatternBitmap()) {
+    const int w = pattern->Width(), h = pattern->Height();
+    return pattern->Pixel(((x % w) + w) % w, ((y % h) + h) % h);
+  }
+  if (brush_.Style() == bsSolid || HatchBit(brush_.Style(), x, y)) return ToQRgb(brush_.Color());
+  return ToQRgb(bkColor_);
+}
+
+void Canvas::FillBrushRect(const Rect& r) {
+  if (brush_.Style() == bsClear && !brush_.PatternBitmap()) return;
+  if (brush_.Color() == clNone && !brush_.PatternBitmap()) return;
+  if (brush_.Style() == bsSolid && !brush_.PatternBitmap()) {
+    FillSpanRect(r, brush_.Color());
+    return;
+  }
+  ForEachClipped(r, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+      for (int x = p.Left; x < p.Right; ++x) line[x] = BrushPixel(x, y);
+    }
+  });
+}
+
+void Canvas::FillRect(const Rect& r) {
+  PaintScope s(*this);
+  FillBrushRect(r);
+}
+
+void Canvas::FrameRect(const Rect& r) {
+  if (r.IsEmpty()) return;
+  PaintScope s(*this);
+  FillBrushRect({r.Left, r.Top, r.Right, r.Top + 1});
+  if (r.Height() > 1) FillBrushRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+  FillBrushRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
+  if (r.Width() > 1) FillBrushRect({r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1});
+}
+
+namespace {
+Rect Normalised(const Rect& r) {
+  return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
+}  // namespace
+
+void Canvas::Rectangle(const Rect& rect) {
+  const Rect r = Normalised(rect);
+  if (r.IsEmpty()) return;
+  PaintScope s(*this);
+  if (pen_.Style() == psClear) {
+    FillBrushRect(r);
+    return;
+  }
+  const int w = pen_.Width();
+  FillBrushRect({r.Left + w, r.Top + w, r.Right - w, r.Bottom - w});
+  const TColor c = pen_.Color();
+  FillSpanRect({r.Left, r.Top, r.Right, std::min(r.Bottom, r.Top + w)}, c);
+  FillSpanRect({r.Left, std::max(r.Top, r.Bottom - w), r.Right, r.Bottom}, c);
+  FillSpanRect({r.Left, r.Top, std::min(r.Right, r.Left + w), r.Bottom}, c);
+  FillSpanRect({std::max(r.Left, r.Right - w), r.Top, r.Right, r.Bottom}, c);
+}
+
+void Canvas::FillScanlines(const std::vector<std::pair<int, std::pair<int, int>>>& spans, bool usePen) {
+  // spans: row, [first, last] inclusive.
+  for (const auto& [y, span] : spans) FillBrushRect({span.first, y, span.second + 1, y + 1});
+  if (!usePen || pen_.Style() == psClear) return;
+  auto covered = [&](int row, int x) {
+    for (const auto& [y, span] : spans)
+      if (y == row && x >= span.first && x <= span.second) return true;
+    return false;
+  };
+  for (const auto& [y, span] : spans)
+    for (int x = span.first; x <= span.second; ++x)
+      if (x == span.first || x == span.second || !covered(y - 1, x) || !covered(y + 1, x)) PlotPenPixel(x, y);
+}
+
+bool EllipseRowSpan(const Rect& bounds, int y, int& first, int& last) {
+  const Rect r = Normalised(bounds);
+  if (r.IsEmpty() || y < r.Top || y >= r.Bottom) return false;
+  const double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+  const double a = r.Width() / 2.0, b = r.Height() / 2.0;
+  const double dy = (y + 0.5 - cy) / b;
+  if (dy * dy > 1) return false;
+  const double half = a * std::sqrt(1 - dy * dy);
+  first = int(std::ceil(cx - half - 0.5));
+  last = int(std::floor(cx + half - 0.5));
+  return last >= first;
+}
+
+void PolygonRowSpans(const std::vector<QPoint>& points, int y, std::vector<std::pair<int, int>>& spans) {
+  spans.clear();
+  double xs[64];
+  size_t n = 0;
+  const double yc = y + 0.5;
+  for (size_t i = 0; i < points.size() && n < 64; ++i) {
+    const QPoint a = points[i], b = points[(i + 1) % points.size()];
+    if ((a.y() <= yc && b.y() > yc) || (b.y() <= yc && a.y() > yc))
+      xs[n++] = a.x() + (yc - a.y()) * (b.x() - a.x()) / double(b.y() - a.y());
+  }
+  std::sort(xs, xs + n);
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    const int x0 = int(std::ceil(xs[i] - 0.5)), x1 = int(std::ceil(xs[i + 1] - 0.5)) - 1;
+    if (x1 >= x0) spans.push_back({x0, x1});
+  }
+}
+
+void Canvas::Ellipse(const Rect& rect) {
+  const Rect r = Normalised(rect);
+  if (r.IsEmpty()) return;
+  PaintScope s(*this);
+  std::vector<std::pair<int, std::pair<int, int>>> spans;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    int x0, x1;
+    if (EllipseRowSpan(r, y, x0, x1)) spans.push_back({y, {x0, x1}});
+  }
+  FillScanlines(spans, true);
+}
+
+void Canvas::Polygon(const std::vector<QPoint>& points) {
+  if (points.size() < 2) return;
+  PaintScope s(*this);
+  int minY = points[0].y(), maxY = points[0].y();
+  for (const QPoint& p : points) {
+    minY = std::min(minY, p.y());
+    maxY = std::max(maxY, p.y());
+  }
+  std::vector<std::pair<int, std::pair<int, int>>> spans;
+  std::vector<std::pair<int, int>> row;
+  for (int y = minY; y < maxY; ++y) {
+    PolygonRowSpans(points, y, row);
+    for (const auto& span : row) spans.push_back({y, span});
+  }
+  FillScanlines(spans, false);
+  if (pen_.Style() != psClear)
+    for (size_t i = 0; i < points.size(); ++i) PenLine(points[i], points[(i + 1) % points.size()], false);
+}
+
+void Canvas::PlotPenPixel(int x, int y) {
+  if (pen_.Style() == psClear) return;
+  const int w = pen_.Width();
+  const int x0 = x - (w - 1) / 2, y0 = y - (w - 1) / 2;
+  FillSpanRect({x0, y0, x0 + w, y0 + w}, pen_.Color());
+}
+
+void Canvas::PenLine(QPoint a, QPoint b, bool last) {
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  int err = dx + dy;
+  while (true) {
+    if (x == b.x() && y == b.y()) {
+      if (last) PlotPenPixel(x, y);
+      break;
+    }
+    PlotPenPixel(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void Canvas::Polyline(const std::vector<QPoint>& points) {
+  if (points.empty()) return;
+  PaintScope s(*this);
+  for (size_t i = 0; i + 1 < points.size(); ++i) PenLine(points[i], points[i + 1], false);
+  penPos_ = points.back();
+}
+
+void Canvas::LineTo(int x, int y) {
+  PaintScope s(*this);
+  PenLine(penPos_, {x, y}, false);
+  penPos_ = {x, y};
+}
+
+TColor Canvas::Pixel(int x, int y) {
+  PaintScope s(*this);
+  if (!target_ || !target_->valid(x, y)) return clNone;
+  return FromQRgb(target_->pixel(x, y));
+}
+
+void Canvas::SetPixel(int x, int y, TColor c) {
+  PaintScope s(*this);
+  FillSpanRect({x, y, x + 1, y + 1}, c);
+}
+
+void Canvas::DrawFocusRect(const Rect& r) {
+  if (r.IsEmpty()) return;
+  PaintScope s(*this);
+  const QRegion clip = EffectiveClip();
+  auto invert = [&](int x, int y) {
+    if ((x + y) % 2 != 0 || !clip.contains(QPoint(x, y))) return;
+    auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+    line[x] ^= 0x00FFFFFF;
+  };
+  for (int x = r.Left; x < r.Right; ++x) invert(x, r.Top);
+  if (r.Bottom - 1 > r.Top)
+    for (int x = r.Left; x < r.Right; ++x) invert(x, r.Bottom - 1);
+  for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    invert(r.Left, y);
+    if (r.Right - 1 > r.Left) invert(r.Right - 1, y);
+  }
+}
+
+namespace {
+
+struct BorderColors {
+  TColor topLeft, bottomRight;
+};
+
+}  // namespace
+
+bool Canvas::DrawEdge(Rect& r, unsigned edge, unsigned flags) {
+  PaintScope s(*this);
+  const bool hasOuter = edge & 3, hasInner = edge & 12;
+  BorderColors outer = edge & BDR_RAISEDOUTER ? BorderColors{cl3DLight, cl3DDkShadow} : BorderColors{clBtnShadow, clBtnHighlight};
+  BorderColors inner = edge & BDR_RAISEDINNER ? BorderColors{clBtnHighlight, clBtnShadow} : BorderColors{cl3DDkShadow, cl3DLight};
+  if (flags & BF_SOFT) std::swap(outer.topLeft, inner.topLeft);
+
+  if (flags & BF_DIAGONAL) {
+    // A line from the opposite corner to the end corner given by the side flags.
+    const bool endTop = flags & BF_TOP, endRight = flags & BF_RIGHT;
+    const QPoint end(endRight ? r.Right - 1 : r.Left, endTop ? r.Top : r.Bottom - 1);
+    const QPoint start(endRight ? r.Left : r.Right - 1, endTop ? r.Bottom - 1 : r.Top);
+    const ::Pen saved = pen_;
+    pen_.SetStyle(psSolid);
+    pen_.SetWidth(1);
+    int shift = 0;
+    for (const auto& [present, colors] : {std::pair{hasOuter, outer}, std::pair{hasInner, inner}}) {
+      if (!present) continue;
+      pen_.SetColor(endTop == endRight ? colors.topLeft : colors.bottomRight);
+      PenLine(start + QPoint(endRight ? shift : -shift, 0), end + QPoint(endRight ? shift : -shift, 0), true);
+      ++shift;
+    }
+    pen_.Assign(&saved);
+    return true;
+  }
+
+  const bool left = flags & BF_LEFT, top = flags & BF_TOP, right = flags & BF_RIGHT, bottom = flags & BF_BOTTOM;
+  Rect q = r;
+  auto band = [&](const BorderColors& c) {
+    if (q.IsEmpty()) return;
+    if (top) FillSpanRect({q.Left, q.Top, right ? q.Right - 1 : q.Right, q.Top + 1}, c.topLeft);
+    if (left) FillSpanRect({q.Left, q.Top, q.Left + 1, bottom ? q.Bottom - 1 : q.Bottom}, c.topLeft);
+    if (right) FillSpanRect({q.Right - 1, q.Top, q.Right, q.Bottom}, c.bottomRight);
+    if (bottom) FillSpanRect({q.Left, q.Bottom - 1, q.Right, q.Bottom}, c.bottomRight);
+    if (left) ++q.Left;
+    if (top) ++q.Top;
+    if (right) --q.Right;
+    if (bottom) --q.Bottom;
+  };
+  if (hasOuter) band(outer);
+  if (hasInner) band(inner);
+  if (flags & BF_MIDDLE) FillSpanRect(q, clBtnFace);
+  if (flags & BF_ADJUST) r = q;
+  return true;
+}
+
+bool Canvas::DrawFrameControl(const Rect& r, unsigned kind, unsigned state) {
+  if (r.IsEmpty()) return false;
+  PaintScope s(*this);
+  const bool inactive = state & DFCS_INACTIVE, checked = state & DFCS_CHECKED, flat = state & DFCS_FLAT;
+  if (kind == DFC_SCROLL) {
+    if (!(state & DFCS_SCROLLSIZEGRIP)) return false;
+    FillSpanRect(r, clBtnFace);
+    // Three pairs of diagonal strokes in the bottom-right corner.
+    const int size = std::min(r.Width(), r.Height());
+    const int x1 = r.Right - 1, y1 = r.Bottom - 1;
+    const ::Pen saved = pen_;
+    pen_.SetStyle(psSolid);
+    pen_.SetWidth(1);
+    for (int k = 0; k < 3; ++k) {
+      const int d = size - 1 - 4 * k;
+      if (d <= 0) break;
+      pen_.SetColor(clBtnHighlight);
+      PenLine({x1 - d + 1, y1}, {x1, y1 - d + 1}, true);
+      pen_.SetColor(clBtnShadow);
+      PenLine({x1 - d + 2, y1}, {x1, y1 - d + 2}, true);
+      PenLine({x1 - d + 3, y1}, {x1, y1 - d + 3}, true);
+    }
+    pen_.Assign(&saved);
+    return true;
+  }
+  if (kind != DFC_BUTTON) return false;
+  const int size = std::min(r.Width(), r.Height());
+  const Rect box{r.Left + (r.Width() - size) / 2, r.Top + (r.Height() - size) / 2,
+                 r.Left + (r.Width() - size) / 2 + size, r.Top + (r.Height() - size) / 2 + size};
+  const bool threeState = (state & 0x0F) == DFCS_BUTTON3STATE;
+  const TColor inside = inactive || threeState ? clBtnFace : clWindow;
+  const TColor mark = inactive ? clGrayText : threeState ? clBtnShadow : clWindowText;
+  if ((state & 0x0F) == DFCS_BUTTONRADIO) {
+    const ::Pen savedPen = pen_;
+    const TColor savedBk = bkColor_;
+    const TBrushStyle style = brush_.Style();
+    const TColor brushColor = brush_.Color();
+    pen_.SetStyle(psSolid);
+    pen_.SetWidth(1);
+    pen_.SetColor(clBtnShadow);
+    brush_.SetColor(inside);
+    Ellipse(box);
+    if (!flat && size > 4) {
+      pen_.SetColor(cl3DDkShadow);
+      brush_.SetStyle(bsClear);
+      Ellipse({box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1});
+    }
+    if (checked && size >= 6) {
+      const int d = std::max(2, size / 3), o = (size - d) / 2;
+      pen_.SetStyle(psClear);
+      brush_.SetColor(mark);
+      Ellipse({box.Left + o, box.Top + o, box.Left + o + d, box.Top + o + d});
+    }
+    pen_.Assign(&savedPen);
+    brush_.SetColor(brushColor);
+    brush_.SetStyle(style);
+    bkColor_ = savedBk;
+    return true;
+  }
+  Rect inner = box;
+  if (flat) {
+    FillSpanRect(inner, clBtnShadow);
+    inner = {inner.Left + 1, inner.Top + 1, inner.Right - 1, inner.Bottom - 1};
+  } else {
+    DrawEdge(inner, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  }
+  FillSpanRect(inner, inside);
+  if (checked) {
+    // The classic 7-column tick, 3 pixels tall per column, centred.
+    static constexpr int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+    const int x0 = inner.Left + (inner.Width() - 7) / 2, y0 = inner.Top + (inner.Height() - 7) / 2;
+    Rect clip = inner;
+    for (int i = 0; i < 7; ++i) {
+      const Rect col{x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3};
+      const Rect part{std::max(col.Left, clip.Left), std::max(col.Top, clip.Top), std::min(col.Right, clip.Right),
+                      std::min(col.Bottom, clip.Bottom)};
+      FillSpanRect(part, mark);
+    }
+  }
+  return true;
+}
+
+// ---- text ----
+
+namespace {
+
+struct TextLine {
+  QString text;
+  int underline = -1;  // index of the character the prefix marks
+};
+
+// Removes the prefix characters of a line.
+TextLine StripPrefix(const QString& s) {
+  TextLine out;
+  for (int i = 0; i < s.size(); ++i) {
+    if (s[i] == '&' && i + 1 < s.size()) {
+      ++i;
+      if (s[i] != '&') out.underline = int(out.text.size());
+    } else if (s[i] == '&') {
+      continue;
+    }
+    out.text += s[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+int Canvas::DrawTextEx(const QString& text, Rect& r, unsigned format) {
+  PaintScope s(*this);
+  const QFont f = font_.ToQFont(charExtra_);
+  const QFontMetrics fm(f);
+  const int lineHeight = fm.height();
+  const int tabWidth = 8 * fm.averageCharWidth();
+  const bool expandTabs = format & DT_EXPANDTABS;
+  auto width = [&](const QString& t) {
+    if (!expandTabs) return fm.horizontalAdvance(t);
+    int x = 0;
+    const QStringList parts = t.split('\t');
+    for (int i = 0; i < parts.size(); ++i) {
+      x += fm.horizontalAdvance(parts[i]);
+      if (i + 1 < parts.size() && tabWidth > 0) x = (x / tabWidth + 1) * tabWidth;
+    }
+    return x;
+  };
+
+  // Lines, then words wrapped at the rectangle's width.
+  QStringList raw;
+  if (format & DT_SINGLELINE) {
+    raw << text;
+  } else {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace('\r', '\n');
+    raw = t.split('\n');
+  }
+  std::vector<TextLine> lines;
+  for (const QString& line : raw) {
+    const TextLine stripped = (format & DT_NOPREFIX) ? TextLine{line, -1} : StripPrefix(line);
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || width(stripped.text) <= r.Width()) {
+      lines.push_back(stripped);
+      continue;
+    }
+    // Break at spaces; a word wider than the rectangle keeps its own line.
+    const QString& t = stripped.text;
+    int start = 0;
+    while (start < t.size()) {
+      int end = start, lastFit = -1;
+      while (end < t.size()) {
+        int next = int(t.indexOf(' ', end));
+        if (next < 0) next = int(t.size());
+        if (width(t.mid(start, next - start)) > r.Width() && lastFit >= 0) break;
+        lastFit = next;
+        end = next + 1;
+        if (next >= t.size()) break;
+      }
+      if (lastFit < 0) lastFit = int(t.size());
+      TextLine part{t.mid(start, lastFit - start), -1};
+      if (stripped.underline >= start && stripped.underline < lastFit) part.underline = stripped.underline - start;
+      lines.push_back(part);
+      start = lastFit;
+      while (start < t.size() && t[start] == ' ') ++start;
+    }
+    if (t.isEmpty()) lines.push_back(stripped);
+  }
+  const int total = lineHeight * int(lines.size());
+
+  if (format & DT_CALCRECT) {
+    int widest = 0;
+    for (const TextLine& l : lines) widest = std::max(widest, width(l.text));
+    r.Right = r.Left + widest;
+    r.Bottom = r.Top + total;
+    return total;
+  }
+
+  int y = r.Top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER)
+      y = r.Top + (r.Height() - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+      y = r.Bottom - lineHeight;
+  }
+  const std::optional<QRegion> saved = clip_;
+  if (!(format & DT_NOCLIP)) IntersectClipRect(r);
+  for (const TextLine& l : lines) {
+    const int w = width(l.text);
+    int x = r.Left;
+    if (format & DT_CENTER)
+      x = r.Left + (r.Width() - w) / 2;
+    else if (format & DT_RIGHT)
+      x = r.Right - w;
+    if (expandTabs && l.text.contains('\t')) {
+      const QStringList parts = l.text.split('\t');
+      int px = 0, index = 0;
+      for (int i = 0; i < parts.size(); ++i) {
+        TextLine piece{parts[i], l.underline >= index && l.underline < index + parts[i].size() ? l.underline - index : -1};
+        PaintText(x + px, y, piece.text, 0, piece.underline >= 0 ? piece.text.left(piece.underline) : QString());
+        px += fm.horizontalAdvance(parts[i]);
+        index += int(parts[i].size()) + 1;
+        if (i + 1 < parts.size() && tabWidth > 0) px = (px / tabWidth + 1) * tabWidth;
+      }
+    } else {
+      PaintText(x, y, l.text, 0, l.underline >= 0 ? l.text.left(l.underline) : QString());
+      if (l.underline >= 0 && l.text.isEmpty()) {
+      }
+    }
+    y += lineHeight;
+  }
+  clip_ = saved;
+  return total;
+}
+
+void Canvas::PaintText(int x, int y, const QString& text, int escapement, const QString& prefixUnderline) {
+  if (!target_ || target_->isNull() || text.isEmpty()) return;
+  const QFont f = font_.ToQFont(charExtra_);
+  const QFontMetrics fm(f);
+  QPainter p(target_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  if (clip_) p.setClipRegion(*clip_);
+  p.translate(x, y);
+  if (escapement % 3600 != 0) p.rotate(-escapement / 10.0);
+  if (brush_.Style() != bsClear && bkColor_ != clNone)
+    p.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), ToQColor(bkColor_));
+  if (textColor_ == clNone) return;
+  p.setFont(f);
+  p.setPen(ToQColor(textColor_));
+  p.drawText(0, fm.ascent(), text);
+  // The prefix-marked character: the caller passes the text before it.
+  if (!prefixUnderline.isNull()) {
+    const int index = int(prefixUnderline.size());
+    if (index < text.size()) {
+      const int x0 = fm.horizontalAdvance(prefixUnderline);
+      const int w = fm.horizontalAdvance(text.left(index + 1)) - x0;
+      p.fillRect(QRect(x0, fm.ascent() + std::max(1, fm.underlinePos()), std::max(1, w - charExtra_), std::max(1, fm.lineWidth())),
+                 ToQColor(textColor_));
+    }
+  }
+}
+
+void Canvas::ExtTextOut(int x, int y, const QString& text) {
+  PaintScope s(*this);
+  PaintText(x, y, text, font_.Escapement());
+}
+
+QSize Canvas::TextExtent(const QString& text) {
+  const QFontMetrics fm(font_.ToQFont(charExtra_));
+  return {fm.horizontalAdvance(text), fm.height()};
+}
+
+TextMetric Canvas::GetTextMetrics() {
+  const QFont f = font_.ToQFont(charExtra_);
+  const QFontMetrics fm(f);
+  const QFontInfo info(f);
+  return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(),
+          QFontDatabase::isSmoothlyScalable(info.family(), info.styleName())};
+}
+
+void Canvas::StrokeTextPath(int x, int y, const QString& text) {
+  PaintScope s(*this);
+  if (!target_ || target_->isNull() || text.isEmpty() || pen_.Style() == psClear) return;
+  const QFont f = font_.ToQFont(charExtra_);
+  const QFontMetrics fm(f);
+  QPainterPath path;
+  path.addText(0, fm.ascent(), f, text);
+  QPainter p(target_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (clip_) p.setClipRegion(*clip_);
+  p.translate(x, y);
+  if (font_.Escapement() % 3600 != 0) p.rotate(-font_.Escapement() / 10.0);
+  p.strokePath(path, QPen(ToQColor(pen_.Color()), pen_.Width()));
+}
+
+// ---- pictures ----
+
+namespace {
+
+// Pixel of a nearest-neighbour scaled source, or nothing outside the source image.
+struct Scaler {
+  const QImage& image;
+  Rect src;
+  int w, h;
+  bool At(int dx, int dy, QRgb& out) const {
+    const int sx = src.Left + int(int64_t(dx) * src.Width() / w);
+    const int sy = src.Top + int(int64_t(dy) * src.Height() / h);
+    if (!image.valid(sx, sy)) return false;
+    out = image.pixel(sx, sy) | 0xFF000000;
+    return true;
+  }
+};
+
+QRgb ApplyRop(uint32_t rop, QRgb s, QRgb d, QRgb p) {
+  switch (rop) {
+    case SRCAND: return (s & d) | 0xFF000000;
+    case SRCPAINT: return (s | d) | 0xFF000000;
+    case ROP_PSDPxax: return (((d ^ p) & s) ^ d) | 0xFF000000;
+    default: return s | 0xFF000000;
+  }
+}
+
+}  // namespace
+
+void Canvas::StretchBlt(const Rect& dest, Canvas& source, const Rect& sourceRect, uint32_t rop) {
+  if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  PaintScope s(*this);
+  PaintScope t(source);
+  if (!target_ || !source.target_ || source.target_->isNull()) return;
+  const QImage src = &source == this ? source.target_->copy() : *source.target_;
+  const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
+  const bool fromMono = source.Monochrome() && !Monochrome();
+  const bool toMono = Monochrome() && !source.Monochrome();
+  if (rop == SRCCOPY && !fromMono && !toMono && dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height()) {
+    // Same size: whole rows.
+    ForEachClipped(dest, [&](const Rect& p) {
+      for (int y = p.Top; y < p.Bottom; ++y) {
+        const int sy = sourceRect.Top + y - dest.Top;
+        if (sy < 0 || sy >= src.height()) continue;
+        const int x0 = std::max(p.Left, dest.Left - sourceRect.Left), x1 = std::min(p.Right, dest.Left - sourceRect.Left + src.width());
+        if (x1 <= x0) continue;
+        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + (x0 - dest.Left + sourceRect.Left);
+        for (int x = x0; x < x1; ++x) line[x] = *from++ | 0xFF000000;
+      }
+    });
+    return;
+  }
+  const QRgb srcBk = ToQRgb(source.bkColor_), text = ToQRgb(textColor_), bk = ToQRgb(bkColor_);
+  ForEachClipped(dest, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+      for (int x = p.Left; x < p.Right; ++x) {
+        QRgb sp;
+        if (!scale.At(x - dest.Left, y - dest.Top, sp)) continue;
+        if (fromMono) sp = (sp & 0xFFFFFF) == 0xFFFFFF ? bk : text;
+        if (toMono) sp = sp == srcBk ? kWhite : kBlack;
+        line[x] = ApplyRop(rop, sp, line[x] | 0xFF000000, rop == ROP_PSDPxax ? BrushPixel(x, y) : 0);
+      }
+    }
+  });
+}
+
+void Canvas::BitBlt(int x, int y, int w, int h, Canvas& source, int sx, int sy, uint32_t rop) {
+  StretchBlt({x, y, x + w, y + h}, source, {sx, sy, sx + w, sy + h}, rop);
+}
+
+void Canvas::CopyRect(const Rect& dest, Canvas& source, const Rect& sourceRect) {
+  StretchBlt(dest, source, sourceRect, SRCCOPY);
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& bitmap) {
+  StretchDraw({x, y, x + bitmap.Width(), y + bitmap.Height()}, bitmap);
+}
+
+void Canvas::StretchDraw(const Rect& r, const Bitmap& bitmap) {
+  if (bitmap.Empty() || r.IsEmpty()) return;
+  QImage copy = ToRgb32(bitmap.Image());
+  Canvas source(copy);
+  StretchBlt(r, source, {0, 0, bitmap.Width(), bitmap.Height()}, SRCCOPY);
+}
+
+void Canvas::BrushCopy(const Rect& dest, const Bitmap& source, const Rect& sourceRect, TColor transparent) {
+  if (dest.IsEmpty() || sourceRect.IsEmpty() || source.Empty()) return;
+  PaintScope s(*this);
+  if (!target_) return;
+  const QImage src = ToRgb32(source.Image());
+  const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
+  const QRgb key = ToQRgb(transparent);
+  ForEachClipped(dest, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+      for (int x = p.Left; x < p.Right; ++x) {
+        QRgb sp;
+        if (!scale.At(x - dest.Left, y - dest.Top, sp)) continue;
+        if (sp == key) {
+          if (brush_.Style() != bsClear || brush_.PatternBitmap()) line[x] = BrushPixel(x, y);
+        } else {
+          line[x] = sp;
+        }
+      }
+    }
+  });
+}
+
+void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, Canvas& mask, const Rect& maskRect) {
+  if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  PaintScope s(*this);
+  PaintScope t(source);
+  PaintScope m(mask);
+  if (!target_ || !source.target_ || !mask.target_) return;
+  const QImage src = &source == this ? source.target_->copy() : *source.target_;
+  const QImage msk = &mask == this ? mask.target_->copy() : *mask.target_;
+  const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
+  const Scaler maskScale{msk, maskRect, dest.Width(), dest.Height()};
+  ForEachClipped(dest, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+      for (int x = p.Left; x < p.Right; ++x) {
+        QRgb sp, mp;
+        if (!scale.At(x - dest.Left, y - dest.Top, sp)) continue;
+        if (maskScale.At(x - dest.Left, y - dest.Top, mp) && (mp & 0xFFFFFF) == 0xFFFFFF) continue;
+        line[x] = sp;
+      }
+    }
+  });
+}
+
+void Canvas::PaintRows(const Rect& area, const std::function<void(int, int, int, QRgb*)>& fn) {
+  PaintScope s(*this);
+  ForEachClipped(area, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y)));
+  });
+}
+
+// ---- scratch canvas ----
+
+ImageCanvas::ImageCanvas(int width, int height) : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32) {
+  image_.fill(Qt::white);
+}
+
+QImage* ImageCanvas::BeginPaint() {
+  return &image_;
+}
+
+// ---- pattern bitmap ----
+
+const Bitmap& GetPatternBitmap(TColor color) {
+  static Bitmap pattern;
+  static TColor last = clNone;
+  if (pattern.Empty()) {
+    pattern = Bitmap(8, 8, 24);
+    pattern.Fill(kWhite);
+    last = clNone;
+  }
+  if (color != last) {
+    pattern.Fill(kWhite);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if ((x + y) % 2) pattern.SetPixel(x, y, ToQRgb(color));
+    last = color;
+  }
+  return pattern;
+}
+
+// ---- themes ----
+
+namespace {
+
+QPointer<QStyle> themeStyle;
+
+QStyle* CurrentStyle() {
+  if (themeStyle) return themeStyle;
+  return QApplication::style();
+}
+
+enum class ThemeElement { PushButton, ToolButton, ComboButton };
+
+struct ThemeMapping {
+  const char* className;
+  int part;
+  ThemeElement element;
+};
+
+// Window classes and parts the themed drawing knows.
+constexpr ThemeMapping kThemeMap[] = {
+    {"BUTTON", 1, ThemeElement::PushButton},   {"TOOLBAR", 1, ThemeElement::ToolButton},
+    {"TOOLBAR", 3, ThemeElement::ToolButton},  {"TOOLBAR", 4, ThemeElement::ToolButton},
+    {"COMBOBOX", 1, ThemeElement::ComboButton},
+};
+
+}  // namespace
+
+void SetThemeStyle(QStyle* style) {
+  themeStyle = style;
+}
+
+std::optional<ThemeHandle> OpenThemeData(const std::string& classList) {
+  for (const ThemeMapping& m : kThemeMap)
+    if (classList == m.className) return ThemeHandle{classList};
+  return std::nullopt;
+}
+
+bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int state, const Rect& r) {
+  const ThemeMapping* mapping = nullptr;
+  for (const ThemeMapping& m : kThemeMap)
+    if (theme.className == m.className && part == m.part) mapping = &m;
+  QStyle* style = CurrentStyle();
+  if (!mapping || !style || r.IsEmpty()) return false;
+  const int maxState = mapping->element == ThemeElement::ToolButton ? 6 : mapping->element == ThemeElement::PushButton ? 5 : 4;
+  if (state < 1 || state > maxState) return false;
+
+  QStyle::State flags = QStyle::State_Enabled;
+  if (state == 2 || state == 6) flags |= QStyle::State_MouseOver;
+  if (state == 3) flags |= QStyle::State_Sunken;
+  if (state == 4) flags &= ~QStyle::State_Enabled;
+  if (mapping->element == ThemeElement::ToolButton && (state == 5 || state == 6)) flags |= QStyle::State_On;
+  if (mapping->element == ThemeElement::ToolButton) flags |= QStyle::State_AutoRaise;
+
+  PaintScope s(canvas);
+  QImage& image = canvas.Image();
+  if (image.isNull()) return false;
+  QPainter p(&image);
+  if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+  const QPalette palette = QApplication::palette();
+  switch (mapping->element) {
+    case ThemeElement::PushButton: {
+      QStyleOptionButton o;
+      o.rect = r.ToQRect();
+      o.palette = palette;
+      o.state = flags | QStyle::State_Raised;
+      if (state == 5) o.features |= QStyleOptionButton::DefaultButton;
+      style->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, &p);
+      break;
+    }
+    case ThemeElement::ToolButton: {
+      QStyleOptionToolButton o;
+      o.rect = r.ToQRect();
+      o.palette = palette;
+      o.state = flags;
+      if (part == 4) o.features |= QStyleOptionToolButton::HasMenu;
+      style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &p);
+      if (part == 4) {
+        QStyleOption arrow;
+        arrow.rect = r.ToQRect();
+        arrow.palette = palette;
+        arrow.state = flags;
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p);
+      }
+      break;
+    }
+    case ThemeElement::ComboButton: {
+      QStyleOptionComboBox o;
+      o.rect = r.ToQRect();
+      o.palette = palette;
+      o.state = flags;
+      o.subControls = QStyle::SC_ComboBoxArrow;
+      o.activeSubControls = (state == 2 || state == 3) ? QStyle::SC_ComboBoxArrow : QStyle::SC_None;
+      o.editable = false;
+      style->drawComplexControl(QStyle::CC_ComboBox, &o, &p);
+      break;
+    }
+  }
+  return true;
+}
