@@ -6,6 +6,7 @@
 #include "mainwindow/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/VersionInfo.h"
+#include "widgets/core/OWDGraph.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   TForm_Main_Zorvane::Options options;
   options.settingsFile = FileBesideProgram("Tarnel.ini");
   const auto windows = StartProgram(options);
+  OWDRegisterMainForm(windows->Form_Main_Zorvane.get());
   windows->Form_Main_Zorvane->show();
   return app.exec();
 }
