@@ -1,6 +1,7 @@
 #include "widgets/core/Bitmap.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -85,6 +86,27 @@ uint32_t Get32(const QByteArray& b, int at) {
   for (int k = 3; k >= 0; --k) v = v << 8 | uchar(b[at + k]);
   return v;
 }
+
+// Qt's BMP reader stops at the first row it cannot read whole and keeps the picture, the
+// missing rows uninitialised: a read that comes up short marks the image cut short.
+class WholeReads : public QBuffer {
+ public:
+  explicit WholeReads(const QByteArray& bytes) {
+    setData(bytes);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  bool CutShort() const { return cutShort_; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    const qint64 read = QBuffer::readData(data, maxSize);
+    if (read < maxSize) cutShort_ = true;
+    return read;
+  }
+
+ private:
+  bool cutShort_ = false;
+};
 
 // The BMP file image at an explicit bit count, with table for the indexed counts.
 QByteArray BmpImage(const QImage& image, int bits, const QList<QRgb>& table) {
@@ -329,17 +351,26 @@ void Bitmap::LoadFromBmp(const QByteArray& bytes) {
     Changed();
     return;
   }
-  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || Get32(bytes, 14) < 12)
-    throw EOWDError(kInvalidBitmap);
-  const int headerBits = Get32(bytes, 14) == 12 ? uchar(bytes[24]) | uchar(bytes[25]) << 8
-                                                 : uchar(bytes[28]) | uchar(bytes[29]) << 8;
+  const uint32_t infoSize = bytes.size() < 54 ? 0 : Get32(bytes, 14);
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || infoSize < 12) throw EOWDError(kInvalidBitmap);
+  // Qt reads a header of any other size as the old 12-byte one, without compression.
+  const bool fullHeader = infoSize == 40 || infoSize == 64 || infoSize == 108 || infoSize == 124;
+  const int headerBits = fullHeader ? uchar(bytes[28]) | uchar(bytes[29]) << 8 : uchar(bytes[24]) | uchar(bytes[25]) << 8;
+  // Run-length coded images are refused: Qt's reader leaves the pixels the runs skip
+  // uninitialised.
+  const uint32_t compression = fullHeader ? Get32(bytes, 30) : 0;
+  if (compression == 1 || compression == 2) throw EOWDError(kInvalidBitmap);
+  WholeReads device(bytes);
+  QImageReader reader(&device, "BMP");
   QImage loaded;
-  if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull()) throw EOWDError(kInvalidBitmap);
+  if (!reader.read(&loaded) || loaded.isNull() || device.CutShort()) throw EOWDError(kInvalidBitmap);
   int depth = headerBits;
   if (depth != 1 && depth != 4 && depth != 8 && depth != 32) depth = 24;
   if (depth <= 8) {
     loaded = loaded.convertToFormat(QImage::Format_Indexed8);
     if (loaded.format() != QImage::Format_Indexed8) throw EOWDError(kInvalidBitmap);
+    // A table may list more colours than the depth can index.
+    if (loaded.colorCount() > 1 << depth) loaded.setColorCount(1 << depth);
   } else {
     loaded = loaded.convertToFormat(QImage::Format_RGB32);
   }

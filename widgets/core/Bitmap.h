@@ -70,7 +70,8 @@ class Bitmap : public Persistent, public Streamable {
   // BMP file image at the own depth; nothing at all for an empty bitmap.
   void SaveToStream(QIODevice& s) const override;
   // A BMP file image from the rest of the stream (empty: an empty bitmap). Raises
-  // "Bitmap image is not valid" and keeps the bitmap when the bytes are not one.
+  // "Bitmap image is not valid" and keeps the bitmap when the bytes are not one, are cut
+  // short or are run-length coded.
   void LoadFromStream(QIODevice& s) override;
   void LoadFromBmp(const QByteArray& bytes);
 

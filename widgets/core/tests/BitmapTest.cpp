@@ -148,10 +148,17 @@ TEST(BitmapRecords, DamagedRecordsLeaveTheBitmap) {
   QByteArray badHeader = BuildBmpImage(Small(), 0);
   badHeader[14] = 5;  // info size
   badHeader.prepend(Q({uint8_t(badHeader.size()), 0, 0, 0}));
+  QByteArray rowsCutShort = BuildBmpImage(Small(), 0).chopped(4);
+  rowsCutShort.prepend(Q({uint8_t(rowsCutShort.size()), 0, 0, 0}));
+  QByteArray runLength = BuildBmpImage(Small(), 256);
+  runLength[30] = 1;  // compression: RLE8
+  runLength.prepend(Q({uint8_t(runLength.size()), uint8_t(runLength.size() >> 8), 0, 0}));
   const std::pair<QByteArray, bool> cases[] = {
       {notBmp, false},
       {truncated, false},
       {badHeader, false},
+      {rowsCutShort, false},
+      {runLength, false},
       {Q(Hex("FF 00 00 00 42 4D")), false},
       {Q(Hex("05 00 00 00 01 00 00 00 41")), true},
       {Q(Hex("07 00 00 00 03 00 00 00 80 42 4D")), true},
