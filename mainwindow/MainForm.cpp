@@ -900,6 +900,9 @@ void TForm_Main_Zorvane::UpdateInputButtonHints() {
   // The logo selectors come with the logo page; until then they have no text.
   static const std::array<std::string, 9> noLogos{};
   const InputButtonHints hints = SwitcherChannels::UpdateInputButtonHints(noLogos, noLogos, names_);
+  // A dump refreshes the rows some seventy times; the hints change only with the names.
+  if (hints == shownHints_) return;
+  if (windows_.Form_Transition) shownHints_ = hints;
   for (int n = 1; n <= SwitcherRefresh::kRows; ++n) {
     QToolButton* key = Panel_inputs->Key(n);
     const QString hint = HintText(hints.inputKey[size_t(n)]);

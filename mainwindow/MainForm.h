@@ -200,6 +200,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   ChannelPointer channelPointer_;
   SwitcherChannels switcherChannels_;
   QPointer<QTabWidget> pages_;  // in the settings window once initialised
+  InputButtonHints shownHints_;
   std::vector<std::string> comList_;
   UserNames names_;
   EffectSlotTables effectSlots_;
