@@ -454,6 +454,7 @@ TEST_F(PagesEndToEnd, EveryPerChannelWriteReachesTheChannelItNames) {
 }
 
 TEST_F(PagesEndToEnd, ADeviceStoppedInAPacedDragGetsNothingStaleWhenItIsBack) {
+  sim.device().Feed("6PC17AL0PC");
   sim.setReplyDelayMs(150);
   Start();
   QScrollBar* balance3 = Find<QScrollBar>("ScrollBar_ABAL_PCHAN3");
@@ -462,6 +463,8 @@ TEST_F(PagesEndToEnd, ADeviceStoppedInAPacedDragGetsNothingStaleWhenItIsBack) {
   sim.stop();
   TKTR_417_d& model = main->KTR_417_d1();
   ASSERT_TRUE(WaitFor([&] { return !model.Connected(); }, 5000));
+  // The pages keep what the device said last.
+  EXPECT_EQ(Find<QLineEdit>("Edit_ALEV_PCHAN6")->text(), "17");
   balance3->setSliderPosition(31);
   balance3->setSliderDown(false);
   ASSERT_TRUE(sim.start());
@@ -480,7 +483,7 @@ TEST_F(PagesEndToEnd, ADeviceStoppedInAPacedDragGetsNothingStaleWhenItIsBack) {
   EXPECT_EQ(DeviceValue("ABAL", 3), 40u);
   EXPECT_EQ(DeviceValue("ABAL", 7), 9u);
   for (int ch : {1, 2, 4, 6, 8}) {
-    EXPECT_EQ(DeviceValue("ALEV", ch), 0u) << ch;
+    EXPECT_EQ(DeviceValue("ALEV", ch), ch == 6 ? 17u : 0u) << ch;
     EXPECT_EQ(DeviceValue("ABAL", ch), 0u) << ch;
   }
 }
