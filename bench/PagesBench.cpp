@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "mainwindow/ProgramWindows.h"
@@ -28,6 +29,13 @@ QApplication& App() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
   return app;
+}
+
+// CPU time of the calling thread.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // A value of the register's range: a quarter of the way in for one dump, three quarters for the other.
@@ -75,7 +83,8 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   options.askConfirmation = [](const std::string&) { return false; };
   auto windows = StartProgram(options);
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
-  QWidget* pages[] = {main.TabSheet_Setting, main.TabSheet_Image, main.TabSheet_Audio};
+  // The last: a page the dumps leave alone, to tell the painting from the rest.
+  QWidget* pages[] = {main.TabSheet_Setting, main.TabSheet_Image, main.TabSheet_Audio, main.PageControl1->widget(1)};
   main.PageControl1->setCurrentWidget(pages[state.range(0)]);
   windows->Form_Settings->show();
   TKTR_417_d& model = main.KTR_417_d1();
@@ -93,25 +102,28 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
     return;
   }
   size_t n = 0;
-  double total = 0, handlers = 0;
+  double total = 0, handlers = 0, wall = 0;
   using Clock = std::chrono::steady_clock;
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : state) {
-    const auto start = Clock::now();
+    const auto wallStart = Clock::now();
+    const double start = ThreadMs();
     model.ReceiveChunk(dumps[n++ % 2]);
-    const auto parsed = Clock::now();
+    const double parsed = ThreadMs();
     QApplication::sendPostedEvents();
     QApplication::processEvents();
-    const auto end = Clock::now();
-    total += ms(end - start);
-    handlers += ms(parsed - start);
+    total += ThreadMs() - start;
+    handlers += parsed - start;
+    wall += ms(Clock::now() - wallStart);
   }
+  // The UI thread's own time; the wall time also waits for the painter's helper threads.
   state.counters["ms_per_dump"] = total / double(n);
   // Of which the change events up to the controls; the rest is posted events and painting.
   state.counters["ms_events"] = handlers / double(n);
+  state.counters["wall_ms_per_dump"] = wall / double(n);
   state.counters["bytes_per_dump"] = double(dumps[0].size());
-  state.SetLabel(pages[state.range(0)]->objectName().toStdString() + " shown");
+  state.SetLabel(state.range(0) == 3 ? "outputs page shown" : pages[state.range(0)]->objectName().toStdString() + " shown");
 }
-BENCHMARK(BM_RegisterDumpToPages)->DenseRange(0, 2)->ArgName("page")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegisterDumpToPages)->DenseRange(0, 3)->ArgName("page")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
