@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mainwindow/DeviceIdentity.h"
+#include "mainwindow/pages/PageWidgets.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int kFrameTop = 5;     // frame key k sits at kFrameTop + (k - 1) * kF
 constexpr int kFrameStep = 22;
 constexpr int kSmallHeight = 20;
 constexpr int kBlackTop = 93;
+constexpr int kLogoTop = 92;  // the logo display buttons, under the input keys
 constexpr int kFreezeLeft = 650;
 constexpr int kSwitchLeft = 760;
 constexpr int kBusKeyWidth = 49;
@@ -63,6 +65,16 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
                        kSmallHeight);
     }
     SpeedButton_input[size_t(n)] = key;
+  }
+  for (int n = 1; n <= InputTally::kVideoInputs; ++n) {
+    auto* logo = new QToolButton(this);
+    logo->setText(QStringLiteral("ON"));
+    logo->setObjectName(QStringLiteral("BitBtn_Input_%1").arg(n));
+    logo->setGeometry(columns.left[size_t(n - 1)], kLogoTop, columns.width, kSmallHeight);
+    connect(logo, &QToolButton::clicked, this, [this, n] {
+      if (OnLogoDisplayClicked) OnLogoDisplayClicked(n);
+    });
+    BitBtn_Input[size_t(n)] = logo;
   }
   BitBtn_Freeze_main = make(QStringLiteral("BitBtn_Freeze_main"), tr("FREEZE\nMain"));
   BitBtn_Freeze_preview = make(QStringLiteral("BitBtn_Freeze_preview"), tr("FREEZE\nPreview"));
@@ -136,11 +148,27 @@ void InputPanel::ShowFace(int key, const ButtonFace& face) {
     button->setIcon(GlyphIcon(face.glyph));
 }
 
+void InputPanel::ShowLogoDisplay(int input, const std::string& caption, uint32_t color) {
+  if (input < 1 || input > InputTally::kVideoInputs) return;
+  QToolButton* button = BitBtn_Input[size_t(input)];
+  const QString text = Latin1(caption);
+  if (button->text() != text) button->setText(text);
+  const QColor shown = PageColor(color, palette());
+  if (button->palette().color(QPalette::ButtonText) != shown) {
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, shown);
+    button->setPalette(p);
+  }
+}
+
 void InputPanel::ApplyLayout(const ModelLayout& layout) {
   for (int n = 1; n <= InputTally::kVideoInputs; ++n) {
     QToolButton* key = SpeedButton_input[size_t(n)];
     key->setVisible(layout.inputShown[size_t(n - 1)]);
     key->setGeometry(layout.columns.left[size_t(n - 1)], kInputTop, layout.columns.width, kInputHeight);
+    QToolButton* logo = BitBtn_Input[size_t(n)];
+    logo->setVisible(layout.inputLogoShown[size_t(n - 1)]);
+    logo->setGeometry(layout.columns.left[size_t(n - 1)], kLogoTop, layout.columns.width, kSmallHeight);
   }
   for (int k = 0; k < 4; ++k)
     SpeedButton_input[size_t(InputTally::kVideoInputs + 1 + k)]->setVisible(layout.frameButtonShown[size_t(k)]);

@@ -38,7 +38,12 @@ class InputPanel : public QWidget {
   QToolButton* SpeedButton_pippop_main = nullptr;
   QToolButton* SpeedButton_pippop_preview = nullptr;
 
+  // BitBtn_Input_1..8 under the input keys: the logo display of each input ("ON"/"OFF").
+  std::array<QToolButton*, InputTally::kVideoInputs + 1> BitBtn_Input{};
+  void ShowLogoDisplay(int input, const std::string& caption, uint32_t color);
+
   std::function<void(int key)> OnKeyClicked;
+  std::function<void(int input)> OnLogoDisplayClicked;
   std::function<void()> OnSwitchClicked;
 
  private:

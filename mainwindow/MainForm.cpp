@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -21,6 +22,10 @@
 #include "mainwindow/ModelTables.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/SerialPorts.h"
+#include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/ImageAdjustments.h"
+#include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/SwitcherPage.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
 #include "windows/LookupUtils.h"
@@ -30,6 +35,22 @@
 namespace {
 
 constexpr int kStatusPanelWidths[] = {140, 170, 156, 114, 173};
+
+// The per-channel registers the switcher's tables keep, by refresh id; PRGBI has a handler of
+// its own.
+struct ChannelRegister {
+  SwitcherRegister reg;
+  uint16_t row;
+};
+constexpr ChannelRegister kChannelRegisters[] = {
+    {kSwitcherPENA, detail::RowOf("PENA")},         {kSwitcherPLOAD, detail::RowOf("PLOAD")},
+    {kSwitcherPISTD, detail::RowOf("PISTD")},       {kSwitcherPPROC, detail::RowOf("PPROC")},
+    {kSwitcherLDISPLAY, detail::RowOf("LDISPLAY")}, {kSwitcherALEV, detail::RowOf("ALEV")},
+    {kSwitcherABAL, detail::RowOf("ABAL")},         {kSwitcherPVISC, detail::RowOf("PVISC")},
+};
+constexpr uint16_t kRowPRGBI = detail::RowOf("PRGBI");
+
+QString HintText(const std::string& text) { return Latin1(text).remove(QLatin1Char('\r')); }
 constexpr int kMaxStatusPanelWidth = 320;
 
 void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index, const std::string& name) {
@@ -49,6 +70,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     : windows_(windows),
       options_(std::move(options)),
       model_(std::make_unique<TKTR_417_d>(DeviceLinkParts(options_.linkTimeScale))),
+      sink_(*model_),
+      channelPointer_(sink_, pointerTimer_),
       settingsFile_(*this) {
   // FormCreate
   setWindowTitle(QStringLiteral("Tarnel"));
@@ -104,13 +127,22 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   });
 
   PageControl1 = new QTabWidget(central);
-  TabSheet_Setting = new QWidget;
-  PageControl1->addTab(TabSheet_Setting, tr("Settings"));
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  pages_ = PageControl1;
   auto* outputs = new QWidget;
-  PageControl1->addTab(outputs, tr("Outputs"));
-  for (const char* page : {"Image", "Logos && Frames", "Audio", "Transitions"})
-    PageControl1->addTab(new QWidget, tr(page));
   CreateOutputSelectors(outputs);
+  TabSheet_Setting = new SwitcherPage(channelPointer_, PopupMenu_PRGBI);
+  PageControl1->addTab(TabSheet_Setting, tr("Inputs Settings"));
+  PageControl1->addTab(outputs, tr("Outputs"));
+  TabSheet_LogoFrame = new QWidget;
+  TabSheet_LogoFrame->setObjectName(QStringLiteral("TabSheet_LogoFrame"));
+  TabSheet_Image = new ImagePage(sink_, TabSheet_LogoFrame);
+  PageControl1->addTab(TabSheet_Image, tr("Image"));
+  PageControl1->addTab(TabSheet_LogoFrame, tr("Logos && Frames"));
+  // The paced balances wait for the device's echo in real time, whatever the link's scale.
+  TabSheet_Audio = new AudioPage(sink_, channelPointer_, [] { return std::make_unique<QtLinkTimer>(); });
+  PageControl1->addTab(TabSheet_Audio, tr("Audio"));
+  PageControl1->addTab(new QWidget, tr("Transitions"));
 
   // Menus
   auto* files = menuBar()->addMenu(tr("&Files"));
@@ -143,6 +175,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   WireStatusPushes();
   WireReferenceAndFormat();
   WireInputTally();
+  WirePages();
   model_->OnDEVchange = [this](TKTR_417_d&, int) { DeviceIdentityChanged(); };
   // The device frames its register dump: the "connecting" notice lasts until it has sent all.
   model_->OnQUERYALLchange = [this](TKTR_417_d& m, int) {
@@ -170,7 +203,13 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     ShowLinkState();
   };
   model_->OnConnected = [this](TKTR_417_d& m, int) {
-    if (m.Connected()) linkFailure_.Connected();
+    if (m.Connected()) {
+      linkFailure_.Connected();
+    } else {
+      // Nothing of what was written or kept for the device holds any more.
+      channelPointer_.LinkDropped();
+      TabSheet_Audio->LinkDropped();
+    }
     ShowLinkState();
   };
   model_->OnConTypechange = [this](TKTR_417_d& m, int) {
@@ -182,7 +221,10 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   model_->OnMiniConfigFailed = [this](TKTR_417_d&, const std::string& message) { OpenWarningBox(message); };
 }
 
-TForm_Main_Zorvane::~TForm_Main_Zorvane() = default;
+TForm_Main_Zorvane::~TForm_Main_Zorvane() {
+  // The pages live in the settings window but use this window's link to the device.
+  delete pages_.data();
+}
 
 void TForm_Main_Zorvane::InitMainForm() {
   Panel_initial_please->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
@@ -217,7 +259,6 @@ void TForm_Main_Zorvane::InitMainForm() {
   settingsFile_.Load(options_.settingsFile);
   PageControl1->setCurrentWidget(TabSheet_Setting);
   ShowProgramVersion();
-  windows_.Form_Settings->resize(894, 397);
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
 }
 
@@ -374,6 +415,9 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   references[kReferenceSeamless1]->setVisible(layout.seamlessComputer1Shown);
   references[kReferenceSeamless8]->setVisible(layout.seamlessComputer8Shown);
   PopupMenu_PRGBI->actions()[StatusMirror::kComputerDvi]->setVisible(layout.computerDviShown);
+  TabSheet_Setting->ApplyLayout(layout.inputShown);
+  TabSheet_Image->ApplyLayout(layout.previewShown, layout.mainTabCaption);
+  TabSheet_Audio->ApplyLayout(layout);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
     status->SetEnable_LOGO(layout.enableLogo);
     status->SetEnable_FRAME(layout.enableFrame);
@@ -409,7 +453,7 @@ void TForm_Main_Zorvane::WireStatusPushes() {
   };
 #define TARNEL_STATUS_SAME(name) TARNEL_STATUS_PUSH(name, On##name##change)
   TARNEL_STATUS_PUSH(UNITy, OnUNITchange)
-  TARNEL_STATUS_SAME(IFAMM) TARNEL_STATUS_SAME(IFAMP) TARNEL_STATUS_SAME(OSYNCM) TARNEL_STATUS_SAME(OSYNCP)
+  TARNEL_STATUS_SAME(OSYNCM) TARNEL_STATUS_SAME(OSYNCP)
   TARNEL_STATUS_SAME(LSTYLE1M) TARNEL_STATUS_SAME(LSTYLE1P) TARNEL_STATUS_SAME(IINTM) TARNEL_STATUS_SAME(IINTP)
   TARNEL_STATUS_SAME(ILDM) TARNEL_STATUS_SAME(ILDP) TARNEL_STATUS_SAME(IFDM) TARNEL_STATUS_SAME(IFDP)
   TARNEL_STATUS_SAME(ISYNCM) TARNEL_STATUS_SAME(ISYNCP) TARNEL_STATUS_SAME(IPSIGM) TARNEL_STATUS_SAME(IPSIGP)
@@ -421,13 +465,24 @@ void TForm_Main_Zorvane::WireStatusPushes() {
   TARNEL_STATUS_SAME(LLINESIZFP)
 #undef TARNEL_STATUS_SAME
 #undef TARNEL_STATUS_PUSH
+  // The families decide whether hue can be adjusted.
+  model_->OnIFAMMchange = [this](TKTR_417_d& m, int) {
+    if (TStatusTqCustomControl_2* status = StatusControl()) status->SetIFAMM(m.IFAMM());
+    UpdateAdjustmentVisibility();
+  };
+  model_->OnIFAMPchange = [this](TKTR_417_d& m, int) {
+    if (TStatusTqCustomControl_2* status = StatusControl()) status->SetIFAMP(m.IFAMP());
+    UpdateAdjustmentVisibility();
+  };
   // The signal type belongs to the input PCHAN points at.
   model_->OnPRGBIchange = [this](TKTR_417_d& m, int) {
     if (TStatusTqCustomControl_2* status = StatusControl()) {
       status->SetPCHAN(m.PCHAN());
       status->SetPRGBI(m.PRGBI());
     }
-    statusMirror_.SignalTypeReported(m.PCHAN(), m.PRGBI());
+    ChannelChanged(kSwitcherPRGBI, kRowPRGBI);
+    UpdateNotAvailablePanels();
+    UpdateAdjustmentVisibility();
   };
 }
 
@@ -445,6 +500,8 @@ void TForm_Main_Zorvane::CreateOutputSelectors(QWidget* page) {
   for (const char* item : OutputFormatItems)
     PopupMenu_OFMTx->addAction(Latin1(StatusMirror::FormatListText(item)));
   PopupMenu_PRGBI = fill(SignalTypeNames);
+  PopupMenu_PRGBI->setObjectName(QStringLiteral("PopupMenu_PRGBI"));
+  PopupMenu_PRGBI->actions()[StatusMirror::kComputerDvi]->setObjectName(QStringLiteral("Computer_DVI"));
   PopupMenu_ORATx = fill(OutputRateItems);
 
   auto selector = [page](QMenu* menu, int top) {
@@ -493,6 +550,7 @@ void TForm_Main_Zorvane::WireReferenceAndFormat() {
     const StatusMirror::ReferenceUsed used = StatusMirror::ReferenceUsedChanged(m.REFSTAM());
     ComboBox_ORATEM_Main->setEnabled(used.rateSelector);
     ComboBox_OFTMTM_Main->setEnabled(used.formatSelector);
+    UpdateNotAvailablePanels();
     ShowMainReferenceRate();
   };
   model_->OnREFREQMchange = [this](TKTR_417_d& m, int) {
@@ -541,7 +599,7 @@ void TForm_Main_Zorvane::ShowOutOfRangeWarning() {
   const TKTR_417_d& m = *model_;
   const StatusMirror::Bus main{m.ICHM(), m.IFAMM(), m.ILDM(), m.DIVM()};
   const StatusMirror::Bus preview{m.ICHP(), m.IFAMP(), m.ILDP(), m.DIVP()};
-  const bool out = statusMirror_.IsOutOfRange(main, preview, m.UNITy());
+  const bool out = StatusMirror::IsOutOfRange(main, preview, m.UNITy(), switcherChannels_);
   if (const auto text = StatusMirror::OutOfRangeWarning(out, Latin1(StatusPanelText(4)))) ShowStatusPanel(4, *text);
 }
 
@@ -552,14 +610,19 @@ void TForm_Main_Zorvane::WireInputTally() {
     ApplyMainRedraw(tally_.MainInputChanged(Registers()));
     ApplyInputFaces();
     ApplyUserNames();
+    UpdateNotAvailablePanels();
   };
   model_->OnICHPchange = [this](TKTR_417_d&, int) {
     ApplyMainRedraw(tally_.PreviewInputChanged(Registers()));
     ApplyInputFaces();
+    UpdateNotAvailablePanels();
   };
+  // The image page offers what the inputs about to come on the buses can be adjusted in.
+  model_->OnICHNMchange = [this](TKTR_417_d&, int) { UpdateAdjustmentVisibility(); };
   model_->OnICHNPchange = [this](TKTR_417_d&, int) {
     tally_.NextPreviewChanged(Registers());
     ApplyInputFaces();
+    UpdateAdjustmentVisibility();
   };
   model_->OnIFRZMchange = [this](TKTR_417_d& m, int) {
     tally_.FreezeMainChanged(m.IFRZM());
@@ -721,16 +784,23 @@ void TForm_Main_Zorvane::ApplyUserNames() {
     Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + i)]->setText(
         Latin1(FrameInputKeyCaption(names_, FrameEmptyFlags, i)));
   ShowMainReferenceRate();
+  TabSheet_Audio->ShowNames(names_);
+  std::array<std::string, 5> fadeFrames;
+  for (int frame = 1; frame <= 4; ++frame)
+    fadeFrames[size_t(frame)] = SwitcherChannels::FadeFrameChoiceCaption(names_, frame);
+  ShowFadeFrameCaptions(fadeFrames);
 }
 
 void TForm_Main_Zorvane::OpenClick() {
   const std::string file =
       AskFileName(false, "Open Your Customization", "Your customization (*.usr)", "usr");
-  if (!file.empty()) {
-    customizationFile_ = file;
-    settingsFile_.Load(file);
-  }
+  if (!file.empty()) OpenCustomization(file);
   ShowCommunicationStatus();
+}
+
+void TForm_Main_Zorvane::OpenCustomization(const std::string& file) {
+  customizationFile_ = file;
+  settingsFile_.Load(file);
 }
 
 void TForm_Main_Zorvane::SaveClick() {
@@ -791,4 +861,75 @@ void TForm_Main_Zorvane::closeEvent(QCloseEvent* event) {
   model_->SetConType(CON_NONE);
   QMainWindow::closeEvent(event);
   QApplication::quit();
+}
+
+// The pages' registers: each event goes to the page that shows it; the per-channel ones through
+// the switcher's tables, PCHAN to the channel pointer.
+void TForm_Main_Zorvane::WirePages() {
+  model_->OnPCHANchange = [this](TKTR_417_d& m, int) {
+    if (TStatusTqCustomControl_2* status = StatusControl()) status->SetPCHAN(m.PCHAN());
+    channelPointer_.PCHANReported(m.PCHAN(), m.queryall());
+  };
+  for (const ChannelRegister& c : kChannelRegisters)
+    *model_->ChangeEventOf(c.row) = [this, c](TKTR_417_d&, int) { ChannelChanged(c.reg, c.row); };
+  for (uint16_t row : ImagePage::Rows())
+    *model_->ChangeEventOf(row) = [this, row](TKTR_417_d& m, int) { TabSheet_Image->RegisterChanged(row, m.RegisterValue(row)); };
+  for (uint16_t row : AudioPage::Rows())
+    *model_->ChangeEventOf(row) = [this, row](TKTR_417_d& m, int) { TabSheet_Audio->RegisterChanged(row, m.RegisterValue(row)); };
+  Panel_inputs->OnLogoDisplayClicked = [this](int input) { switcherChannels_.LogoDisplayClicked(channelPointer_, input); };
+}
+
+void TForm_Main_Zorvane::ChannelChanged(SwitcherRegister reg, uint16_t row) {
+  const uint32_t PCHAN = model_->PCHAN();
+  ShowSwitcherRefresh(switcherChannels_.Changed(reg, PCHAN, sink_.Value(row)), PCHAN);
+}
+
+void TForm_Main_Zorvane::ShowSwitcherRefresh(const SwitcherRefresh& refresh, uint32_t PCHAN) {
+  TabSheet_Setting->ShowRefresh(refresh);
+  TabSheet_Audio->ShowRefresh(refresh, PCHAN);
+  for (int n = 1; n <= SwitcherRefresh::kRows; ++n) {
+    const SwitcherRow& row = refresh.rows[size_t(n)];
+    if (row.logoCaption && row.logoColor) Panel_inputs->ShowLogoDisplay(n, *row.logoCaption, *row.logoColor);
+  }
+  for (int key = 1; key <= SwitcherRefresh::kInputKeys; ++key)
+    if (const std::optional<bool> enabled = refresh.inputKeyEnabled[size_t(key)])
+      Panel_inputs->Key(key)->setEnabled(*enabled);
+  UpdateInputButtonHints();
+  UpdateMainLogoControls();
+  UpdatePreviewLogoControls();
+}
+
+void TForm_Main_Zorvane::UpdateInputButtonHints() {
+  // The logo selectors come with the logo page; until then they have no text.
+  static const std::array<std::string, 9> noLogos{};
+  const InputButtonHints hints = SwitcherChannels::UpdateInputButtonHints(noLogos, noLogos, names_);
+  // A dump refreshes the rows some seventy times; the hints change only with the names.
+  if (hints == shownHints_) return;
+  if (windows_.Form_Transition) shownHints_ = hints;
+  for (int n = 1; n <= SwitcherRefresh::kRows; ++n) {
+    QToolButton* key = Panel_inputs->Key(n);
+    const QString hint = HintText(hints.inputKey[size_t(n)]);
+    if (key->toolTip() != hint) key->setToolTip(hint);
+  }
+  ShowFadeFrameCaptions(hints.fadeFrame);
+}
+
+void TForm_Main_Zorvane::ShowFadeFrameCaptions(const std::array<std::string, 5>& captions) {
+  if (!windows_.Form_Transition) return;
+  for (int frame = 1; frame <= 4; ++frame) {
+    QRadioButton* choice = windows_.Form_Transition->RadioButton_TranstionFrame_M[size_t(frame - 1)];
+    const QString caption = Latin1(captions[size_t(frame)]);
+    if (choice->text() != caption) choice->setText(caption);
+  }
+}
+
+void TForm_Main_Zorvane::UpdateAdjustmentVisibility() {
+  const TKTR_417_d& m = *model_;
+  TabSheet_Image->ShowVisibility(
+      ImageAdjustments::UpdateAdjustmentVisibility(switcherChannels_, m.ICHNM(), m.ICHNP(), m.IFAMM(), m.IFAMP()));
+}
+
+void TForm_Main_Zorvane::UpdateNotAvailablePanels() {
+  const TKTR_417_d& m = *model_;
+  TabSheet_Image->ShowPanels(ImageAdjustments::UpdateNotAvailablePanels(switcherChannels_, m.ICHM(), m.ICHP(), m.REFSTAM()));
 }

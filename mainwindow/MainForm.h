@@ -16,10 +16,17 @@
 #include "mainwindow/Tally.h"
 #include "mainwindow/UserNames.h"
 #include "mainwindow/VersionInfo.h"
+#include "mainwindow/pages/SwitcherChannels.h"
 #include "model/Conversion.h"
 #include "model/KTR417d.h"
+#include "model/QtTransports.h"
+#include "windows/ChannelPointer.h"
+#include "windows/ModelRegisterSink.h"
 
+class AudioPage;
+class ImagePage;
 class InputPanel;
+class SwitcherPage;
 class QAction;
 class QLabel;
 class QMenu;
@@ -31,8 +38,8 @@ class TSmallCombo;
 class TStatusTqCustomControl_2;
 struct ProgramWindows;
 
-// The main control window: the device model, the menus, the status bar, the timers and the
-// settings files. Its pages are filled by later work.
+// The main control window: the device model, the menus, the status bar, the timers, the
+// settings files and the pages, which it forwards the model's events to.
 class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
  public:
   struct Options {
@@ -67,6 +74,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   // Defaults into the names in effect of each flagged group, then shown everywhere.
   void ResetUserNames(bool inputs, bool frames, bool logos, bool audio, bool outputs);
   void OpenClick();
+  // Applies a customization file, as the open dialog's choice.
+  void OpenCustomization(const std::string& file);
   void SaveClick();
   void SaveasClick();
   void Loadconfig1Click();
@@ -88,7 +97,10 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QLabel* Label_updater = nullptr;
   QPushButton* Button_ok_updater = nullptr;
   QTabWidget* PageControl1 = nullptr;
-  QWidget* TabSheet_Setting = nullptr;
+  SwitcherPage* TabSheet_Setting = nullptr;
+  ImagePage* TabSheet_Image = nullptr;
+  QWidget* TabSheet_LogoFrame = nullptr;
+  AudioPage* TabSheet_Audio = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
@@ -106,6 +118,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QMenu* PopupMenu_OFMTx = nullptr;
   QMenu* PopupMenu_ORATx = nullptr;
   QMenu* PopupMenu_PRGBI = nullptr;  // signal types; item 8 is Computer_DVI
+
+  // The per-channel tables as the device echoed them.
+  const SwitcherChannels& Channels() const { return switcherChannels_; }
+  // Every per-channel write goes through it.
+  ChannelPointer& Pointer() { return channelPointer_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -162,11 +179,28 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void ApplyMainRedraw(const InputTally::MainRedraw& redraw);
   void ApplyInputFaces();
   void ShowStatusPanel(int panel, const std::string& text);
+  void WirePages();
+  // A per-channel register's echo: into the tables, then the rows it changes.
+  void ChannelChanged(SwitcherRegister reg, uint16_t row);
+  void ShowSwitcherRefresh(const SwitcherRefresh& refresh, uint32_t PCHAN);
+  void UpdateInputButtonHints();
+  void ShowFadeFrameCaptions(const std::array<std::string, 5>& captions);
+  // The logo controls come with the logo page.
+  void UpdateMainLogoControls() {}
+  void UpdatePreviewLogoControls() {}
+  void UpdateAdjustmentVisibility();
+  void UpdateNotAvailablePanels();
   std::string AskFileName(bool save, const char* title, const char* filter, const char* suffix);
 
   ProgramWindows& windows_;
   Options options_;
   std::unique_ptr<TKTR_417_d> model_;
+  ModelRegisterSink sink_;
+  QtLinkTimer pointerTimer_;
+  ChannelPointer channelPointer_;
+  SwitcherChannels switcherChannels_;
+  QPointer<QTabWidget> pages_;  // in the settings window once initialised
+  InputButtonHints shownHints_;
   std::vector<std::string> comList_;
   UserNames names_;
   // The frame memories the device reports empty.
@@ -183,7 +217,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   DeviceIdentity identity_;
   StoringNotice storingNotice_;
   InputTally tally_;
-  StatusMirror statusMirror_;
   std::vector<QLabel*> statusPanels_;
   std::vector<QString> statusTexts_;  // whole, as the panels may show them shortened
   LinkFailure linkFailure_;

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <array>
+
+class QRadioButton;
 
 class TForm_Panel_MSG : public QWidget {
  public:
@@ -19,6 +22,8 @@ class TForm_MessageProjector : public QDialog {
 class TForm_Transition : public QWidget {
  public:
   explicit TForm_Transition(QWidget* parent = nullptr);
+  // The fade-frame choices RadioButton_TranstionFrame1_M..4_M: "Fade Frame n -> (name)".
+  std::array<QRadioButton*, 4> RadioButton_TranstionFrame_M{};
 };
 
 class TLogoFormProgress : public QWidget {

@@ -61,28 +61,10 @@ std::array<bool, 16> StatusMirror::FormatEntriesEnabled(uint32_t oratem) {
 std::string StatusMirror::OutputFormatText(int position) { return TextAt(OutputFormatItems, position); }
 std::string StatusMirror::OutputRateText(int rate) { return TextAt(OutputRateItems, rate); }
 
-void StatusMirror::SignalTypeReported(uint32_t channel, uint32_t type) {
-  // Channel 0 is every channel: the device has applied the type to all of them.
-  if (channel == 0)
-    signalTypes_.fill(type);
-  else if (channel < signalTypes_.size())
-    signalTypes_[channel] = type;
-}
-
-uint32_t StatusMirror::SignalTypeOf(uint32_t channel) const {
-  return channel < signalTypes_.size() ? signalTypes_[channel] : 0;
-}
-
 bool StatusMirror::BusOutOfRange(const Bus& bus, uint32_t signalType, uint32_t unit) {
   if (unit == 0 || signalType != kComputerDvi || bus.family < 2) return false;
   const int64_t n = RoundHalfEven(double(bus.lineDuration) * 16300.0 / double(unit));
   return n < int64_t(bus.pixelsPerLine);
-}
-
-bool StatusMirror::IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit) const {
-  const bool mainOut = BusOutOfRange(main, SignalTypeOf(main.input), unit);
-  const bool previewOut = BusOutOfRange(preview, SignalTypeOf(preview.input), unit);
-  return mainOut || previewOut;
 }
 
 bool StatusMirror::IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit, const SwitcherChannels& channels) {

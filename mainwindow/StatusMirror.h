@@ -45,7 +45,7 @@ inline constexpr std::array<const char*, 4> OutputRateItems = {"50 Hz", "60 Hz",
 inline constexpr uint32_t kPreviewReferenceFrequency = 6000;
 
 // The main window's rules for the reference, output format and rate selectors and its two
-// signal warnings. Holds only the signal type last reported for each input.
+// signal warnings.
 class StatusMirror {
  public:
   static constexpr const char* kNoSignal = "No signal or incompatible signal";
@@ -53,7 +53,6 @@ class StatusMirror {
   static constexpr const char* kOutOfRangeLoud = "Out of range : USE REDUCED BLANKINGS";
   static constexpr const char* kNoWarning = "...";
   static constexpr uint32_t kComputerDvi = 8;
-  static constexpr int kChannels = 13;  // 0 (all inputs) and 1..12
 
   // Which selectors a new REFSTAM leaves enabled.
   struct ReferenceUsed {
@@ -89,26 +88,19 @@ class StatusMirror {
   static std::string FormatListText(const std::string& item);
   static std::string OutputRateText(int rate);
 
-  // PRGBI echo for input channel (PCHAN); a channel outside 0..12 is ignored.
-  void SignalTypeReported(uint32_t channel, uint32_t type);
-  // 0 for a channel outside 0..12.
-  uint32_t SignalTypeOf(uint32_t channel) const;
-
   struct Bus {
     uint32_t input;         // ICHx
     uint32_t family;        // IFAMx
     uint32_t lineDuration;  // ILDx, in 1/UNIT
     uint32_t pixelsPerLine; // DIVx
   };
-  // A DVI input whose blanking is too long for the device on either bus. A unit of 0 (not
-  // measured yet) is never out of range.
-  bool IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit) const;
-  // The same with the inputs' signal types as the switcher's ChannelPRGBI holds them.
+  // A DVI input whose blanking is too long for the device on either bus, with the inputs'
+  // signal types as the switcher's ChannelPRGBI holds them. A unit of 0 (not measured yet) is
+  // never out of range.
   static bool IsOutOfRange(const Bus& main, const Bus& preview, uint32_t unit, const SwitcherChannels& channels);
   // The fifth status panel's next text, once a second; empty leaves it alone.
   static std::optional<std::string> OutOfRangeWarning(bool outOfRange, const std::string& panelText);
 
  private:
   static bool BusOutOfRange(const Bus& bus, uint32_t signalType, uint32_t unit);
-  std::array<uint32_t, kChannels> signalTypes_{};
 };

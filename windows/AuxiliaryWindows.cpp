@@ -26,13 +26,13 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent) : QWidget(parent, Qt::
 
 TForm_Settings::TForm_Settings(QWidget* parent) : QWidget(parent, Qt::Window) {
   Title(this, "Settings");
-  new QVBoxLayout(this);
-  layout()->setContentsMargins(0, 0, 0, 0);
+  setObjectName(QStringLiteral("TForm_Settings"));
+  setFixedSize(kWidth, kHeight);
 }
 
 void TForm_Settings::AdoptPages(QWidget* pages) {
   pages->setParent(this);
-  layout()->addWidget(pages);
+  pages->setGeometry(kSlideWidth, 0, kWidth - kSlideWidth, kHeight);
   pages->show();
 }
 

@@ -20,6 +20,7 @@ bool ChannelPointer::PointAt(uint32_t channel) {
   if (!sink_.Write(VAR_PCHAN, channel)) return false;
   known_ = channel;
   echoPending_ = true;
+  ++echoesAwaited_;
   timer_.SetEnabled(false);
   timer_.SetEnabled(true);
   return true;
@@ -33,7 +34,8 @@ void ChannelPointer::PCHANReported(uint32_t value, bool inDump) {
   if (inDump) return;
   if (echoPending_) {
     // A report before the echo answers an earlier write: the device takes ours after it.
-    if (value != known_) return;
+    if (echoesAwaited_ > 0) --echoesAwaited_;
+    if (echoesAwaited_ > 0 || value != known_) return;
     echoPending_ = false;
     timer_.SetEnabled(false);
     return;
@@ -47,4 +49,5 @@ void ChannelPointer::Forget() {
   timer_.SetEnabled(false);
   known_.reset();
   echoPending_ = false;
+  echoesAwaited_ = 0;
 }

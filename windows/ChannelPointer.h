@@ -44,4 +44,7 @@ class ChannelPointer : public IChannelWriter {
   // While echoPending_, the value last written; otherwise the last PCHAN report.
   std::optional<uint32_t> known_;
   bool echoPending_ = false;
+  // PCHAN writes whose echo has not come: the device answers them in order, so only the report
+  // that answers the last one can confirm it.
+  int echoesAwaited_ = 0;
 };

@@ -242,7 +242,7 @@ TEST_F(MainWindowEndToEnd, TypedSerialPathConnectsAndIsKeptAfterARestart) {
 
 TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   ASSERT_TRUE(sim.listenTcp(0));
-  sim.device().Feed("1PC8PR");  // input 1 carries a DVI signal
+  sim.device().Feed("1PC8PR0PC1PE");  // input 1 carries a DVI signal; every input is used
   std::vector<std::string> commands;
   sim.device().SetOnCommand(
       [&](std::string_view command, std::string_view) { commands.emplace_back(command); });

@@ -110,18 +110,11 @@ TEST(StatusMirrorTest, ListTextsAreBounded) {
 }
 
 TEST(StatusMirrorTest, OutOfRangeComparesTheLineWithThePixels) {
-  // The mirror's own signal types and the switcher's ChannelPRGBI, fed the same reports, must
-  // give the same answers.
-  StatusMirror mirror;
+  // The signal types come from the switcher's ChannelPRGBI.
   SwitcherChannels channels;
-  auto report = [&](uint32_t channel, uint32_t type) {
-    mirror.SignalTypeReported(channel, type);
-    channels.Changed(kSwitcherPRGBI, channel, type);
-  };
+  auto report = [&](uint32_t channel, uint32_t type) { channels.Changed(kSwitcherPRGBI, channel, type); };
   auto outOfRange = [&](const StatusMirror::Bus& main, const StatusMirror::Bus& preview, uint32_t unit) {
-    const bool out = mirror.IsOutOfRange(main, preview, unit);
-    EXPECT_EQ(StatusMirror::IsOutOfRange(main, preview, unit, channels), out);
-    return out;
+    return StatusMirror::IsOutOfRange(main, preview, unit, channels);
   };
   report(2, StatusMirror::kComputerDvi);
   report(5, 7);
@@ -147,7 +140,6 @@ TEST(StatusMirrorTest, OutOfRangeComparesTheLineWithThePixels) {
   for (const Case& c : cases)
     EXPECT_EQ(outOfRange(c.main, c.preview, c.unit), c.out)
         << c.main.input << " " << c.main.pixelsPerLine << " " << c.preview.input << " " << c.unit;
-  EXPECT_EQ(mirror.SignalTypeOf(13), 0u);
 
   // A type reported for channel 0 holds for every input until one is reported alone.
   report(0, StatusMirror::kComputerDvi);

@@ -16,6 +16,9 @@
 #include <cstdio>
 
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -113,7 +116,13 @@ int main(int argc, char** argv) {
   for (uint32_t code : {88u, 89u}) {
     SimDeviceServer sim;
     sim.device().SetDeviceCode(code);
-    sim.device().Feed("2CC3cc1PC8PR");
+    // Every input used; input 1 DVI. On 88 a computer input comes to main and an audio-only
+    // input is on preview; on 89 a composite input is on both.
+    sim.device().Feed("1PC8PR0PC1PE");
+    if (code == 88)
+      sim.device().Feed("2PC7PR3PC10PR0PC1LD4PC0LD0PC2CC2CN3cc3cn40AL20AB1AO");
+    else
+      sim.device().Feed("2CC2CN3cc3cn");
     if (!sim.listenTcp(0)) return 1;
     auto windows = Start(dir);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
@@ -122,6 +131,23 @@ int main(int argc, char** argv) {
                  10000))
       std::printf("device %u did not connect\n", code);
     Shoot(main, QStringLiteral("main-%1").arg(code));
+    TForm_Settings& settings = *windows->Form_Settings;
+    main.PageControl1->setCurrentWidget(main.TabSheet_Setting);
+    Shoot(settings, QStringLiteral("settings-inputs-%1").arg(code));
+    main.PageControl1->setCurrentWidget(main.TabSheet_Image);
+    main.TabSheet_Image->Halves()->setCurrentIndex(0);
+    Shoot(settings, QStringLiteral("settings-image-main-%1").arg(code));
+    if (code == 88) {
+      main.TabSheet_Image->Halves()->setCurrentIndex(1);
+      Shoot(settings, QStringLiteral("settings-image-preview-audio-only-%1").arg(code));
+      main.TabSheet_Image->Halves()->setCurrentIndex(0);
+      main.TabSheet_Image->findChild<QTabWidget*>("PageControl_image_M")->setCurrentIndex(1);
+      Shoot(settings, QStringLiteral("settings-image-zoom-%1").arg(code));
+      main.TabSheet_Image->findChild<QTabWidget*>("PageControl_image_M")->setCurrentIndex(0);
+    }
+    main.PageControl1->setCurrentWidget(main.TabSheet_Audio);
+    Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
+    settings.hide();
     if (code == 88) {
       Shoot(*windows->Form_Status, "status");
       Shoot(*windows->ConTypeCfgForm, "connection-dialog");

@@ -63,6 +63,16 @@ TEST(ChannelPointer, WritesPCHANOnlyWhereTheDevicePointsElsewhere) {
         {Report, 5, {}},
         {Report, 4, {}},
         {Write, 4, {"7AL"}}}},
+      {"the echo of an earlier write to the same channel is not the last write's",
+       {{Write, 6, {"6PC", "7AL"}},
+        {Write, 2, {"2PC", "7AL"}},
+        {Write, 6, {"6PC", "7AL"}},
+        {Report, 6, {}},
+        {Report, 2, {}},  // the device is at 6 by now
+        {Write, 2, {"2PC", "7AL"}},
+        {Report, 6, {}},
+        {Report, 2, {}},
+        {Write, 2, {"7AL"}}}},
       {"a lost echo: unknown after the time-out",
        {{Write, 3, {"3PC", "7AL"}},
         {Timeout, 0, {}},
@@ -163,6 +173,10 @@ TEST(ChannelPointer, TimesTheEchoOfItsOwnWrite) {
   EXPECT_TRUE(pointer.PointAt(5));
   EXPECT_EQ(timer.Starts(), starts + 1);
   EXPECT_EQ(sink.Take(), (Wire{"5PC"}));
+  // The echo of the first write does not end the wait for the second.
+  pointer.PCHANReported(4, false);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_TRUE(pointer.EchoPending());
   pointer.PCHANReported(5, false);
   EXPECT_FALSE(timer.Enabled());
   EXPECT_FALSE(pointer.EchoPending());

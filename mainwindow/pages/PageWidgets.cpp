@@ -1,0 +1,107 @@
+#include "mainwindow/pages/PageWidgets.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "mainwindow/pages/SwitcherChannels.h"
+#include "mainwindow/Tally.h"
+#include "model/Conversion.h"
+#include "model/LinkInterfaces.h"
+#include "windows/AdjustmentTrioBinder.h"
+
+namespace {
+
+const TConversion* ConversionOf(DisplayConversion conversion) {
+  static const TConversion conversion1 = MakeConversion1();
+  static const TConversion zoom = MakeConversionZoom();
+  switch (conversion) {
+    case DisplayConversion::Conversion1: return &conversion1;
+    case DisplayConversion::ConversionZoom: return &zoom;
+    case DisplayConversion::Decimal: break;
+  }
+  return nullptr;
+}
+
+constexpr int kGlyphSide = 12;
+
+}  // namespace
+
+QColor PageColor(uint32_t color, const QPalette& palette) {
+  switch (color) {
+    case kWindowColor: return palette.color(QPalette::Active, QPalette::Base);
+    case kMenuTextColor:
+    case kWindowTextColor: return palette.color(QPalette::Active, QPalette::WindowText);
+    // The classic scheme's inactive caption text: a light grey.
+    case kInactiveCaptionTextColor: return QColor(212, 208, 200);
+    default: break;
+  }
+  return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+void ShowChecked(QAbstractButton* button, bool checked) {
+  if (button->isChecked() == checked) return;
+  const QSignalBlocker quiet(button);
+  button->setChecked(checked);
+}
+
+GlyphSpeedButton::GlyphSpeedButton(QWidget* parent) : QToolButton(parent) {
+  setCheckable(true);
+  setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  setIconSize(QSize(kGlyphSide, kGlyphSide));
+  SetGlyphCount(1);
+}
+
+void GlyphSpeedButton::SetGlyphCount(int count) {
+  if (count == glyphCount_) return;
+  glyphCount_ = count;
+  // One dot per glyph: the widget library's speed button will show its glyph strip instead.
+  QPixmap pixmap(kGlyphSide, kGlyphSide);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(count >= 3 ? QColor(200, 30, 30) : QColor(90, 90, 90));
+  for (int i = 0; i < count && i < 3; ++i) painter.drawEllipse(QRectF(0.5 + i * 4, 4, 3.5, 3.5));
+  painter.end();
+  setIcon(QIcon(pixmap));
+}
+
+PageTrio::PageTrio(IRegisterSink& sink, IChannelWriter* writer, const TrioDescription& d,
+                   std::array<QWidget*, 2> parents, const PageTimerFactory& timers)
+    : description_(d) {
+  AdjustmentTrioSpec spec;
+  spec.row = d.row;
+  spec.conversion = ConversionOf(d.conversion);
+  spec.editMin = d.editMin;
+  spec.editMax = d.editMax;
+  for (size_t i = 0; i < d.bars.size() && d.bars[i]; ++i) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parents[i]);
+    bar->setObjectName(QString::fromLatin1(d.bars[i]));
+    bar->setRange(d.barMin, d.barMax);
+    bar->setSingleStep(1);
+    bar->setPageStep(d.largeStep);
+    bars_.push_back(bar);
+  }
+  for (size_t i = 0; i < d.edits.size() && d.edits[i]; ++i) {
+    auto* edit = new QLineEdit(parents[i]);
+    edit->setObjectName(QString::fromLatin1(d.edits[i]));
+    edits_.push_back(edit);
+  }
+  spec.bars = bars_.size();
+  spec.edits = edits_.size();
+  trio_ = std::make_unique<AdjustmentTrio>(sink, spec);
+  if (d.channel != 0 && writer) trio_->SetChannel(*writer, d.channel);
+  if (d.paced && timers) {
+    timer_ = timers();
+    trio_->SetPacing(*timer_);
+  }
+  binder_ = std::make_unique<AdjustmentTrioBinder>(*trio_, bars_, edits_);
+  trio_->Show(uint32_t(d.initialPosition));
+}
+
+PageTrio::~PageTrio() = default;

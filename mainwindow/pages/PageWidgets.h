@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QToolButton>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/pages/TrioDescription.h"
+#include "windows/AdjustmentTrio.h"
+
+class AdjustmentTrioBinder;
+class ILinkTimer;
+class QAbstractButton;
+class QLineEdit;
+class QPalette;
+class QScrollBar;
+class QWidget;
+
+// Makes the timer of a paced trio (a Qt timer in the program, a manual one in tests).
+using PageTimerFactory = std::function<std::unique_ptr<ILinkTimer>()>;
+
+// A colour of the pages' rules (0x00BBGGRR, or one of the system colour sentinels) as the
+// widget shows it.
+QColor PageColor(uint32_t color, const QPalette& palette);
+
+// Sets a control's checked state without it counting as a click.
+void ShowChecked(QAbstractButton* button, bool checked);
+
+// A speed button until the widget library's own exists: a checkable tool button whose glyph
+// count is kept and drawn as that many dots beside the caption.
+class GlyphSpeedButton : public QToolButton {
+ public:
+  explicit GlyphSpeedButton(QWidget* parent = nullptr);
+  int GlyphCount() const { return glyphCount_; }
+  void SetGlyphCount(int count);
+
+ private:
+  int glyphCount_ = 0;
+};
+
+// One adjustment trio with its scroll bars and edits, named as its description says. Bar i
+// and edit i are created on parents[i]; the page places them. The trio starts showing its
+// initial position.
+class PageTrio {
+ public:
+  // writer: the channel pointer, for a per-channel trio. timers: for a paced one.
+  PageTrio(IRegisterSink& sink, IChannelWriter* writer, const TrioDescription& description,
+           std::array<QWidget*, 2> parents, const PageTimerFactory& timers = {});
+  ~PageTrio();
+  PageTrio(const PageTrio&) = delete;
+  PageTrio& operator=(const PageTrio&) = delete;
+
+  AdjustmentTrio& Trio() { return *trio_; }
+  const TrioDescription& Description() const { return description_; }
+  size_t Bars() const { return bars_.size(); }
+  QScrollBar* Bar(size_t i) const { return bars_.at(i); }
+  QLineEdit* Edit(size_t i) const { return edits_.at(i); }
+
+ private:
+  TrioDescription description_;
+  std::unique_ptr<ILinkTimer> timer_;  // outlives the trio's pacer
+  std::unique_ptr<AdjustmentTrio> trio_;
+  std::vector<QScrollBar*> bars_;
+  std::vector<QLineEdit*> edits_;
+  std::unique_ptr<AdjustmentTrioBinder> binder_;  // goes first
+};
