@@ -40,8 +40,8 @@ struct RowTarget {
 };
 const std::array<RowTarget, kVarCount>& Targets() {
   static const std::array<RowTarget, kVarCount> targets = [] {
-    // Filled rather than value-initialised: g++ 12 with optimisation zeroes the elements from
-    // the first one assigned on.
+    // Every row starts without a target (filled explicitly: g++ 12 at -O2 was seen to leave
+    // the value-initialised elements zero here).
     std::array<RowTarget, kVarCount> t;
     t.fill(RowTarget{-1, kNone});
     for (int16_t h = 0; h < kImageHalves; ++h) {
