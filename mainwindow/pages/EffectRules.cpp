@@ -74,7 +74,10 @@ constexpr std::array<FramingMap, kEffectWindowRegisters> kFramingMap = {{
     {FramingProperty::PiPVSIZ, false},
 }};
 
-int32_t FramingValue(EffectWindowRegister reg, int32_t value) { return kFramingMap[reg].mirrored ? 255 - value : value; }
+// A slot value from a file may lie outside the register's range.
+int32_t FramingValue(EffectWindowRegister reg, int32_t value) {
+  return kFramingMap[reg].mirrored ? 255 - std::clamp(value, 0, 255) : value;
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -783,7 +783,7 @@ TEST_F(EffectTest, ThePanelShowsTheGroupsOfTheSlotsType) {
     int type;
     std::vector<int> columns;
     bool mask, closeGroup, framing;
-    std::vector<int> open, close;  // enabled buttons
+    std::vector<int> open, close;  // the values whose choice buttons are enabled
     const char* editors;
   };
   const Case cases[] = {
@@ -795,7 +795,7 @@ TEST_F(EffectTest, ThePanelShowsTheGroupsOfTheSlotsType) {
       {kEffectPip,
        {kCapDuration, kCapWindowWidth, kCapWindowHeight, kCapWindowHPosition, kCapWindowVPosition, kCapPictureWidth,
         kCapPictureHeight, kCapPictureHPosition, kCapPictureVPosition, kCapHolding, kCapBorderOption},
-       true, true, true, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 15}, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 15},
+       true, true, true, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 15}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14},
        "editors 11"},
   };
   for (const Case& c : cases) {
@@ -815,7 +815,8 @@ TEST_F(EffectTest, ThePanelShowsTheGroupsOfTheSlotsType) {
     EXPECT_EQ(panel.closeGroupShown, c.closeGroup);
     for (int n = 0; n < kAnimationChoices; ++n) {
       EXPECT_EQ(panel.openEnabled[size_t(n)], std::count(c.open.begin(), c.open.end(), n) == 1) << n;
-      EXPECT_EQ(panel.closeEnabled[size_t(n)], std::count(c.close.begin(), c.close.end(), n) == 1) << n;
+      // The closing button of a value is the one whose Tag it is.
+      EXPECT_EQ(panel.closeEnabled[size_t(n)], std::count(c.close.begin(), c.close.end(), CloseChoiceTag(n)) == 1) << n;
     }
     const auto frames = framing.Take();
     EXPECT_EQ(frames.front(), "host " + std::to_string(c.framing));
