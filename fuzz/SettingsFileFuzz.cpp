@@ -1,10 +1,13 @@
 // The window settings file and the customization files: any file loads without an
-// exception, and what it left in the program is saved and loaded back unchanged, without a
-// warning.
+// exception; the effect keys and panel take whatever user effects it holds; and what it left
+// in the program is saved and loaded back unchanged, without a warning.
 #include <array>
+#include <map>
 
 #include "fuzz/FuzzFiles.h"
 #include "mainwindow/SettingsFile.h"
+#include "mainwindow/pages/EffectRules.h"
+#include "windows/RegisterSink.h"
 
 namespace {
 
@@ -16,7 +19,7 @@ struct Values {
   std::string ipRemoteAddress;
   tConnectionType conType = CON_NONE;
   std::array<std::vector<std::string>, kNameGroups.size()> names, keptNames;
-  EffectSlotTables slots;
+  EffectSlotTables effectSlots;
   int32_t lumaKeyColor = 0;
 
   // The files hold the user effect slots only.
@@ -25,12 +28,26 @@ struct Values {
                 ipRemoteAddress == o.ipRemoteAddress && conType == o.conType && names == o.names &&
                 keptNames == o.keptNames && lumaKeyColor == o.lumaKeyColor;
     for (size_t slot = kFirstUserEffectSlot; slot <= kLastUserEffectSlot; ++slot) {
-      same = same && slots.EFFNOSCAL[slot] == o.slots.EFFNOSCAL[slot];
+      same = same && effectSlots.EFFNOSCAL[slot] == o.effectSlots.EFFNOSCAL[slot];
       for (const EffectTableName& table : kEffectIntTables)
-        same = same && (slots.*table.table)[slot] == (o.slots.*table.table)[slot];
+        same = same && (effectSlots.*table.table)[slot] == (o.effectSlots.*table.table)[slot];
     }
     return same;
   }
+};
+
+// A device that takes every write and reports what the test sets.
+class Device : public IRegisterSink {
+ public:
+  bool Write(uint16_t, uint32_t) override { return true; }
+  bool Query(uint16_t) override { return true; }
+  uint32_t Value(uint16_t row) const override {
+    const auto it = values.find(row);
+    return it == values.end() ? 0 : it->second;
+  }
+  uint32_t ChannelValue(uint16_t row, uint32_t) const override { return Value(row); }
+
+  std::map<uint16_t, uint32_t> values;
 };
 
 class Program : public SettingsTarget {
@@ -49,8 +66,8 @@ class Program : public SettingsTarget {
   std::string FirstSerialPort() const override { return "/dev/ttyS0"; }
   UserNames& Names() override { return names; }
   void NameLoaded(NameGroup, int, const std::string&) override {}
-  EffectSlotTables& EffectSlots() override { return slots; }
-  void EffectTypeLoaded(int) override {}
+  EffectSlotTables& EffectSlots() override { return effects.EffectSlots(); }
+  void EffectTypeLoaded(int slot) override { effects.EffectTypeLoaded(slot); }
   int32_t LumaKeyColor() const override { return lumaKeyColor; }
   void SetLumaKeyColor(int32_t value) override { lumaKeyColor = value; }
   void NamesApplied() override {}
@@ -65,13 +82,14 @@ class Program : public SettingsTarget {
     conType = type;
     for (NameGroup group : kNameGroups)
       for (int i = 1; i <= NameCount(group); ++i) names.SetBoth(group, i, text);
-    for (const EffectTableName& table : kEffectIntTables) (slots.*table.table).fill(number);
-    slots.EFFNOSCAL.fill(number % 2 != 0);
+    EffectSlotTables& effectSlots = effects.EffectSlots();
+    for (const EffectTableName& table : kEffectIntTables) (effectSlots.*table.table).fill(number);
+    effectSlots.EFFNOSCAL.fill(number % 2 != 0);
     warnings = 0;
   }
 
   Values Snapshot() const {
-    Values v{port, ipLocalPort, ipRemotePort, ipRemoteAddress, conType, {}, {}, slots, lumaKeyColor};
+    Values v{port, ipLocalPort, ipRemotePort, ipRemoteAddress, conType, {}, {}, effects.Slots(), lumaKeyColor};
     for (NameGroup group : kNameGroups)
       for (int i = 1; i <= NameCount(group); ++i) {
         v.names[size_t(group)].push_back(names.Name(group, i));
@@ -84,7 +102,8 @@ class Program : public SettingsTarget {
   int32_t ipLocalPort = 0, ipRemotePort = 0, lumaKeyColor = 0;
   tConnectionType conType = CON_NONE;
   UserNames names;
-  EffectSlotTables slots;
+  Device device;
+  EffectRules effects{device};
   int warnings = 0;
 };
 
@@ -101,6 +120,15 @@ TARNEL_FUZZ_TARGET {
   program.names = UserNames();
   WriteBytes(loaded, AsText(data, size));
   settings.Load(loaded);
+  // Every user key selected, shown and sent as the device's user memory: no slot value a file
+  // holds reaches past a table.
+  program.device.values[detail::RowOf("EFFINDEX")] = 7;
+  for (int slot = kFirstUserEffectSlot; slot <= kLastUserEffectSlot; ++slot) {
+    program.effects.KeyClicked(slot);
+    program.effects.KeyRightReleased(slot);
+    program.effects.KeyMouseMove(slot);
+    program.effects.Tick(true);
+  }
   const Values before = program.Snapshot();
 
   program.warnings = 0;

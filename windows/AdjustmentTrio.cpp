@@ -20,16 +20,24 @@ void AdjustmentTrio::SetPacing(ILinkTimer& timer) {
 
 void AdjustmentTrio::Scroll(size_t bar, int32_t position, bool endOfScroll) {
   if (bar >= dragging_.size() || position < 0) return;
+  if (rule_) {
+    if (!endOfScroll) rule_->Scrolled(bar, position);
+    return;
+  }
   Write(uint32_t(position));
   dragging_[bar] = !endOfScroll;
 }
 
 void AdjustmentTrio::Hold(size_t bar) {
-  if (bar < dragging_.size()) dragging_[bar] = true;
+  if (bar < dragging_.size() && !rule_) dragging_[bar] = true;
 }
 
 void AdjustmentTrio::Enter(size_t edit, std::string_view text) {
   if (edit >= spec_.edits) return;
+  if (rule_) {
+    rule_->Entered(edit, text);
+    return;
+  }
   const std::optional<int32_t> number = ReadDecimal(text, 0);
   if (!number) {
     if (OnRefusal) OnRefusal(DecimalRefusal(text, 0));

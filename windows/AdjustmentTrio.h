@@ -22,6 +22,15 @@ class IAdjustmentView {
   virtual void SetBarPosition(size_t bar, int32_t position) = 0;
 };
 
+// Editors that keep the value somewhere first (the effect slots) take the operator's scrolls
+// and Enter presses themselves; the trio then writes nothing, paces nothing and holds no thumb.
+class IAdjustmentRule {
+ public:
+  virtual ~IAdjustmentRule() = default;
+  virtual void Scrolled(size_t bar, int32_t position) = 0;
+  virtual void Entered(size_t edit, std::string_view text) = 0;
+};
+
 // What a trio adjusts and how it shows it.
 struct AdjustmentTrioSpec {
   uint16_t row = 0;
@@ -51,6 +60,9 @@ class AdjustmentTrio {
   // Writes paced by the echo (one in flight, the rest pending); the timer times the echo.
   void SetPacing(ILinkTimer& timer);
   void SetView(IAdjustmentView* view) { view_ = view; }
+  // Hands scrolls and Enter presses to the rule (null: the trio's own rule). The end of a
+  // scroll is not handed on: every move before it was.
+  void SetRule(IAdjustmentRule* rule) { rule_ = rule; }
   // Text typed that is not a number: the message to show. Nothing is written.
   std::function<void(const std::string& message)> OnRefusal;
 
@@ -85,5 +97,6 @@ class AdjustmentTrio {
   uint32_t channel_ = 0;
   std::unique_ptr<PacedWriter> pacer_;
   IAdjustmentView* view_ = nullptr;
+  IAdjustmentRule* rule_ = nullptr;
   std::vector<bool> dragging_;
 };

@@ -8,6 +8,12 @@ bool ModelRegisterSink::Write(uint16_t row, uint32_t value) {
   return true;
 }
 
+bool ModelRegisterSink::Query(uint16_t row) {
+  if (row >= kVarCount || !model_.SendsWrites()) return false;
+  model_.QueryVar(row);
+  return true;
+}
+
 uint32_t ModelRegisterSink::Value(uint16_t row) const {
   if (row < kVarCount && ChannelSlot[row] >= 0) return model_.ChannelRegisterValue(row, model_.PCHAN());
   return model_.RegisterValue(row);

@@ -11,6 +11,7 @@ class ModelRegisterSink : public IRegisterSink {
 
   // False when the model drops the write: not connected, or in raw mode.
   bool Write(uint16_t row, uint32_t value) override;
+  bool Query(uint16_t row) override;
   uint32_t Value(uint16_t row) const override;
   uint32_t ChannelValue(uint16_t row, uint32_t channel) const override;
 

@@ -12,6 +12,8 @@ class IRegisterSink {
   virtual ~IRegisterSink() = default;
   // Sends the write; false when the link dropped it (not connected, picture transfer).
   virtual bool Write(uint16_t row, uint32_t value) = 0;
+  // Asks the device to report the register; false when the link dropped the query.
+  virtual bool Query(uint16_t row) = 0;
   // The mirror of a register; per-channel registers read the channel the mirror's PCHAN names.
   virtual uint32_t Value(uint16_t row) const = 0;
   // Channel 1..8 of a per-channel register, whatever PCHAN says.

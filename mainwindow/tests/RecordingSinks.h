@@ -7,11 +7,16 @@
 #include "model/VarTable.h"
 #include "windows/RegisterSink.h"
 
-// Register writes as "IASPM=2 AUTOCADM=1", with the mirror the rules read.
+// Register writes as "IASPM=2 AUTOCADM=1" and queries as "EFFECT?", with the mirror the rules
+// read.
 class RecordingSink : public IRegisterSink {
  public:
   bool Write(uint16_t row, uint32_t value) override {
     Append(std::string(VarTable.at(row).property) + "=" + std::to_string(value));
+    return true;
+  }
+  bool Query(uint16_t row) override {
+    Append(std::string(VarTable.at(row).property) + "?");
     return true;
   }
   uint32_t Value(uint16_t row) const override {

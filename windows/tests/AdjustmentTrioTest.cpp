@@ -154,6 +154,45 @@ TEST(AdjustmentTrio, EchoSetsEveryEditAndEveryBarNotBeingDragged) {
   EXPECT_EQ(clockView.barPositions[0], 2000);
 }
 
+// A rule of its own takes the operator's input; the trio writes nothing and holds no thumb.
+TEST(AdjustmentTrio, ARuleTakesScrollsAndEnterInsteadOfWriting) {
+  struct Rule : IAdjustmentRule {
+    void Scrolled(size_t bar, int32_t position) override {
+      calls.push_back("scroll " + std::to_string(bar) + " " + std::to_string(position));
+    }
+    void Entered(size_t edit, std::string_view text) override {
+      calls.push_back("enter " + std::to_string(edit) + " " + std::string(text));
+    }
+    std::vector<std::string> calls;
+  } rule;
+  FakeRegisterSink sink;
+  ManualTimer timer;
+  AdjustmentTrio trio(sink, {.row = kHUEM, .bars = 2, .edits = 1});
+  trio.SetPacing(timer);
+  RecordingView view(2, 1);
+  trio.SetView(&view);
+  trio.SetRule(&rule);
+
+  trio.Hold(0);
+  trio.Scroll(0, 40, false);
+  trio.Scroll(0, 41, false);
+  trio.Scroll(0, 41, true);  // the release
+  trio.Scroll(1, 7, false);  // an arrow step ...
+  trio.Scroll(1, 7, true);   // ... and its end
+  trio.Scroll(0, -1, false);
+  trio.Enter(0, "x9");
+  trio.Enter(1, "9");  // no such edit
+  EXPECT_EQ(rule.calls, (std::vector<std::string>{"scroll 0 40", "scroll 0 41", "scroll 1 7", "enter 0 x9"}));
+  EXPECT_FALSE(trio.Dragging(0));
+  EXPECT_TRUE(sink.Take().empty());
+  EXPECT_EQ(view.barPositions, (std::vector<int32_t>{-1, -1}));
+  EXPECT_EQ(view.editTexts[0], "");
+
+  trio.SetRule(nullptr);  // the trio's own rule again
+  trio.Scroll(0, 12, true);
+  EXPECT_EQ(sink.Take(), (Wire{"12HU"}));
+}
+
 // A page's per-channel audio rows over one channel pointer: a level trio and a paced balance
 // trio per channel, each balance with its own echo timer.
 class AudioRows : public ::testing::Test {

@@ -17,13 +17,18 @@ constexpr uint16_t RowOf(std::string_view property) {
   throw "no such register";
 }
 
-// Records writes as the device receives them ("108VP") and serves a mirror set by the test.
-// While the link is down every write is dropped.
+// Records writes as the device receives them ("108VP"), and queries as the mnemonic alone
+// ("EF"); serves a mirror set by the test. While the link is down everything is dropped.
 class FakeRegisterSink : public IRegisterSink {
  public:
   bool Write(uint16_t row, uint32_t value) override {
     if (!linkUp) return false;
     wire.push_back(std::to_string(value) + std::string(VarTable[row].mnemonic));
+    return true;
+  }
+  bool Query(uint16_t row) override {
+    if (!linkUp) return false;
+    wire.push_back(std::string(VarTable[row].mnemonic));
     return true;
   }
   uint32_t Value(uint16_t row) const override {

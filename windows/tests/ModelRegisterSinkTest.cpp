@@ -32,6 +32,18 @@ TEST_F(ModelSinkTest, WritesOnlyWhatTheModelSends) {
   EXPECT_EQ(serial->sent, (Wire{"108VP", "110VP"}));
 }
 
+TEST_F(ModelSinkTest, QueriesOnlyWhatTheModelSends) {
+  const uint16_t effect = RowOf("EFFECT");
+  EXPECT_FALSE(sink.Query(effect));  // not connected
+  Connect();
+  EXPECT_TRUE(sink.Query(effect));
+  model.SetConMode(MODE_RAW);
+  EXPECT_FALSE(sink.Query(effect));
+  model.SetConMode(MODE_VAR);
+  EXPECT_FALSE(sink.Query(kVarCount));
+  EXPECT_EQ(serial->sent, (Wire{"EF"}));
+}
+
 TEST_F(ModelSinkTest, ReadsTheMirrorAndExplicitChannels) {
   const uint16_t vpos = RowOf("VPOSM");
   const uint16_t alev = RowOf("ALEV");
