@@ -16,3 +16,9 @@ uint32_t ModelRegisterSink::Value(uint16_t row) const {
 uint32_t ModelRegisterSink::ChannelValue(uint16_t row, uint32_t channel) const {
   return model_.ChannelRegisterValue(row, channel);
 }
+
+bool ModelRegisterSink::Query(uint16_t row) {
+  if (row >= kVarCount || !model_.SendsWrites()) return false;
+  model_.QueryVar(row);
+  return true;
+}

@@ -13,6 +13,8 @@ class ModelRegisterSink : public IRegisterSink {
   bool Write(uint16_t row, uint32_t value) override;
   uint32_t Value(uint16_t row) const override;
   uint32_t ChannelValue(uint16_t row, uint32_t channel) const override;
+  // Dropped as writes are: not connected, or in raw mode.
+  bool Query(uint16_t row) override;
 
  private:
   TKTR_417_d& model_;

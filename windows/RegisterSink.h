@@ -16,6 +16,9 @@ class IRegisterSink {
   virtual uint32_t Value(uint16_t row) const = 0;
   // Channel 1..8 of a per-channel register, whatever PCHAN says.
   virtual uint32_t ChannelValue(uint16_t row, uint32_t channel) const = 0;
+  // Asks the device for a register; false when the link dropped the query. A sink that
+  // cannot ask sends nothing.
+  virtual bool Query(uint16_t /*row*/) { return false; }
 };
 
 // Writes of per-channel registers: PCHAN first when the device points elsewhere (the channel

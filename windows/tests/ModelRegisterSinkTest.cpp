@@ -32,6 +32,18 @@ TEST_F(ModelSinkTest, WritesOnlyWhatTheModelSends) {
   EXPECT_EQ(serial->sent, (Wire{"108VP", "110VP"}));
 }
 
+TEST_F(ModelSinkTest, QueriesOnlyWhileWritesWouldGo) {
+  const uint16_t pixels = RowOf("LINFPIXELSIZ");
+  EXPECT_FALSE(sink.Query(pixels));  // not connected
+  Connect();
+  EXPECT_TRUE(sink.Query(pixels));
+  model.SetConMode(MODE_RAW);
+  EXPECT_FALSE(sink.Query(pixels));
+  model.SetConMode(MODE_VAR);
+  EXPECT_FALSE(sink.Query(kVarCount));
+  EXPECT_EQ(serial->sent, (Wire{"Ly"}));
+}
+
 TEST_F(ModelSinkTest, ReadsTheMirrorAndExplicitChannels) {
   const uint16_t vpos = RowOf("VPOSM");
   const uint16_t alev = RowOf("ALEV");
