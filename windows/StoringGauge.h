@@ -14,6 +14,13 @@ class StoringGauge {
   static constexpr const char* kStreamedCaption = "Please Wait .....";
   static constexpr const char* kCaptionPrefix = "Please Wait ..... ";
   static constexpr int kFinishingIntervalMs = 1;
+  // The window: client 500 x 60, the gauge 500 x 33; shown at the main window's left + 252,
+  // top + 413.
+  static constexpr int kClientWidth = 500;
+  static constexpr int kClientHeight = 60;
+  static constexpr int kGaugeHeight = 33;
+  static constexpr int kLeftOfMainWindow = 252;
+  static constexpr int kBelowMainWindowTop = 413;
 
   // Anything shown changed: visibility, caption, maximum or progress.
   std::function<void()> OnChange;
