@@ -1,8 +1,11 @@
 #include "windows/AdjustmentTrio.h"
 
+#include <algorithm>
+
 #include "model/Conversion.h"
 #include "model/DecimalReader.h"
 #include "windows/PacedWriter.h"
+#include "windows/StatusTexts.h"
 
 AdjustmentTrio::AdjustmentTrio(IRegisterSink& sink, const AdjustmentTrioSpec& spec)
     : sink_(sink), spec_(spec), dragging_(spec.bars, false) {}
@@ -18,13 +21,19 @@ void AdjustmentTrio::SetPacing(ILinkTimer& timer) {
   pacer_ = std::make_unique<PacedWriter>([this](uint32_t value) { return WriteNow(value); }, timer);
 }
 
+void AdjustmentTrio::Rechannel(uint32_t channel) {
+  if (channel == channel_) return;
+  if (pacer_) pacer_->LinkDropped();
+  channel_ = channel;
+}
+
 void AdjustmentTrio::Scroll(size_t bar, int32_t position, bool endOfScroll) {
   if (bar >= dragging_.size() || position < 0) return;
   if (rule_) {
     if (!endOfScroll) rule_->Scrolled(bar, position);
     return;
   }
-  Write(uint32_t(position));
+  Write(uint32_t(position / std::max(spec_.barScale, 1)));
   dragging_[bar] = !endOfScroll;
 }
 
@@ -38,9 +47,12 @@ void AdjustmentTrio::Enter(size_t edit, std::string_view text) {
     rule_->Entered(edit, text);
     return;
   }
-  const std::optional<int32_t> number = ReadDecimal(text, 0);
+  const std::optional<int32_t> number = ReadDecimal(text, spec_.places);
   if (!number) {
-    if (OnRefusal) OnRefusal(DecimalRefusal(text, 0));
+    if (spec_.rewriteRefused)
+      Write(CurrentValue());
+    else if (OnRefusal)
+      OnRefusal(DecimalRefusal(text, spec_.places));
     return;
   }
   if (*number < spec_.editMin || *number > spec_.editMax) {
@@ -62,7 +74,7 @@ void AdjustmentTrio::Show(uint32_t value) {
   const std::string text = DisplayText(value);
   for (size_t i = 0; i < spec_.edits; ++i) view_->SetEditText(i, text);
   for (size_t i = 0; i < dragging_.size(); ++i)
-    if (!dragging_[i]) view_->SetBarPosition(i, int32_t(value));
+    if (!dragging_[i]) view_->SetBarPosition(i, int32_t(int64_t(value) * std::max(spec_.barScale, 1)));
 }
 
 void AdjustmentTrio::LinkDropped() {
@@ -70,7 +82,13 @@ void AdjustmentTrio::LinkDropped() {
 }
 
 std::string AdjustmentTrio::DisplayText(uint32_t value) const {
-  return spec_.conversion ? spec_.conversion->PositionDriver(int32_t(value)) : std::to_string(value);
+  if (spec_.conversion) return spec_.conversion->PositionDriver(int32_t(value));
+  if (spec_.places > 0) {
+    double unit = 1;
+    for (int i = 0; i < spec_.places; ++i) unit *= 10;
+    return FormatGeneral(value / unit, spec_.displayDigits, spec_.decimalSeparator);
+  }
+  return std::to_string(value);
 }
 
 void AdjustmentTrio::Write(uint32_t value) {

@@ -38,9 +38,21 @@ struct AdjustmentTrioSpec {
   size_t edits = 1;
   // Display conversion of the edits; null shows the device value itself.
   const TConversion* conversion = nullptr;
-  // What the edits accept, in display units.
+  // What the edits accept, in display units (device units when the edits show places).
   int32_t editMin = 0;
   int32_t editMax = 255;
+  // Bars that run in fractions of a device unit: a bar at p writes p / barScale, and an echo
+  // of v puts the bars at v x barScale.
+  int32_t barScale = 1;
+  // Edits that show the device value as a decimal number of which the device counts
+  // 10^-places units (hundredths of a second: 2): read with that many places, shown with
+  // displayDigits significant digits and the decimal separator.
+  int places = 0;
+  int displayDigits = 2;
+  char decimalSeparator = '.';
+  // Text that is not a number writes the current value again, as an out-of-range number does,
+  // instead of a refusal.
+  bool rewriteRefused = false;
 };
 
 // One register shown by scroll bars and edits. A scroll event writes the bar's position and
@@ -72,6 +84,8 @@ class AdjustmentTrio {
   void Hold(size_t bar);
   // Enter in an edit.
   void Enter(size_t edit, std::string_view text);
+  // Another channel: values still pending for the old one are forgotten, they are not its.
+  void Rechannel(uint32_t channel);
   // The register's echo: shown, and the next paced value released.
   void Echo(uint32_t value);
   // Shows a value without taking it as an echo (initial state, an all-channel report).

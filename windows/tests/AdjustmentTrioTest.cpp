@@ -125,6 +125,55 @@ TEST(AdjustmentTrio, EnterWritesInRangeRestoresOutOfRangeAndRefusesText) {
   }
 }
 
+TEST(AdjustmentTrio, ScaledBarsAndDecimalEdits) {
+  const uint16_t trans = RowOf("LTRANS1M");
+  const uint16_t fade = RowOf("LLOGODUR");
+  FakeRegisterSink sink;
+  sink.values[trans] = 9;
+  sink.values[fade] = 120;
+
+  // A bar in tenths of the device unit.
+  AdjustmentTrio transparency(sink, {.row = trans, .editMin = 0, .editMax = 15, .barScale = 10});
+  RecordingView transparencyView(1, 1);
+  transparency.SetView(&transparencyView);
+  transparency.Scroll(0, 149, true);
+  transparency.Scroll(0, 5, true);
+  transparency.Enter(0, "15");
+  transparency.Enter(0, "16");
+  EXPECT_EQ(sink.Take(), (Wire{"14TL", "0TL", "15TL", "9TL"}));
+  transparency.Echo(12);
+  EXPECT_EQ(transparencyView.barPositions[0], 120);
+  EXPECT_EQ(transparencyView.editTexts[0], "12");
+
+  // Hundredths read and shown as seconds; text that is not a number is rewritten, not refused.
+  AdjustmentTrio seconds(sink, {.row = fade, .editMin = 15, .editMax = 255, .places = 2, .decimalSeparator = ',',
+                                .rewriteRefused = true});
+  RecordingView secondsView(1, 1);
+  seconds.SetView(&secondsView);
+  bool refused = false;
+  seconds.OnRefusal = [&](const std::string&) { refused = true; };
+  const struct {
+    const char* text;
+    Wire wire;
+  } entries[] = {{"1.5", {"150Ld"}}, {"1,5", {"150Ld"}}, {"0.15", {"15Ld"}}, {"2.55", {"255Ld"}},
+                 {"0.1", {"120Ld"}}, {"2.56", {"120Ld"}}, {"3", {"120Ld"}},   {"x", {"120Ld"}},
+                 {"0.155", {"120Ld"}}};
+  for (const auto& e : entries) {
+    seconds.Enter(0, e.text);
+    EXPECT_EQ(sink.Take(), e.wire) << e.text;
+  }
+  EXPECT_FALSE(refused);
+  const struct {
+    uint32_t value;
+    const char* text;
+  } shown[] = {{150, "1,5"}, {15, "0,15"}, {100, "1"}, {120, "1,2"}};
+  for (const auto& e : shown) {
+    seconds.Echo(e.value);
+    EXPECT_EQ(secondsView.editTexts[0], e.text) << e.value;
+    EXPECT_EQ(secondsView.barPositions[0], int32_t(e.value));
+  }
+}
+
 TEST(AdjustmentTrio, EchoSetsEveryEditAndEveryBarNotBeingDragged) {
   FakeRegisterSink sink;
   AdjustmentTrio trio(sink, {.row = kVPOSM, .bars = 2, .edits = 2, .conversion = &kConversion1,

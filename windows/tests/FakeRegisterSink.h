@@ -26,6 +26,7 @@ class FakeRegisterSink : public IRegisterSink {
     wire.push_back(std::to_string(value) + std::string(VarTable[row].mnemonic));
     return true;
   }
+  // A query as the device receives it: the mnemonic alone ("Ly").
   bool Query(uint16_t row) override {
     if (!linkUp) return false;
     wire.push_back(std::string(VarTable[row].mnemonic));
