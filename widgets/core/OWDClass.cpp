@@ -14,6 +14,7 @@
 
 #include "common/QtLinkTimer.h"
 #include "widgets/core/OWDText.h"
+#include "widgets/core/OWDWndProcComponent.h"
 
 namespace {
 
@@ -418,17 +419,22 @@ void TOWDApplication::NotifyFormsThemeChanged() {
 
 namespace {
 int scopeCount = 0;
-}
+TOWDXPThemeManager* theThemeManager = nullptr;
+}  // namespace
 
 TOWDApplication* OWDApplication() { return theApplication; }
+TOWDXPThemeManager* OWDThemeManager() { return theThemeManager; }
 
 OWDLibraryScope::OWDLibraryScope(TOWDApplication::Options options) {
   if (scopeCount++ > 0) return;
   theApplication = new TOWDApplication(std::move(options));
+  theThemeManager = new TOWDXPThemeManager();
 }
 
 OWDLibraryScope::~OWDLibraryScope() {
   if (--scopeCount > 0) return;
+  delete theThemeManager;
+  theThemeManager = nullptr;
   delete theApplication;
   theApplication = nullptr;
 }

@@ -48,8 +48,12 @@ class FakeThemeLayer : public IOWDThemeLayer {
   bool libraryAvailable = true;
   bool stylesActive = true;
   std::vector<uint32_t> properties;
+  mutable int libraryQueries = 0;
 
-  bool ThemeLibraryAvailable() const override { return libraryAvailable; }
+  bool ThemeLibraryAvailable() const override {
+    ++libraryQueries;
+    return libraryAvailable;
+  }
   bool VisualStylesActive() const override { return stylesActive; }
   void SetThemeAppProperties(uint32_t flags) override { properties.push_back(flags); }
 };
