@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "common/QtLinkTimer.h"
+#include "widgets/core/OWDLists.h"
 #include "widgets/core/OWDText.h"
 #include "widgets/core/OWDWndProcComponent.h"
 
@@ -429,10 +430,13 @@ OWDLibraryScope::OWDLibraryScope(TOWDApplication::Options options) {
   if (scopeCount++ > 0) return;
   theApplication = new TOWDApplication(std::move(options));
   theThemeManager = new TOWDXPThemeManager();
+  OWDSetDefaultContainer(new TOWDContainer());
 }
 
 OWDLibraryScope::~OWDLibraryScope() {
   if (--scopeCount > 0) return;
+  delete OWDDefaultContainer();
+  OWDSetDefaultContainer(nullptr);
   delete theThemeManager;
   theThemeManager = nullptr;
   delete theApplication;
