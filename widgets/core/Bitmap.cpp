@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "widgets/core/OWDError.h"
@@ -333,6 +334,16 @@ void Bitmap::LoadFromBmp(const QByteArray& bytes) {
     throw EOWDError(kInvalidBitmap);
   const int headerBits = Get32(bytes, 14) == 12 ? uchar(bytes[24]) | uchar(bytes[25]) << 8
                                                  : uchar(bytes[28]) | uchar(bytes[29]) << 8;
+  // Uncompressed pixels must all be in the bytes: a header alone never sizes the picture.
+  const bool core = Get32(bytes, 14) == 12;
+  const uint32_t compression = core ? 0 : Get32(bytes, 30);
+  if (compression == 0 || compression == 3) {
+    const int64_t width = core ? int64_t(Get32(bytes, 18) & 0xFFFF) : int64_t(int32_t(Get32(bytes, 18)));
+    const int64_t height = core ? int64_t(Get32(bytes, 18) >> 16) : int64_t(int32_t(Get32(bytes, 22)));
+    const int64_t rowBytes = (std::abs(width) * headerBits + 31) / 32 * 4;
+    const int64_t offset = Get32(bytes, 10);
+    if (offset > bytes.size() || rowBytes * std::abs(height) > bytes.size() - offset) throw EOWDError(kInvalidBitmap);
+  }
   QImage loaded;
   if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull()) throw EOWDError(kInvalidBitmap);
   int depth = headerBits;

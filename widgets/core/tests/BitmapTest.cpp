@@ -148,7 +148,12 @@ TEST(BitmapRecords, DamagedRecordsLeaveTheBitmap) {
   QByteArray badHeader = BuildBmpImage(Small(), 0);
   badHeader[14] = 5;  // info size
   badHeader.prepend(Q({uint8_t(badHeader.size()), 0, 0, 0}));
+  // A header promising far more rows than the bytes hold.
+  QByteArray tall = BuildBmpImage(Small(), 0);
+  tall[22] = 0x02, tall[23] = 0x00, tall[24] = char(0xFE), tall[25] = char(0xFF);
+  tall.prepend(Q({uint8_t(tall.size()), 0, 0, 0}));
   const std::pair<QByteArray, bool> cases[] = {
+      {tall, false},
       {notBmp, false},
       {truncated, false},
       {badHeader, false},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "widgets/core/OWDGlyph.h"
@@ -125,6 +126,43 @@ TEST(TOWDGlyph, DrawsTheStateImageMasked) {
   EXPECT_EQ(glyph, (Rect{0, 0, 8, 8}));
   EXPECT_EQ(draw_test::Px(img, 4, 4), RGB(0, 0, 160));
   EXPECT_EQ(draw_test::Px(img, 0, 0), clWhite) << "the transparent colour stays out";
+}
+
+}  // namespace
+
+namespace {
+
+// The nine state images of one glyph and an image-list strip drawn plain and with both
+// dithers, saved enlarged when TARNEL_GLYPH_SHEET names a file.
+TEST(GlyphSheet, NineStatesAndDithers) {
+  const char* path = std::getenv("TARNEL_GLYPH_SHEET");
+  if (!path) GTEST_SKIP() << "set TARNEL_GLYPH_SHEET to a PNG path to look at the sheet";
+  QImage sheet = draw_test::White(9 * 20 + 4, 3 * 20 + 4);
+  Canvas c(sheet);
+  Bitmap bitmap(16, 16, 24);
+  bitmap.Fill(qRgb(255, 0, 255));
+  for (int y = 2; y < 14; ++y)
+    for (int x = 2; x < 14; ++x) bitmap.SetPixel(x, y, (x + y) % 7 ? qRgb(0, 0, 160) : qRgb(255, 200, 0));
+  for (int style = 0; style < 2; ++style) {
+    TOWDGlyph g;
+    g.SetButtonStyle(style ? ubsNavigator : ubsWin31);
+    g.SetBitmap(bitmap);
+    for (int s = 0; s < 9; ++s) {
+      Rect text, glyph;
+      g.Draw(c, QString(), {2 + s * 20, 2 + style * 20, 22 + s * 20, 22 + style * 20}, s, 0, 0, nullptr, false, nullptr,
+             text, glyph);
+    }
+  }
+  TOWDImageListItem strip;
+  strip.SetMasked(true);
+  strip.AddMasked(bitmap, clFuchsia);
+  strip.BlendColor = clRed;
+  c.Unlock();
+  strip.Draw(c, 2, 42, 0, 0);
+  strip.Draw(c, 22, 42, 0, 1);
+  strip.BlendColor = clNone;
+  strip.Draw(c, 42, 42, 0, 0);
+  EXPECT_TRUE(sheet.scaled(sheet.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path));
 }
 
 }  // namespace
