@@ -342,7 +342,9 @@ void Bitmap::LoadFromBmp(const QByteArray& bytes) {
     const int64_t height = core ? int64_t(Get32(bytes, 18) >> 16) : int64_t(int32_t(Get32(bytes, 22)));
     const int64_t rowBytes = (std::abs(width) * headerBits + 31) / 32 * 4;
     const int64_t offset = Get32(bytes, 10);
-    if (offset > bytes.size() || rowBytes * std::abs(height) > bytes.size() - offset) throw EOWDError(kInvalidBitmap);
+    // Divided, not multiplied: any header fits in 64 bits this way.
+    if (offset > bytes.size() || (height != 0 && rowBytes > (bytes.size() - offset) / std::abs(height)))
+      throw EOWDError(kInvalidBitmap);
   }
   QImage loaded;
   if (!loaded.loadFromData(bytes, "BMP") || loaded.isNull()) throw EOWDError(kInvalidBitmap);
