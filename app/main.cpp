@@ -6,6 +6,7 @@
 #include "mainwindow/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/VersionInfo.h"
+#include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(defaultHandler);
   for (const QString& line : heldBack) std::fprintf(stderr, "%s\n", qPrintable(line));
   heldBack.clear();
+  const OWDLibraryScope widgetLibrary;
 
   OWDRegisterVersionInfo(ProgramVersionRecord());
 

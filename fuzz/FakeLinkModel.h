@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/KTR417d.h"
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "model/tests/FakeLinks.h"
 
 // A model on fake transports and hand-driven timers.

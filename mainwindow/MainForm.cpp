@@ -28,6 +28,7 @@
 #include "mainwindow/pages/SwitcherPage.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
+#include "widgets/core/OWDGlobalHotKey.h"
 #include "windows/LookupUtils.h"
 #include "windows/SmallCombo.h"
 #include "tarnel_version.h"
@@ -241,10 +242,17 @@ void TForm_Main_Zorvane::InitMainForm() {
   for (const auto& port : comList_) dialog.AddSerialPort(port);
   dialog.OnChange = [this](TConTypeCfgForm&) { ShowCommunicationStatus(); };
 
-  // The service window's gesture: Ctrl+Insert anywhere in the program.
-  auto* hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), this);
-  hotKey->setContext(Qt::ApplicationShortcut);
-  connect(hotKey, &QShortcut::activated, this, [this] { DebugHotKeyPressed(); });
+  // The service window's gesture: Ctrl+Insert anywhere on the desktop, or anywhere in the
+  // program where no global key can be had.
+  auto* debugHotKey = new TOWDGlobalHotKey(this);
+  debugHotKey->SetActive(true);
+  debugHotKey->SetHotKey(0x402D);
+  debugHotKey->OnKeyDown = [this](Persistent*, uint16_t&, TShiftState) { DebugHotKeyPressed(); };
+  if (!debugHotKey->Registered()) {
+    auto* hotKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), this);
+    hotKey->setContext(Qt::ApplicationShortcut);
+    connect(hotKey, &QShortcut::activated, this, [this] { DebugHotKeyPressed(); });
+  }
 
   windows_.Form_Settings->AdoptPages(PageControl1);
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <charconv>
 
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "model/TextFile.h"
 
 namespace {

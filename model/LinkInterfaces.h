@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/LinkTimer.h"
+
 // The pieces the device model drives to reach the device. The model owns one of each;
 // the real ones sit on the serial line and sockets, tests give recording fakes.
 
@@ -19,19 +21,6 @@ class EComError : public std::runtime_error {
 
  private:
   std::string reason_;
-};
-
-// A timer of the model (the supervisor, the configuration replay): a tick every interval
-// while enabled.
-class ILinkTimer {
- public:
-  virtual ~ILinkTimer() = default;
-  virtual void SetOnTick(std::function<void()> onTick) = 0;
-  virtual void SetInterval(int ms) = 0;
-  virtual int Interval() const = 0;
-  // Enabling starts a full interval from now.
-  virtual void SetEnabled(bool enabled) = 0;
-  virtual bool Enabled() const = 0;
 };
 
 // The serial port as the model uses it.

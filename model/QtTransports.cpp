@@ -10,26 +10,6 @@ namespace {
 constexpr qint64 kReadBlock = 8192;
 }
 
-QtLinkTimer::QtLinkTimer(double timeScale) : timeScale_(timeScale) {
-  timer_.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-    if (onTick_) onTick_();
-  });
-}
-
-void QtLinkTimer::SetInterval(int ms) {
-  interval_ = ms;
-  timer_.setInterval(int(std::lround(ms * timeScale_)));
-}
-
-void QtLinkTimer::SetEnabled(bool enabled) {
-  // Enabling a running timer leaves it running from its last start.
-  if (!enabled)
-    timer_.stop();
-  else if (!timer_.isActive())
-    timer_.start();
-}
-
 UdpSocketLink::UdpSocketLink() {
   QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] { ReadPending(); });
 }

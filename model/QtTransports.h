@@ -4,25 +4,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include "common/QtLinkTimer.h"
 #include "model/LinkInterfaces.h"
-
-// A model timer on the Qt event loop. A time scale below 1 runs the model's timers
-// faster, for simulations and tests.
-class QtLinkTimer : public ILinkTimer {
- public:
-  explicit QtLinkTimer(double timeScale = 1.0);
-  void SetOnTick(std::function<void()> onTick) override { onTick_ = std::move(onTick); }
-  void SetInterval(int ms) override;
-  int Interval() const override { return interval_; }
-  void SetEnabled(bool enabled) override;
-  bool Enabled() const override { return timer_.isActive(); }
-
- private:
-  QTimer timer_;
-  std::function<void()> onTick_;
-  double timeScale_;
-  int interval_ = 0;
-};
 
 // The UDP socket: bound to the local port on all IPv4 interfaces while active.
 class UdpSocketLink : public IUdpLink {

@@ -9,7 +9,7 @@
 
 #include "mainwindow/UserNames.h"
 #include "mainwindow/tests/TempFolder.h"
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "windows/AdjustmentTrio.h"
 #include "windows/ChannelPointer.h"
 #include "windows/DoubleLogoHost.h"

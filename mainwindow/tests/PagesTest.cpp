@@ -23,7 +23,7 @@
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "mainwindow/tests/RecordingSinks.h"
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/SmallCombo.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/KTR417d.h"
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "model/tests/FakeLinks.h"
 
 inline void PrintTo(const TransportFailure& f, std::ostream* os) {

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "widgets/core/OWDError.h"
@@ -360,6 +361,17 @@ void Bitmap::LoadFromBmp(const QByteArray& bytes) {
   // uninitialised.
   const uint32_t compression = fullHeader ? Get32(bytes, 30) : 0;
   if (compression == 1 || compression == 2) throw EOWDError(kInvalidBitmap);
+  // Uncompressed pixels must all be in the bytes: a header alone never sizes the picture.
+  if (compression == 0 || compression == 3) {
+    const bool core = !fullHeader;
+    const int64_t width = core ? int64_t(Get32(bytes, 18) & 0xFFFF) : int64_t(int32_t(Get32(bytes, 18)));
+    const int64_t height = core ? int64_t(Get32(bytes, 18) >> 16) : int64_t(int32_t(Get32(bytes, 22)));
+    const int64_t rowBytes = (std::abs(width) * headerBits + 31) / 32 * 4;
+    const int64_t offset = Get32(bytes, 10);
+    // Divided, not multiplied: any header fits in 64 bits this way.
+    if (offset > bytes.size() || (height != 0 && rowBytes > (bytes.size() - offset) / std::abs(height)))
+      throw EOWDError(kInvalidBitmap);
+  }
   WholeReads device(bytes);
   QImageReader reader(&device, "BMP");
   QImage loaded;

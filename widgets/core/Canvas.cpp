@@ -15,6 +15,7 @@
 
 #include "common/Rounding.h"
 #include "widgets/core/Bitmap.h"
+#include "widgets/core/OWDClass.h"
 
 namespace {
 
@@ -965,21 +966,9 @@ QImage* ImageCanvas::BeginPaint() {
 // ---- pattern bitmap ----
 
 const Bitmap& GetPatternBitmap(TColor color) {
-  static Bitmap pattern;
-  static TColor last = clNone;
-  if (pattern.Empty()) {
-    pattern = Bitmap(8, 8, 24);
-    pattern.Fill(kWhite);
-    last = clNone;
-  }
-  if (color != last) {
-    pattern.Fill(kWhite);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x)
-        if ((x + y) % 2) pattern.SetPixel(x, y, ToQRgb(color));
-    last = color;
-  }
-  return pattern;
+  if (TOWDApplication* app = OWDApplication()) return app->GetPatternBitmap(color);
+  static OWDPatternBitmap pattern;
+  return pattern.Get(color);
 }
 
 // ---- themes ----

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "common/Rounding.h"
+#include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDProcs.h"
 
 namespace {
@@ -192,10 +193,16 @@ void OWDInitBitmap(Bitmap* bitmap, const Rect& r, TColor color) {
 }
 
 bool OWDPaletteOption() {
+  if (TOWDApplication* app = OWDApplication()) return app->OptionsByte() & TOWDApplication::kOptionPalette;
   return paletteOption;
 }
 
 void OWDSetPaletteOption(bool on) {
+  if (TOWDApplication* app = OWDApplication()) {
+    const uint8_t rest = app->OptionsByte() & uint8_t(~TOWDApplication::kOptionPalette);
+    app->SetOptionsByte(uint8_t(rest | (on ? TOWDApplication::kOptionPalette : 0)));
+    return;
+  }
   paletteOption = on;
 }
 

@@ -32,6 +32,8 @@ uint8_t GetScreenColorDepth();
 // System metrics by their Windows index, from one table matching a plain title bar at
 // 96 dpi; 0 for an index the table lacks.
 int OWDGetSystemMetrics(int index);
+// One cell of the system's check-box glyph bitmap at 96 dpi.
+inline constexpr int kCheckBoxGlyphWidth = 13, kCheckBoxGlyphHeight = 13;
 int OWDCaptionButtonWidth();
 int OWDCaptionHeight();
 int OWDFixedFrameWidth();

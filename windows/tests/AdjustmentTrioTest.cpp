@@ -6,7 +6,7 @@
 
 #include "FakeRegisterSink.h"
 #include "model/Conversion.h"
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "windows/AdjustmentTrio.h"
 #include "windows/ChannelPointer.h"
 

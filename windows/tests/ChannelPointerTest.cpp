@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FakeRegisterSink.h"
-#include "model/ManualTimer.h"
+#include "common/ManualTimer.h"
 #include "windows/ChannelPointer.h"
 
 namespace {

@@ -153,7 +153,12 @@ TEST(BitmapRecords, DamagedRecordsLeaveTheBitmap) {
   QByteArray runLength = BuildBmpImage(Small(), 256);
   runLength[30] = 1;  // compression: RLE8
   runLength.prepend(Q({uint8_t(runLength.size()), uint8_t(runLength.size() >> 8), 0, 0}));
+  // A header promising far more rows than the bytes hold.
+  QByteArray tall = BuildBmpImage(Small(), 0);
+  tall[22] = 0x02, tall[23] = 0x00, tall[24] = char(0xFE), tall[25] = char(0xFF);
+  tall.prepend(Q({uint8_t(tall.size()), 0, 0, 0}));
   const std::pair<QByteArray, bool> cases[] = {
+      {tall, false},
       {notBmp, false},
       {truncated, false},
       {badHeader, false},

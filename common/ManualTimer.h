@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "model/LinkInterfaces.h"
+#include "common/LinkTimer.h"
 
-// A model timer with no clock of its own: Fire() runs one tick. Used where no event
+// A timer with no clock of its own: Fire() runs one tick. Used where no event
 // loop drives the model (tests, tools) and as the model's timers until real ones are given.
 class ManualTimer : public ILinkTimer {
  public:
