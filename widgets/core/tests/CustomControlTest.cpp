@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "widgets/core/Bitmap.h"
+#include "widgets/core/OWDControl.h"
+#include "widgets/core/OWDCustomControl.h"
+
+namespace {
+
+class Probe : public TOWDCustomControl {
+ public:
+  using TOWDCustomControl::TOWDCustomControl;
+  int ring = 0;
+  int stateChanges = 0;
+  bool readOnly = false;
+  int RingWidth() const override { return ring; }
+  void StateChanged() override {
+    ++stateChanges;
+    TOWDCustomControl::StateChanged();
+  }
+  bool IsReadOnlyState() const override { return readOnly; }
+  using TOWDCustomControl::updateCount_;
+};
+
+// A provider whose picture pixel (x, y) is RGB(x, y, 7).
+class Picture : public Probe {
+ public:
+  explicit Picture(QWidget* parent) : Probe(parent), picture(100, 100) {
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) picture.Canvas().SetPixel(x, y, RGB(x, y, 7));
+  }
+  Bitmap picture;
+  Bitmap* GetBackgroundBitmap() override { return &picture; }
+  bool HasBackgroundProvider() override { return true; }
+};
+
+class Windowless : public TOWDControl {
+ public:
+  using TOWDControl::TOWDControl;
+  bool IsTransparent() override { return true; }
+};
+
+TEST(OWDCustomControl, Defaults) {
+  Probe c;
+  EXPECT_EQ(c.Width(), 100);
+  EXPECT_EQ(c.Height(), 40);
+  EXPECT_FALSE(c.TabStop());
+  EXPECT_TRUE(c.GetCtlXP());
+  EXPECT_EQ(c.SizingBorder(), 4);
+  EXPECT_TRUE(c.BringToFront());
+  EXPECT_FALSE(c.BackFX().IsActive());
+  EXPECT_FALSE(c.Flat());
+  EXPECT_FALSE(c.Transparent());
+  EXPECT_TRUE(c.ControlStyle() & csOpaque);
+  EXPECT_EQ(c.ThemeClassName(), "EDIT");
+}
+
+TEST(OWDCustomControl, SettersCompareFirst) {
+  Probe c;
+  c.SetTransparent(true);
+  EXPECT_FALSE(c.ControlStyle() & csOpaque);
+  EXPECT_FALSE(c.testAttribute(Qt::WA_OpaquePaintEvent));
+  c.SetTransparent(false);
+  EXPECT_TRUE(c.testAttribute(Qt::WA_OpaquePaintEvent));
+  c.SetImageIndex(3);
+  c.SetImageIndex(-1);
+  EXPECT_EQ(c.ImageIndex(), 3);
+  c.SetListIndex(2);
+  c.SetListIndex(-1);
+  EXPECT_EQ(c.ListIndex(), 2);
+  EXPECT_EQ(c.stateChanges, 0);
+}
+
+TEST(OWDCustomControl, EndUpdate) {
+  struct Case {
+    int count;
+    bool repaint;
+    int after, stateChanges;
+  } cases[] = {{0, false, 0, 0}, {0, true, 0, 1}, {1, true, 0, 1}, {1, false, 0, 0}, {2, true, 1, 0}};
+  for (const Case& k : cases) {
+    Probe c;
+    c.updateCount_ = k.count;
+    c.EndUpdate(k.repaint);
+    EXPECT_EQ(c.updateCount_, k.after) << k.count << k.repaint;
+    EXPECT_EQ(c.stateChanges, k.stateChanges) << k.count << k.repaint;
+  }
+  Probe c;
+  c.BeginUpdate();
+  EXPECT_TRUE(c.IsUpdating());
+}
+
+TEST(OWDCustomControl, GetControlAnswersNilOutsideTheRange) {
+  Probe p;
+  Probe a(&p);
+  Windowless b(&p);
+  EXPECT_EQ(p.GetControlCount(), 2);
+  EXPECT_NE(p.GetControl(0), nullptr);
+  EXPECT_NE(p.GetControl(1), nullptr);
+  EXPECT_EQ(p.GetControl(2), nullptr);
+  EXPECT_EQ(p.GetControl(-1), nullptr);
+}
+
+TEST(OWDCustomControl, ThemePartStateLastConditionWins) {
+  Probe c;
+  EXPECT_EQ(c.GetThemePartState().className, "EDIT");
+  EXPECT_EQ(c.GetThemePartState().part, 1);
+  EXPECT_EQ(c.GetThemePartState().state, 1);
+  c.readOnly = true;
+  EXPECT_EQ(c.GetThemePartState().state, 6);
+  c.SetEnabled(false);
+  EXPECT_EQ(c.GetThemePartState().state, 4);
+}
+
+TEST(OWDCustomControl, BackgroundOffsetsFollowPositionsAndRings) {
+  QWidget window;
+  Picture back(&window);
+  back.SetBounds(0, 0, 100, 100);
+  Probe c(&back);
+  c.ring = 2;
+  c.SetBounds(10, 20, 50, 50);
+  QPoint p(0, 0);
+  c.GetBackgroundOffset(p);
+  EXPECT_EQ(p, QPoint(2, 2));  // opaque: no provider, only the ring
+  c.SetTransparent(true);
+  ASSERT_TRUE(c.HasBackgroundProvider());
+  p = {0, 0};
+  c.GetBackgroundOffset(p);
+  EXPECT_EQ(p, QPoint(12, 22));
+  Windowless w(&c);
+  w.SetBounds(5, 5, 10, 10);
+  p = {0, 0};
+  w.GetBackgroundOffset(p);
+  EXPECT_EQ(p, QPoint(17, 27));
+  QImage image(10, 10, QImage::Format_RGB32);
+  Canvas canvas(image);
+  w.DrawParentBackground(canvas, {0, 0, 10, 10}, 0, {0, 0});
+  EXPECT_EQ(FromQRgb(image.pixel(0, 0)), RGB(17, 27, 7));
+}
+
+// Records the focus events of the controls of a window in order.
+struct FocusFixture {
+  QWidget window;
+  Probe a{&window}, b{&window}, c{&window};
+  std::vector<std::string> log;
+  FocusFixture() {
+    window.resize(400, 200);
+    int x = 0;
+    for (auto [p, n] : {std::pair{&a, "A"}, {&b, "B"}, {&c, "C"}}) {
+      p->SetTabStop(true);
+      p->SetBounds(x, 0, 100, 40);
+      x += 110;
+      std::string name = n;
+      p->OnEnter = [this, name](Persistent*) { log.push_back(name + ".OnEnter"); };
+      p->OnExit = [this, name](Persistent*) { log.push_back(name + ".OnExit"); };
+      p->OnAfterEnter = [this, name](Persistent*) { log.push_back(name + ".OnAfterEnter"); };
+      p->OnAfterExit = [this, name](Persistent*) { log.push_back(name + ".OnAfterExit"); };
+    }
+    window.show();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    a.setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    log.clear();
+  }
+};
+
+TEST(OWDCustomControl, FocusEventsThenQueuedAfterEvents) {
+  FocusFixture f;
+  QTest::keyClick(&f.a, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"A.OnExit", "B.OnEnter", "A.OnAfterExit", "B.OnAfterEnter"}));
+}
+
+TEST(OWDCustomControl, FocusMovedOnInsideOnEnter) {
+  FocusFixture f;
+  f.b.OnEnter = [&](Persistent*) {
+    f.log.push_back("B.OnEnter");
+    f.c.SetFocus();
+  };
+  f.b.SetFlat(true);
+  QTest::keyClick(&f.a, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"A.OnExit", "B.OnEnter", "B.OnExit", "C.OnEnter", "A.OnAfterExit",
+                                             "B.OnAfterExit", "C.OnAfterEnter", "B.OnAfterEnter"}));
+  EXPECT_FALSE(f.b.FocusedState());
+  EXPECT_TRUE(f.c.FocusedState());
+}
+
+TEST(OWDCustomControl, DestroyedControlNeverFiresItsQueuedAfterEvent) {
+  FocusFixture f;
+  auto* d = new Probe(&f.window);
+  d->SetTabStop(true);
+  bool fired = false;
+  d->OnAfterEnter = [&](Persistent*) { fired = true; };
+  d->show();
+  d->SetFocus();
+  delete d;
+  QApplication::processEvents();
+  EXPECT_FALSE(fired);
+}
+
+}  // namespace
