@@ -204,3 +204,42 @@ TEST(OWDCustomControl, DestroyedControlNeverFiresItsQueuedAfterEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class Child>
+std::vector<std::string> PointerSequence(bool& parentAboveOnChild) {
+  std::vector<std::string> log;
+  QWidget window;
+  window.resize(300, 200);
+  Probe p(&window);
+  p.SetBounds(50, 50, 150, 100);
+  Child c(&p);
+  c.SetBounds(20, 20, 40, 30);
+  p.OnMouseEnter = [&](Persistent*) { log.push_back("P.OnMouseEnter"); };
+  p.OnMouseExit = [&](Persistent*) { log.push_back("P.OnMouseExit"); };
+  c.OnMouseEnter = [&](Persistent*) { log.push_back("C.OnMouseEnter"); };
+  c.OnMouseExit = [&](Persistent*) { log.push_back("C.OnMouseExit"); };
+  window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseMove(&window, QPoint(10, 10));
+  QTest::mouseMove(&window, QPoint(55, 55));
+  QTest::mouseMove(&window, QPoint(75, 75));
+  parentAboveOnChild = p.IsMouseAbove();
+  QTest::mouseMove(&window, QPoint(55, 55));
+  QTest::mouseMove(&window, QPoint(10, 10));
+  EXPECT_FALSE(p.IsMouseAbove());
+  return log;
+}
+
+TEST(OWDCustomControl, PointerEnterAndExitAcrossAChild) {
+  const std::vector<std::string> expected{"P.OnMouseEnter", "C.OnMouseEnter", "C.OnMouseExit", "P.OnMouseExit"};
+  bool above = false;
+  EXPECT_EQ(PointerSequence<Probe>(above), expected);
+  EXPECT_TRUE(above);
+  above = false;
+  EXPECT_EQ(PointerSequence<Windowless>(above), expected);
+  EXPECT_TRUE(above);
+}
+
+}  // namespace
