@@ -4,12 +4,15 @@
 #include <QFocusEvent>
 
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDImageList.h"
+#include "widgets/core/OWDLists.h"
 #include "widgets/core/OWDControl.h"
 #include "widgets/core/OWDTheme.h"
 
 TOWDCustomControl::TOWDCustomControl(QWidget* parent)
     : WinControl(parent), backFX_(std::make_unique<TOWDBitmapEffectObject>()) {
   backFX_->OnChange = [this](Persistent*) { StateChanged(); };
+  imageLink_.OnChange = [this](Persistent*) { ImageListChanged(); };
   SetControlStyle(ControlStyle() | csOpaque);
   SetBounds(Left(), Top(), 100, 40);
 }
@@ -17,6 +20,43 @@ TOWDCustomControl::TOWDCustomControl(QWidget* parent)
 TOWDCustomControl::~TOWDCustomControl() {
   AsComponent()->Destroying();
   backFX_->OnChange = nullptr;
+  if (imageList_) {
+    imageList_->UnRegisterChanges(&imageLink_);
+    imageList_->RemoveFreeNotification(AsComponent());
+  }
+}
+
+void TOWDCustomControl::SetImageList(TOWDCustomImageList* list) {
+  if (imageList_ == list) return;
+  if (imageList_) {
+    imageList_->UnRegisterChanges(&imageLink_);
+    imageList_->RemoveFreeNotification(AsComponent());
+  }
+  imageList_ = list;
+  if (list) {
+    list->RegisterChanges(&imageLink_);
+    list->FreeNotification(AsComponent());
+  }
+  ImageListChanged();
+}
+
+bool TOWDCustomControl::IsImageMissing() const {
+  return !imageList_ || !imageList_->IsValidImage(listIndex_, imageIndex_);
+}
+
+void TOWDCustomControl::Loaded() {
+  WinControl::Loaded();
+  if (imageList_ && OWDIsDefaultList(imageList_)) ImageListChanged();
+}
+
+void TOWDCustomControl::Notification(Component* component, Component::Operation operation) {
+  WinControl::Notification(component, operation);
+  if (operation != Component::Operation::Remove) return;
+  if (component == imageList_) {
+    // The list is going: drop it without calling into it.
+    imageList_ = nullptr;
+    ImageListChanged();
+  }
 }
 
 void TOWDCustomControl::SetFlat(bool on) {
@@ -46,11 +86,13 @@ void TOWDCustomControl::SetCtlXP(bool on) {
 void TOWDCustomControl::SetImageIndex(int index) {
   if (index < 0 || index == imageIndex_) return;
   imageIndex_ = index;
+  if (imageList_) ImageListChanged();
 }
 
 void TOWDCustomControl::SetListIndex(int index) {
   if (index < 0 || index == listIndex_) return;
   listIndex_ = index;
+  if (imageList_) ImageListChanged();
 }
 
 void TOWDCustomControl::SetSizeGrip(bool on) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "widgets/core/Control.h"
+#include "widgets/core/OWDBaseController.h"
 #include "widgets/core/OWDEffects.h"
 #include "widgets/core/OWDFaceController.h"
 #include "widgets/core/OWDObject.h"
@@ -58,6 +59,11 @@ class TOWDCustomControl : public WinControl,
   void SetFlat(bool on);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool on);
+  TOWDCustomImageList* ImageList() const { return imageList_; }
+  void SetImageList(TOWDCustomImageList* list);
+  // True when no list is linked or it has no image at (ListIndex, ImageIndex).
+  bool IsImageMissing() const;
+  void Loaded() override;
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int index);
   int ListIndex() const { return listIndex_; }
@@ -138,6 +144,7 @@ class TOWDCustomControl : public WinControl,
 
   void DoEnter() override;
   void DoExit() override;
+  void Notification(Component* component, Component::Operation operation) override;
   void Paint(Canvas& canvas) override;
 
   bool event(QEvent* e) override;
@@ -159,6 +166,8 @@ class TOWDCustomControl : public WinControl,
   bool focused_ = false;
   bool flat_ = false;
   bool transparent_ = false;
+  TOWDCustomImageList* imageList_ = nullptr;
+  TOWDChangeLink imageLink_;
   int imageIndex_ = 0, listIndex_ = 0;
   bool allowMoving_ = false, allowSizing_ = false, sizeGrip_ = false, controlLocked_ = false;
   int sizingBorder_ = 4;

@@ -8,6 +8,7 @@
 #include "widgets/core/Bitmap.h"
 #include "widgets/core/OWDControl.h"
 #include "widgets/core/OWDCustomControl.h"
+#include "widgets/core/OWDImageList.h"
 
 namespace {
 
@@ -240,6 +241,44 @@ TEST(OWDCustomControl, PointerEnterAndExitAcrossAChild) {
   above = false;
   EXPECT_EQ(PointerSequence<Windowless>(above), expected);
   EXPECT_TRUE(above);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OWDCustomControl, ImageListLinkAndIndexes) {
+  auto list = std::make_unique<TOWDImageList>();
+  Probe c;
+  c.SetImageIndex(-1);
+  EXPECT_EQ(c.stateChanges, 0);
+  c.SetImageIndex(2);  // no list linked: nothing to tell
+  EXPECT_EQ(c.stateChanges, 0);
+  EXPECT_TRUE(c.IsImageMissing());
+  c.SetImageList(list.get());
+  EXPECT_EQ(c.stateChanges, 1);
+  EXPECT_TRUE(c.IsImageMissing());  // the list is empty
+  c.SetListIndex(1);
+  EXPECT_EQ(c.stateChanges, 2);
+  c.SetListIndex(-1);
+  c.SetListIndex(1);
+  EXPECT_EQ(c.ListIndex(), 1);
+  EXPECT_EQ(c.stateChanges, 2);
+  list.reset();
+  EXPECT_EQ(c.ImageList(), nullptr);
+  EXPECT_EQ(c.stateChanges, 3);
+}
+
+TEST(OWDCustomControl, ControlDestroyedBeforeItsImageList) {
+  TOWDImageList list;
+  {
+    Probe c;
+    c.SetImageList(&list);
+  }
+  auto other = std::make_unique<Probe>();
+  other->SetImageList(&list);
+  other->SetImageList(nullptr);
+  other.reset();
 }
 
 }  // namespace
