@@ -1,14 +1,10 @@
 #pragma once
 
+#include "widgets/core/OWDBevel.h"
 #include "widgets/core/OWDControl.h"
 #include "widgets/core/OWDGraph.h"
 
 enum TOWDDiagonalStyle : uint8_t { dsEndBottomLeft, dsEndBottomRight, dsEndTopLeft, dsEndTopRight };
-enum TOWDEdgeStyle : uint8_t {
-  etRaisedInner, etRaisedOuter, etSunkenInner, etSunkenOuter, etBump, etEtched, etRaised, etSunken
-};
-enum TOWDFrameSide : uint8_t { fsBottom = 1, fsLeft = 2, fsRight = 4, fsTop = 8 };
-using TOWDFrameSides = uint8_t;
 enum TOWDDrawEdgeStyle : uint8_t { esEdge, esDiagonal, esStandard };
 
 // Draws one edge, diagonal or standard frame in its bounds.
@@ -45,7 +41,7 @@ class TOWDDrawEdge : public TOWDControl {
   }
   TOWDDiagonalStyle diagonalStyle_ = dsEndBottomLeft;
   TOWDEdgeStyle edgeStyle_ = etEtched;
-  TOWDFrameSides frameSides_ = fsBottom | fsLeft | fsRight | fsTop;
+  TOWDFrameSides frameSides_ = kAllFrameSides;
   TOWDBorderStyle standardStyle_ = lsSingleLowered;
   TOWDDrawEdgeStyle style_ = esEdge;
   bool flags_[2] = {false, false};
