@@ -305,6 +305,11 @@ void Control::childEvent(QChildEvent* e) {
   if ((e->added() || e->removed()) && !IsDestroying()) Realign();
 }
 
+TShiftState Control::ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? ssShift : 0) | (m & Qt::AltModifier ? ssAlt : 0) |
+         (m & Qt::ControlModifier ? ssCtrl : 0);
+}
+
 static TMouseButton ToButton(Qt::MouseButton b) {
   return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
@@ -312,19 +317,19 @@ static TMouseButton ToButton(Qt::MouseButton b) {
 void Control::mousePressEvent(QMouseEvent* e) {
   QPoint pt = e->position().toPoint() - QPoint(RingWidth(), RingWidth());
   pressed_ = e->button() == Qt::LeftButton;
-  MouseDown(ToButton(e->button()), e->modifiers(), pt.x(), pt.y());
+  MouseDown(ToButton(e->button()), ShiftOf(e->modifiers()), pt.x(), pt.y());
 }
 
 void Control::mouseMoveEvent(QMouseEvent* e) {
   QPoint pt = e->position().toPoint() - QPoint(RingWidth(), RingWidth());
-  MouseMove(e->modifiers(), pt.x(), pt.y());
+  MouseMove(ShiftOf(e->modifiers()), pt.x(), pt.y());
 }
 
 void Control::mouseReleaseEvent(QMouseEvent* e) {
   QPoint pt = e->position().toPoint() - QPoint(RingWidth(), RingWidth());
   bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
   pressed_ = false;
-  MouseUp(ToButton(e->button()), e->modifiers(), pt.x(), pt.y());
+  MouseUp(ToButton(e->button()), ShiftOf(e->modifiers()), pt.x(), pt.y());
   if (click && (controlStyle_ & csClickEvents)) Click();
 }
 

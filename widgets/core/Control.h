@@ -6,6 +6,7 @@
 
 #include "widgets/core/Canvas.h"
 #include "widgets/core/Component.h"
+#include "widgets/core/OWDGlobalHotKey.h"
 #include "widgets/core/OWDRect.h"
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -21,7 +22,6 @@ enum TControlStyleFlag : unsigned {
 };
 
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
-using TShiftState = Qt::KeyboardModifiers;
 using MouseEvent = std::function<void(Persistent* Sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using MouseMoveEvent = std::function<void(Persistent* Sender, TShiftState shift, int x, int y)>;
 
@@ -167,6 +167,7 @@ class Control : public QWidget, public Persistent {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
+  static TShiftState ShiftOf(Qt::KeyboardModifiers modifiers);
   // The offset of the parent's client origin inside the parent widget.
   int ParentRing() const;
   void ApplyGeometry();
