@@ -23,6 +23,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/SerialPorts.h"
 #include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/ImageAdjustments.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
@@ -112,7 +113,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   Panel_inputs->move(8, 32);
   Panel_inputs->OnKeyClicked = [this](int key) { InputKeyClicked(key); };
   Panel_inputs->OnSwitchClicked = [this] { SwitchKeyClicked(); };
-  resize(std::max(width(), Panel_inputs->geometry().right() + 9), height());
+  Panel_inputs->setObjectName(QStringLiteral("Panel_ichmp"));
+  Panel_Effect_keys = new EffectKeys(effects_, central);
+  Panel_Effect_keys->move(Panel_inputs->geometry().right() + 9, 32);
+  Panel_Effect_keys->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
+  resize(std::max(width(), Panel_Effect_keys->geometry().right() + 9), height());
   Button_status = new QPushButton(tr("Status"), central);
   Button_status->setGeometry(320, 6, 80, 24);
   connect(Button_status, &QPushButton::clicked, this, [this] {
@@ -423,6 +428,7 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   setWindowTitle(Latin1(layout.windowCaption));
   AboutBRENKLOGO->setText(Latin1(layout.aboutMenuCaption));
   Panel_inputs->ApplyLayout(layout);
+  Panel_Effect_keys->ApplyLayout(layout);
   // The reference list: the inputs' rates and the two seamless computer entries.
   const QList<QAction*> references = PopupMenu_REFREQx->actions();
   for (int k = 1; k <= kMaxVideoInputs; ++k) references[k]->setVisible(layout.inputShown[size_t(k - 1)]);
@@ -731,6 +737,8 @@ void TForm_Main_Zorvane::WireEffects() {
 }
 
 void TForm_Main_Zorvane::ApplyEffectOutcome(const EffectOutcome& outcome) {
+  Panel_Effect_keys->Show();
+  Panel_inputs->setEnabled(effects_.Keys().inputPanelEnabled);
   if (!outcome.warning.empty()) ShowWarning(outcome.warning);
   if (outcome.showMainInputButtons) ApplyInputFaces();
 }

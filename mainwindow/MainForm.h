@@ -25,6 +25,7 @@
 #include "windows/ModelRegisterSink.h"
 
 class AudioPage;
+class EffectKeys;
 class ImagePage;
 class InputPanel;
 class SwitcherPage;
@@ -107,6 +108,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QAction* BRENKLANStatus1 = nullptr;
   QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
+  EffectKeys* Panel_Effect_keys = nullptr;
   QPushButton* Button_status = nullptr;
   QPushButton* Button_settings = nullptr;
   // The main output's reference, format and rate.
