@@ -20,6 +20,7 @@
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/StatusMirror.h"
+#include "mainwindow/pages/EffectKeys.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -288,6 +289,30 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   EXPECT_EQ(status.ICHM(), 1u);
   main.Button_status->click();
   EXPECT_TRUE(windows->Form_Status->isVisible());
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffect) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  std::vector<std::string> commands;
+  sim.device().SetOnCommand(
+      [&](std::string_view command, std::string_view) { commands.emplace_back(command); });
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TKTR_417_d& model = main.KTR_417_d1();
+  ConnectTcp(model);
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.Panel_initial_please->isHidden(); }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return model.EFFENABLE() == 15u; }, 5000));
+
+  commands.clear();
+  QToolButton* key9 = main.Panel_Effect_keys->SpeedButton_Effet[9];
+  key9->click();
+  const std::vector<std::string> expected = {"7EI",   "0EF",   "20ED",  "128ea", "128eb", "128ec", "128ed",
+                                             "128ee", "128ef", "255eg", "255eh", "0ei",   "0ej",   "0eO",
+                                             "0EO",   "10Eo",  "0EC",   "10Ec",  "0es"};
+  ASSERT_TRUE(WaitFor([&] { return commands.size() >= expected.size(); }, 5000)) << commands.size();
+  EXPECT_EQ(commands, expected);
+  EXPECT_TRUE(key9->isChecked());
   EXPECT_TRUE(warnings.empty());
 }
 

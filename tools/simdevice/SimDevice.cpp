@@ -81,6 +81,7 @@ constexpr uint16_t VERV_ROW = 21;
 constexpr uint16_t ORATEM_ROW = 104;
 constexpr uint16_t REFSTAM_ROW = 110;
 constexpr uint16_t REFFRQM_ROW = 112;
+constexpr uint16_t EFFENABLE_ROW = 238;
 
 // On its internal reference the main output runs at the chosen rate (hundredths of a hertz).
 constexpr uint32_t kOutputRateFrequency[] = {5000, 6000, 7200, 7500};
@@ -96,6 +97,8 @@ SimDevice::SimDevice(uint32_t deviceCode) {
   regs_[VAR_DEV] = deviceCode;
   // The register-set version this program was made for: no update notice.
   regs_[VERV_ROW] = 13;
+  // Every effect type runs.
+  regs_[EFFENABLE_ROW] = 15;
   regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
 }
 
