@@ -26,6 +26,8 @@ class EffectKeys : public QWidget {
   // A rules outcome: the popups it asks for, then the view; the rest goes to OnOutcome.
   void Apply(const EffectOutcome& outcome);
   void ApplyLayout(const ModelLayout& layout);
+  // The glyph key 1..12 shows.
+  int Glyph(int key) const { return shown_ ? shown_->keys[size_t(key)].glyph : kNoGlyph; }
 
   // What the window does with an outcome besides the popups (warnings, the input keys).
   std::function<void(const EffectOutcome&)> OnOutcome;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -292,7 +293,7 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffect) {
+TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
   ASSERT_TRUE(sim.listenTcp(0));
   std::vector<std::string> commands;
   sim.device().SetOnCommand(
@@ -312,6 +313,26 @@ TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffect) {
                                              "0EO",   "10Eo",  "0EC",   "10Ec",  "0es"};
   ASSERT_TRUE(WaitFor([&] { return commands.size() >= expected.size(); }, 5000)) << commands.size();
   EXPECT_EQ(commands, expected);
+  EXPECT_TRUE(key9->isChecked());
+
+  // TAKE: once the device reports user effect 7 running, key 9 blinks.
+  commands.clear();
+  main.Panel_Effect_keys->BitBtn_Take->click();
+  ASSERT_TRUE(WaitFor([&] { return model.EFFON() == 1u && model.EFFBTN() == 7u; }, 5000));
+  EXPECT_EQ(commands.front(), "1TK");
+  std::set<int> glyphs;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        glyphs.insert(main.Panel_Effect_keys->Glyph(9));
+        return glyphs.count(kGlyphNormal) && glyphs.count(kGlyphMarked);
+      },
+      5000));
+  // TAKE again: the effect ends, and key 9 is pressed and sent again.
+  commands.clear();
+  main.Panel_Effect_keys->BitBtn_Take->click();
+  ASSERT_TRUE(WaitFor([&] { return model.EFFON() == 0u && commands.size() > 2; }, 5000));
+  EXPECT_EQ(commands.front(), "0TK");
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "7EI"), commands.end());
   EXPECT_TRUE(key9->isChecked());
   EXPECT_TRUE(warnings.empty());
 }
