@@ -23,6 +23,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/SerialPorts.h"
 #include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/ImageAdjustments.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
@@ -72,6 +73,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       options_(std::move(options)),
       model_(std::make_unique<TKTR_417_d>(DeviceLinkParts(options_.linkTimeScale))),
       sink_(*model_),
+      effects_(sink_),
       channelPointer_(sink_, pointerTimer_),
       settingsFile_(*this) {
   // FormCreate
@@ -111,7 +113,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   Panel_inputs->move(8, 32);
   Panel_inputs->OnKeyClicked = [this](int key) { InputKeyClicked(key); };
   Panel_inputs->OnSwitchClicked = [this] { SwitchKeyClicked(); };
-  resize(std::max(width(), Panel_inputs->geometry().right() + 9), height());
+  Panel_inputs->setObjectName(QStringLiteral("Panel_ichmp"));
+  Panel_Effect_keys = new EffectKeys(effects_, central);
+  Panel_Effect_keys->move(Panel_inputs->geometry().right() + 9, 32);
+  Panel_Effect_keys->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
+  resize(std::max(width(), Panel_Effect_keys->geometry().right() + 9), height());
   Button_status = new QPushButton(tr("Status"), central);
   Button_status->setGeometry(320, 6, 80, 24);
   connect(Button_status, &QPushButton::clicked, this, [this] {
@@ -220,6 +226,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   model_->OnIpRemotePortchange = [this](TKTR_417_d&, int) { ShowLinkState(); };
   model_->OnIpRemoteAddresschange = model_->OnIpRemotePortchange;
   model_->OnMiniConfigFailed = [this](TKTR_417_d&, const std::string& message) { OpenWarningBox(message); };
+  WireEffects();
 }
 
 TForm_Main_Zorvane::~TForm_Main_Zorvane() {
@@ -410,13 +417,18 @@ void TForm_Main_Zorvane::DeviceIdentityChanged() {
   if (change.notConnected) clock_.SetNotConnected(*change.notConnected);
   if (change.statusDEV)
     if (auto* status = StatusControl()) status->SetDEV(*change.statusDEV);
-  if (change.layout) ApplyModelLayout(*change.layout);
+  if (change.clearUserKeyShown) effects_.ClearUserKeyShown();
+  if (change.layout) {
+    effects_.SetModelIndex(CurrentModelIndex);
+    ApplyModelLayout(*change.layout);
+  }
 }
 
 void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   setWindowTitle(Latin1(layout.windowCaption));
   AboutBRENKLOGO->setText(Latin1(layout.aboutMenuCaption));
   Panel_inputs->ApplyLayout(layout);
+  Panel_Effect_keys->ApplyLayout(layout);
   // The reference list: the inputs' rates and the two seamless computer entries.
   const QList<QAction*> references = PopupMenu_REFREQx->actions();
   for (int k = 1; k <= kMaxVideoInputs; ++k) references[k]->setVisible(layout.inputShown[size_t(k - 1)]);
@@ -644,11 +656,6 @@ void TForm_Main_Zorvane::WireInputTally() {
     tally_.BlackChanged(m.OBLACKM());
     ApplyInputFaces();
   };
-  // The keys are reset with the old flags; the next blink marks the types the device cannot run.
-  model_->OnEFFENABLEchange = [this](TKTR_417_d& m, int) {
-    effectKeys_.Reset();
-    effectEnabledFlags_ = EffectKeyGlyphs::EnabledFlags(m.EFFENABLE());
-  };
 }
 
 void TForm_Main_Zorvane::ApplyMainRedraw(const InputTally::MainRedraw& redraw) {
@@ -714,19 +721,26 @@ void TForm_Main_Zorvane::Timer1Timer() {
   tally_.Tick(Registers(), frame.onceASecond);
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
-  BlinkEffectButton();
+  ApplyEffectOutcome(effects_.Tick(frame.onceASecond));
   if (frame.onceASecond) ShowOutOfRangeWarning();
 }
 
-// The effect keys come with the effect page; until then their glyphs are only kept.
-void TForm_Main_Zorvane::BlinkEffectButton() {
-  EffectKeyGlyphs::State s;
-  s.EFFBTN = model_->EFFBTN();
-  s.sentUserEffectSlot = sentUserEffectSlot_;
-  s.EFFECT = &effectSlots_.EFFECT;
-  s.enabled = effectEnabledFlags_;
-  s.modelIndex = CurrentModelIndex;
-  effectKeys_.Blink(s);
+void TForm_Main_Zorvane::WireEffects() {
+  for (uint16_t row : EffectRules::HandledRows()) {
+    TKTR417NotifyEvent* event = model_->ChangeEventOf(row);
+    if (!event) continue;
+    *event = [this, row, before = *event](TKTR_417_d& m, int n) {
+      if (before) before(m, n);
+      ApplyEffectOutcome(effects_.RegisterChanged(row));
+    };
+  }
+}
+
+void TForm_Main_Zorvane::ApplyEffectOutcome(const EffectOutcome& outcome) {
+  Panel_Effect_keys->Show();
+  Panel_inputs->setEnabled(effects_.Keys().inputPanelEnabled);
+  if (!outcome.warning.empty()) ShowWarning(outcome.warning);
+  if (outcome.showMainInputButtons) ApplyInputFaces();
 }
 
 // The time for picking an input with a Switch key is over.

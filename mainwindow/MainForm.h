@@ -16,6 +16,7 @@
 #include "mainwindow/Tally.h"
 #include "mainwindow/UserNames.h"
 #include "mainwindow/VersionInfo.h"
+#include "mainwindow/pages/EffectRules.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "model/Conversion.h"
 #include "model/KTR417d.h"
@@ -24,6 +25,7 @@
 #include "windows/ModelRegisterSink.h"
 
 class AudioPage;
+class EffectKeys;
 class ImagePage;
 class InputPanel;
 class SwitcherPage;
@@ -106,6 +108,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QAction* BRENKLANStatus1 = nullptr;
   QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
+  EffectKeys* Panel_Effect_keys = nullptr;
   QPushButton* Button_status = nullptr;
   QPushButton* Button_settings = nullptr;
   // The main output's reference, format and rate.
@@ -143,8 +146,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   bool HasSerialPorts() const override { return !comList_.empty(); }
   std::string FirstSerialPort() const override { return comList_.empty() ? std::string() : comList_.front(); }
   void NameLoaded(NameGroup group, int index, const std::string& name) override;
-  EffectSlotTables& EffectSlots() override { return effectSlots_; }
-  void EffectTypeLoaded(int) override {}
+  EffectSlotTables& EffectSlots() override { return effects_.EffectSlots(); }
+  void EffectTypeLoaded(int slot) override { effects_.EffectTypeLoaded(slot); }
   int32_t LumaKeyColor() const override { return lumaKeyColor_; }
   void SetLumaKeyColor(int32_t color) override { lumaKeyColor_ = color; }
   void NamesApplied() override { ApplyUserNames(); }
@@ -169,7 +172,9 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void WireReferenceAndFormat();
   void ShowMainReferenceRate();
   void BlinkNoSignalLabel();
-  void BlinkEffectButton();
+  // The effect rules take these rows' events after whatever else the window does with them.
+  void WireEffects();
+  void ApplyEffectOutcome(const EffectOutcome& outcome);
   void ShowOutOfRangeWarning();
   TStatusTqCustomControl_2* StatusControl() const;
   TallyRegisters Registers() const;
@@ -196,6 +201,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   Options options_;
   std::unique_ptr<TKTR_417_d> model_;
   ModelRegisterSink sink_;
+  EffectRules effects_;
   QtLinkTimer pointerTimer_;
   ChannelPointer channelPointer_;
   SwitcherChannels switcherChannels_;
@@ -205,10 +211,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   UserNames names_;
   // The frame memories the device reports empty.
   std::array<bool, 4> FrameEmptyFlags{};
-  EffectSlotTables effectSlots_;
-  int sentUserEffectSlot_ = 0;  // user slot (7..12) last sent to the device
-  std::array<bool, EffectKeyGlyphs::kEffectTypes> effectEnabledFlags_{};
-  EffectKeyGlyphs effectKeys_;
   int32_t lumaKeyColor_ = 0;
   SettingsFile settingsFile_;
   std::string customizationFile_;  // chosen in the open dialog

@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/StatusMirror.h"
+#include "mainwindow/pages/EffectKeys.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -288,6 +290,51 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   EXPECT_EQ(status.ICHM(), 1u);
   main.Button_status->click();
   EXPECT_TRUE(windows->Form_Status->isVisible());
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  std::vector<std::string> commands;
+  sim.device().SetOnCommand(
+      [&](std::string_view command, std::string_view) { commands.emplace_back(command); });
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TKTR_417_d& model = main.KTR_417_d1();
+  ConnectTcp(model);
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.Panel_initial_please->isHidden(); }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return model.EFFENABLE() == 15u; }, 5000));
+
+  commands.clear();
+  QToolButton* key9 = main.Panel_Effect_keys->SpeedButton_Effet[9];
+  key9->click();
+  const std::vector<std::string> expected = {"7EI",   "0EF",   "20ED",  "128ea", "128eb", "128ec", "128ed",
+                                             "128ee", "128ef", "255eg", "255eh", "0ei",   "0ej",   "0eO",
+                                             "0EO",   "10Eo",  "0EC",   "10Ec",  "0es"};
+  // The link's own probes may come in between.
+  auto writes = [&] {
+    std::vector<std::string> found;
+    for (const std::string& c : commands)
+      if (c.find('?') == std::string::npos) found.push_back(c);
+    return found;
+  };
+  ASSERT_TRUE(WaitFor([&] { return writes().size() >= expected.size(); }, 5000)) << commands.size();
+  EXPECT_EQ(writes(), expected);
+  EXPECT_TRUE(key9->isChecked());
+
+  // TAKE: once the device reports user effect 7 running, key 9 blinks.
+  commands.clear();
+  main.Panel_Effect_keys->BitBtn_Take->click();
+  ASSERT_TRUE(WaitFor([&] { return model.EFFON() == 1u && model.EFFBTN() == 7u; }, 5000));
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "1TK"), commands.end());
+  std::set<int> glyphs;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        glyphs.insert(main.Panel_Effect_keys->Glyph(9));
+        return glyphs.count(kGlyphNormal) && glyphs.count(kGlyphMarked);
+      },
+      5000));
+  EXPECT_TRUE(key9->isChecked());
   EXPECT_TRUE(warnings.empty());
 }
 

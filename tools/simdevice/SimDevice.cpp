@@ -81,6 +81,11 @@ constexpr uint16_t VERV_ROW = 21;
 constexpr uint16_t ORATEM_ROW = 104;
 constexpr uint16_t REFSTAM_ROW = 110;
 constexpr uint16_t REFFRQM_ROW = 112;
+constexpr uint16_t TAKE_ROW = 198;
+constexpr uint16_t EFFON_ROW = 199;
+constexpr uint16_t EFFINDEX_ROW = 227;
+constexpr uint16_t EFFBTN_ROW = 228;
+constexpr uint16_t EFFENABLE_ROW = 238;
 
 // On its internal reference the main output runs at the chosen rate (hundredths of a hertz).
 constexpr uint32_t kOutputRateFrequency[] = {5000, 6000, 7200, 7500};
@@ -96,6 +101,8 @@ SimDevice::SimDevice(uint32_t deviceCode) {
   regs_[VAR_DEV] = deviceCode;
   // The register-set version this program was made for: no update notice.
   regs_[VERV_ROW] = 13;
+  // Every effect type runs.
+  regs_[EFFENABLE_ROW] = 15;
   regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
 }
 
@@ -173,6 +180,15 @@ void SimDevice::Execute(uint16_t row, bool hasValue, uint64_t value, std::string
       regs_[REFFRQM_ROW] != kOutputRateFrequency[regs_[ORATEM_ROW]]) {
     regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
     AppendReply(REFFRQM_ROW, regs_[REFFRQM_ROW], out);
+  }
+  // TAKE starts the edited effect or ends the running one.
+  if (hasValue && row == TAKE_ROW) {
+    regs_[EFFON_ROW] = regs_[TAKE_ROW];
+    AppendReply(EFFON_ROW, regs_[EFFON_ROW], out);
+    if (regs_[TAKE_ROW]) {
+      regs_[EFFBTN_ROW] = regs_[EFFINDEX_ROW];
+      AppendReply(EFFBTN_ROW, regs_[EFFBTN_ROW], out);
+    }
   }
 }
 
