@@ -15,23 +15,12 @@ TOWDBaseControl::TOWDBaseControl(QWidget* parent)
 TOWDBaseControl::~TOWDBaseControl() {
   AsComponent()->Destroying();
   backFX_->OnChange = nullptr;
-  if (imageList_) {
-    imageList_->UnRegisterChanges(&imageLink_);
-    imageList_->RemoveFreeNotification(AsComponent());
-  }
+  OWDRelinkImageList(imageList_, nullptr, imageLink_, AsComponent());
 }
 
 void TOWDBaseControl::SetImageList(TOWDCustomImageList* list) {
   if (imageList_ == list) return;
-  if (imageList_) {
-    imageList_->UnRegisterChanges(&imageLink_);
-    imageList_->RemoveFreeNotification(AsComponent());
-  }
-  imageList_ = list;
-  if (list) {
-    list->RegisterChanges(&imageLink_);
-    list->FreeNotification(AsComponent());
-  }
+  OWDRelinkImageList(imageList_, list, imageLink_, AsComponent());
   ImageChanged();
 }
 

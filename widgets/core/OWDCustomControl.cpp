@@ -20,23 +20,12 @@ TOWDCustomControl::TOWDCustomControl(QWidget* parent)
 TOWDCustomControl::~TOWDCustomControl() {
   AsComponent()->Destroying();
   backFX_->OnChange = nullptr;
-  if (imageList_) {
-    imageList_->UnRegisterChanges(&imageLink_);
-    imageList_->RemoveFreeNotification(AsComponent());
-  }
+  OWDRelinkImageList(imageList_, nullptr, imageLink_, AsComponent());
 }
 
 void TOWDCustomControl::SetImageList(TOWDCustomImageList* list) {
   if (imageList_ == list) return;
-  if (imageList_) {
-    imageList_->UnRegisterChanges(&imageLink_);
-    imageList_->RemoveFreeNotification(AsComponent());
-  }
-  imageList_ = list;
-  if (list) {
-    list->RegisterChanges(&imageLink_);
-    list->FreeNotification(AsComponent());
-  }
+  OWDRelinkImageList(imageList_, list, imageLink_, AsComponent());
   ImageListChanged();
 }
 

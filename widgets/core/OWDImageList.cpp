@@ -387,3 +387,16 @@ Rect TOWDImageList::DrawExt(Canvas& canvas, const Rect& r, TColor color, int L, 
   TOWDImageListItem* item = Item(L);
   return item ? item->DrawExt(canvas, r, color, I, clipOffset, flags) : Rect{};
 }
+
+void OWDRelinkImageList(TOWDCustomImageList*& held, TOWDCustomImageList* list, TOWDChangeLink& link,
+                        Component* owner) {
+  if (held) {
+    held->UnRegisterChanges(&link);
+    held->RemoveFreeNotification(owner);
+  }
+  held = list;
+  if (list) {
+    list->RegisterChanges(&link);
+    list->FreeNotification(owner);
+  }
+}

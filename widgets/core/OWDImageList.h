@@ -161,3 +161,8 @@ class TOWDImageList : public TOWDCustomImageList {
   Rect DrawRect(Canvas& canvas, const Rect& r, int L, int I, unsigned flags) override;
   Rect DrawExt(Canvas& canvas, const Rect& r, TColor color, int L, int I, QPoint clipOffset, unsigned flags) override;
 };
+
+// Moves a control's link from the list it holds to another one (or to none): change notices
+// and the free notification go with it.
+void OWDRelinkImageList(TOWDCustomImageList*& held, TOWDCustomImageList* list, TOWDChangeLink& link,
+                        Component* owner);
