@@ -982,7 +982,7 @@ QStyle* CurrentStyle() {
   return QApplication::style();
 }
 
-enum class ThemeElement { PushButton, ToolButton, ComboButton };
+enum class ThemeElement { PushButton, ToolButton, ComboButton, LineEdit, SizeGrip };
 
 struct ThemeMapping {
   const char* className;
@@ -994,10 +994,22 @@ struct ThemeMapping {
 constexpr ThemeMapping kThemeMap[] = {
     {"BUTTON", 1, ThemeElement::PushButton},   {"TOOLBAR", 1, ThemeElement::ToolButton},
     {"TOOLBAR", 3, ThemeElement::ToolButton},  {"TOOLBAR", 4, ThemeElement::ToolButton},
-    {"COMBOBOX", 1, ThemeElement::ComboButton},
+    {"COMBOBOX", 1, ThemeElement::ComboButton}, {"EDIT", 1, ThemeElement::LineEdit},
+    {"STATUS", 3, ThemeElement::SizeGrip},
 };
 
 }  // namespace
+
+void OWDStyleLineEditPanel(QPainter& painter, const QRect& r, QStyle::State state, QStyle* style) {
+  if (!style) style = CurrentStyle();
+  QStyleOptionFrame o;
+  o.rect = r;
+  o.palette = QApplication::palette();
+  o.state = state | QStyle::State_Sunken;
+  o.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &o);
+  o.midLineWidth = 0;
+  style->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &painter);
+}
 
 void SetThemeStyle(QStyle* style) {
   themeStyle = style;
@@ -1015,13 +1027,23 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     if (theme.className == m.className && part == m.part) mapping = &m;
   QStyle* style = CurrentStyle();
   if (!mapping || !style || r.IsEmpty()) return false;
-  const int maxState = mapping->element == ThemeElement::ToolButton ? 6 : mapping->element == ThemeElement::PushButton ? 5 : 4;
+  const int maxState = mapping->element == ThemeElement::ToolButton || mapping->element == ThemeElement::LineEdit ? 6
+                       : mapping->element == ThemeElement::PushButton                                      ? 5
+                                                                                                           : 4;
   if (state < 1 || state > maxState) return false;
 
   QStyle::State flags = QStyle::State_Enabled;
-  if (state == 2 || state == 6) flags |= QStyle::State_MouseOver;
-  if (state == 3) flags |= QStyle::State_Sunken;
-  if (state == 4) flags &= ~QStyle::State_Enabled;
+  if (mapping->element == ThemeElement::LineEdit) {
+    // Normal 1, hot 2, disabled 4, focused 5, read-only 6.
+    if (state == 3) return false;
+    if (state == 2) flags |= QStyle::State_MouseOver;
+    if (state == 4) flags &= ~QStyle::State_Enabled;
+    if (state == 5) flags |= QStyle::State_HasFocus;
+    if (state == 6) flags |= QStyle::State_ReadOnly;
+  } else if (state == 2 || state == 6)
+    flags |= QStyle::State_MouseOver;
+  if (mapping->element != ThemeElement::LineEdit && state == 3) flags |= QStyle::State_Sunken;
+  if (mapping->element != ThemeElement::LineEdit && state == 4) flags &= ~QStyle::State_Enabled;
   if (mapping->element == ThemeElement::ToolButton && (state == 5 || state == 6)) flags |= QStyle::State_On;
   if (mapping->element == ThemeElement::ToolButton) flags |= QStyle::State_AutoRaise;
 
@@ -1066,6 +1088,18 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
       o.activeSubControls = (state == 2 || state == 3) ? QStyle::SC_ComboBoxArrow : QStyle::SC_None;
       o.editable = false;
       style->drawComplexControl(QStyle::CC_ComboBox, &o, &p);
+      break;
+    }
+    case ThemeElement::LineEdit:
+      OWDStyleLineEditPanel(p, r.ToQRect(), flags, style);
+      break;
+    case ThemeElement::SizeGrip: {
+      QStyleOptionSizeGrip o;
+      o.rect = r.ToQRect();
+      o.palette = palette;
+      o.state = flags;
+      o.corner = Qt::BottomRightCorner;
+      style->drawControl(QStyle::CE_SizeGrip, &o, &p);
       break;
     }
   }

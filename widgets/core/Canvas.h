@@ -15,7 +15,8 @@
 #include "widgets/core/OWDRect.h"
 
 class Bitmap;
-class QStyle;
+class QPainter;
+#include <QStyle>
 
 // A colour as 0x00BBGGRR; 0xFF000000 + index is a system colour, 0x02BBGGRR a
 // palette-relative one, clNone a colour that is not set.
@@ -359,5 +360,7 @@ struct ThemeHandle {
 std::optional<ThemeHandle> OpenThemeData(const std::string& classList);
 // false when the class, part or state has no mapping.
 bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int state, const Rect& r);
+// The style's line-edit panel ("EDIT" part 1) with the given state, for tests and drawing.
+void OWDStyleLineEditPanel(QPainter& painter, const QRect& r, QStyle::State state, QStyle* style = nullptr);
 // The style themed drawing uses: the application's unless one is set (nullptr resets).
 void SetThemeStyle(QStyle* style);

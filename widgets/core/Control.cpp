@@ -15,7 +15,36 @@ Control::Control(QWidget* parent) : QWidget(parent), component_(*this) {
   if (auto* p = dynamic_cast<Control*>(parent)) {
     color_ = p->Color();
     ctl3D_ = p->Ctl3D();
+    font_.Assign(&p->Font());
   }
+  font_.OnChange = [this](Persistent*) {
+    if (!fontFromParent_) parentFont_ = false;
+    FontChanged();
+  };
+}
+
+void Control::SetFont(const ::Font& font) { font_.Assign(&font); }
+
+void Control::SetParentFont(bool on) {
+  if (parentFont_ == on) return;
+  parentFont_ = on;
+  if (on) ParentFontChanged();
+}
+
+void Control::ParentFontChanged() {
+  if (!parentFont_) return;
+  if (auto* p = dynamic_cast<Control*>(parentWidget())) {
+    fontFromParent_ = true;
+    font_.Assign(&p->Font());
+    fontFromParent_ = false;
+  }
+}
+
+void Control::FontChanged() {
+  update();
+  // Children that follow this font take it.
+  for (QObject* o : children())
+    if (auto* c = dynamic_cast<Control*>(o)) c->ParentFontChanged();
 }
 
 Control::~Control() { component_.Destroying(); }
@@ -122,6 +151,12 @@ void Control::SetParentColor(bool on) {
   if (on) ParentColorChanged();
 }
 
+void Control::ColorChanged() {
+  update();
+  for (QObject* o : children())
+    if (auto* c = dynamic_cast<Control*>(o)) c->ParentColorChanged();
+}
+
 void Control::ParentColorChanged() {
   if (!parentColor_) return;
   auto* p = dynamic_cast<Control*>(parentWidget());
@@ -200,6 +235,9 @@ void Control::SetCursor(Qt::CursorShape shape) {
 }
 
 void Control::RecreateWnd() {
+  // The ring may have changed: children's places follow it.
+  for (QObject* o : children())
+    if (auto* c = dynamic_cast<Control*>(o)) c->ApplyGeometry();
   Realign();
   update();
   for (QObject* o : children())
@@ -249,6 +287,7 @@ bool Control::event(QEvent* e) {
       ApplyGeometry();
       ParentColorChanged();
       ParentCtl3DChanged();
+      ParentFontChanged();
       break;
     case QEvent::ApplicationPaletteChange:
       SysColorChange();
@@ -274,14 +313,17 @@ bool Control::SendDialogChar(QWidget* window, QChar c) {
 }
 
 void Control::paintEvent(QPaintEvent*) {
-  QImage image(width(), height(), QImage::Format_RGB32);
-  image.fill(ToQColor(color_));
+  // An opaque control starts from its colour; any other from nothing, so that what it
+  // leaves unpainted shows its parent.
+  bool opaque = controlStyle_ & csOpaque;
+  QImage image(width(), height(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  image.fill(opaque ? ToQColor(color_) : QColor(Qt::transparent));
   {
     Canvas window(image);
     PaintWindow(window);
   }
   {
-    Rect client = ClientRect();
+    Rect client = PaintRect();
     int ring = RingWidth();
     QImage inner = image.copy(ring, ring, client.Width(), client.Height());
     {
@@ -289,7 +331,12 @@ void Control::paintEvent(QPaintEvent*) {
       Paint(canvas);
     }
     QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(ring, ring, inner);
+  }
+  {
+    Canvas window(image);
+    PaintLook(window);
   }
   QPainter p(this);
   p.drawImage(0, 0, image);

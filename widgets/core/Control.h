@@ -81,6 +81,9 @@ class Control : public QWidget, public Persistent {
   // The ring the control paints around its client area, in pixels on each side.
   virtual int RingWidth() const { return 0; }
   virtual Rect ClientRect() const;
+  // The area the client canvas covers, in client coordinates; the client rectangle unless a
+  // control paints a strip beside it.
+  virtual Rect PaintRect() const { return ClientRect(); }
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
 
@@ -91,6 +94,12 @@ class Control : public QWidget, public Persistent {
   void SetColor(TColor color);
   bool ParentColor() const { return parentColor_; }
   void SetParentColor(bool on);
+  // Changes of the font reach FontChanged; setting it clears ParentFont.
+  ::Font& Font() { return font_; }
+  const ::Font& Font() const { return font_; }
+  void SetFont(const ::Font& font);
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool on);
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool on);
   bool ParentCtl3D() const { return parentCtl3D_; }
@@ -135,8 +144,10 @@ class Control : public QWidget, public Persistent {
   // Changes of the properties reach these.
   virtual void EnabledChanged() { update(); }
   virtual void TextChanged() { update(); }
-  virtual void ColorChanged() { update(); }
+  virtual void ColorChanged();
   virtual void Ctl3DChanged() { update(); }
+  virtual void FontChanged();
+  virtual void ParentFontChanged();
   virtual void ParentColorChanged();
   virtual void ParentCtl3DChanged();
   virtual void SysColorChange() {}
@@ -155,6 +166,8 @@ class Control : public QWidget, public Persistent {
   virtual void Paint(Canvas& canvas);
   // Paints the ring around the client area, over the whole control.
   virtual void PaintWindow(Canvas& canvas);
+  // Paints over the whole control after the client area was painted.
+  virtual void PaintLook(Canvas&) {}
 
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
@@ -180,6 +193,9 @@ class Control : public QWidget, public Persistent {
   TAlign align_ = alNone;
   unsigned controlStyle_ = csCaptureMouse | csClickEvents | csDoubleClicks;
   TColor color_ = clBtnFace;
+  ::Font font_;
+  bool parentFont_ = true;
+  bool fontFromParent_ = false;
   bool parentColor_ = false;
   bool ctl3D_ = true;
   bool parentCtl3D_ = true;

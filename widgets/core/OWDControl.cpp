@@ -15,6 +15,22 @@ IOWDBackground* OWDBackgroundProvider(const QWidget* control) {
   return nullptr;
 }
 
+void OWDCopyPicture(Canvas& canvas, const Rect& dest, Bitmap& picture, QPoint source, TColor fill) {
+  Rect from{source.x(), source.y(), source.x() + dest.Width(), source.y() + dest.Height()};
+  Rect inside{std::max(from.Left, 0), std::max(from.Top, 0), std::min(from.Right, picture.Width()),
+              std::min(from.Bottom, picture.Height())};
+  bool any = inside.Left < inside.Right && inside.Top < inside.Bottom;
+  Rect to{dest.Left + inside.Left - from.Left, dest.Top + inside.Top - from.Top, 0, 0};
+  to.Right = to.Left + inside.Width();
+  to.Bottom = to.Top + inside.Height();
+  if (!any || to.Left > dest.Left || to.Top > dest.Top || to.Right < dest.Right || to.Bottom < dest.Bottom) {
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(fill);
+    canvas.FillRect(dest);
+  }
+  if (any) canvas.CopyRect(to, picture.Canvas(), inside);
+}
+
 TOWDControl::TOWDControl(QWidget* parent) : GraphicControl(parent) {}
 
 void TOWDControl::SetBounds(int left, int top, int width, int height) {
@@ -101,15 +117,7 @@ bool TOWDControl::DrawParentBackground(Canvas& canvas, const Rect& r, unsigned, 
   if (!bitmap) return true;
   QPoint origin = offset;
   GetBackgroundOffset(origin);
-  // Only what lies inside the picture is copied; the rest keeps what was there.
-  Rect source{origin.x(), origin.y(), origin.x() + r.Width(), origin.y() + r.Height()};
-  Rect inside{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, bitmap->Width()),
-              std::min(source.Bottom, bitmap->Height())};
-  if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return true;
-  Rect dest{r.Left + inside.Left - source.Left, r.Top + inside.Top - source.Top, 0, 0};
-  dest.Right = dest.Left + inside.Width();
-  dest.Bottom = dest.Top + inside.Height();
-  canvas.CopyRect(dest, bitmap->Canvas(), inside);
+  OWDCopyPicture(canvas, r, *bitmap, origin, Color());
   return true;
 }
 

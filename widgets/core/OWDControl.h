@@ -15,6 +15,10 @@ using BoundsChangedEvent = std::function<void(Persistent* Sender, int flags)>;
 // window, the first of its components that is not a widget and answers IOWDBackground.
 IOWDBackground* OWDBackgroundProvider(const QWidget* control);
 
+// Copies the picture's area whose top-left is source into dest of the canvas. Nothing is read
+// outside the picture: where the area leaves it, dest is filled with fill.
+void OWDCopyPicture(Canvas& canvas, const Rect& dest, Bitmap& picture, QPoint source, TColor fill);
+
 // Base of the library's windowless controls: mouse enter and exit, bounds changes, an
 // update counter that holds back repaints, and the background provider protocol.
 class TOWDControl : public GraphicControl, public IOWDBackground, public IOWDThemedControl {

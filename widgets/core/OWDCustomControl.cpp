@@ -1,9 +1,14 @@
 #include "widgets/core/OWDCustomControl.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFocusEvent>
+#include <QMouseEvent>
 
+#include "widgets/core/OWD3DCaption.h"
+#include "widgets/core/OWDBevel.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDFillObject.h"
 #include "widgets/core/OWDImageList.h"
 #include "widgets/core/OWDLists.h"
 #include "widgets/core/OWDControl.h"
@@ -19,6 +24,8 @@ TOWDCustomControl::TOWDCustomControl(QWidget* parent)
 
 TOWDCustomControl::~TOWDCustomControl() {
   AsComponent()->Destroying();
+  CloseThemeHandles();
+  SetFaceController(nullptr);
   backFX_->OnChange = nullptr;
   OWDRelinkImageList(imageList_, nullptr, imageLink_, AsComponent());
 }
@@ -46,7 +53,66 @@ void TOWDCustomControl::Notification(Component* component, Component::Operation 
     imageList_ = nullptr;
     ImageListChanged();
   }
+  if (component == faceController_) {
+    faceController_ = nullptr;
+    faceHover_ = false;
+    if (!IsDestroying()) Invalidate();
+  }
+  if (!IsDestroying() && component == backFX_->AlphaBlend().ImageList()) backFX_->AlphaBlend().SetImageList(nullptr);
 }
+
+void TOWDCustomControl::SetFaceController(TOWDFaceController* controller) {
+  if (faceController_ == controller) return;
+  if (faceController_) {
+    faceController_->UnlinkControl(this);
+    faceController_->RemoveFreeNotification(AsComponent());
+  }
+  faceController_ = controller;
+  if (controller) {
+    controller->FreeNotification(AsComponent());
+    controller->LinkControl(this);
+  }
+  if (!IsLoading() && !IsReading() && !IsDestroying()) Invalidate();
+}
+
+template <class T>
+T* TOWDCustomControl::Setting(const char* className) const {
+  if (!faceController_) return nullptr;
+  return dynamic_cast<T*>(faceController_->GetSettingObject(*this, className));
+}
+
+const ::Font& TOWDCustomControl::EffectiveFont() const {
+  if (auto* f = Setting<::Font>("TFont")) return *f;
+  return Font();
+}
+
+TOWD3DCaption* TOWDCustomControl::EffectiveFont3D() const { return Setting<TOWD3DCaption>("TOWD3DCaption"); }
+
+bool TOWDCustomControl::EffectiveTransparent() const {
+  if (auto* s = Setting<TOWDCtlSettings>("TOWDCtlSettings")) return s->Transparent();
+  return transparent_;
+}
+
+bool TOWDCustomControl::EffectiveCtlXP() const {
+  if (auto* s = Setting<TOWDCtlSettings>("TOWDCtlSettings")) return s->CtlXP();
+  return ctlXP_;
+}
+
+bool TOWDCustomControl::EffectiveCtlXPBackground() const { return EffectiveCtlXP(); }
+
+TColor TOWDCustomControl::EffectiveColor() const {
+  if (auto* c = Setting<TOWDColorObject>("TOWDColorObject")) return c->Color();
+  return Color();
+}
+
+TOWDFillObject* TOWDCustomControl::EffectiveFill() const { return Setting<TOWDFillObject>("TOWDFillObject"); }
+
+TOWDBitmapEffectObject& TOWDCustomControl::EffectiveBackFX() const {
+  if (auto* fx = Setting<TOWDBitmapEffectObject>("TOWDBitmapEffectObject")) return *fx;
+  return *backFX_;
+}
+
+TOWDBevel* TOWDCustomControl::EffectiveBevel() const { return Setting<TOWDBevel>("TOWDBevel"); }
 
 void TOWDCustomControl::SetFlat(bool on) {
   if (flat_ == on) return;
@@ -70,6 +136,7 @@ void TOWDCustomControl::SetCtlXP(bool on) {
   if (ctlXP_ == on) return;
   ctlXP_ = on;
   ThemeChanged();
+  CtlXPChanged();
 }
 
 void TOWDCustomControl::SetImageIndex(int index) {
@@ -103,7 +170,31 @@ void TOWDCustomControl::EndUpdate(bool repaint) {
 
 bool TOWDCustomControl::IsThemed() const {
   TOWDApplication* app = OWDApplication();
-  return HasThemedLook() && app && app->UseXPThemes() && ctlXP_;
+  return HasThemedLook() && app && app->UseXPThemes() && EffectiveCtlXPBackground();
+}
+
+bool TOWDCustomControl::PaintThemeBackground(Canvas& canvas, const Rect& r) const {
+  TOWDThemePartState s = GetThemePartState();
+  return DrawThemeBackground(canvas, ThemeHandle{s.className.toStdString()}, s.part, s.state, r);
+}
+
+void TOWDCustomControl::OpenThemeHandles() {
+  theme_.reset();
+  statusTheme_.reset();
+  if (!IsThemed()) return;
+  theme_ = ThemeHandle{ThemeClassName().toStdString()};
+  if (sizeGrip_) statusTheme_ = ThemeHandle{"STATUS"};
+}
+
+void TOWDCustomControl::CloseThemeHandles() {
+  theme_.reset();
+  statusTheme_.reset();
+}
+
+void TOWDCustomControl::RecreateWnd() {
+  CloseThemeHandles();
+  if (created_) OpenThemeHandles();
+  WinControl::RecreateWnd();
 }
 
 TOWDThemePartState TOWDCustomControl::GetThemePartState() const {
@@ -116,6 +207,8 @@ TOWDThemePartState TOWDCustomControl::GetThemePartState() const {
 }
 
 void TOWDCustomControl::ThemeChanged() {
+  CloseThemeHandles();
+  if (created_) OpenThemeHandles();
   Invalidate();
   for (QObject* o : children()) {
     if (!o->isWidgetType()) continue;
@@ -126,10 +219,10 @@ void TOWDCustomControl::ThemeChanged() {
 
 bool TOWDCustomControl::UseThemeParentBackground() {
   TOWDApplication* app = OWDApplication();
-  return transparent_ && app && app->UseXPThemes() && ctlXP_ && !HasBackgroundProvider();
+  return EffectiveTransparent() && app && app->UseXPThemes() && EffectiveCtlXP() && !HasBackgroundProvider();
 }
 
-void TOWDCustomControl::StateChanged() {
+void TOWDCustomControl::StateChanged(Persistent*) {
   if (repaintOnState_) Invalidate();
 }
 
@@ -160,7 +253,7 @@ bool TOWDCustomControl::GetBackgroundOffset(QPoint& offset) {
 
 void TOWDCustomControl::RefreshBackground() {
   if (IsLoading() || IsDestroying()) return;
-  backFX_->InvalidateCache();
+  EffectiveBackFX().InvalidateCache();
   Repaint();
   for (QObject* o : children())
     if (auto* b = dynamic_cast<IOWDBackground*>(o)) b->RefreshBackground();
@@ -183,41 +276,127 @@ int TOWDCustomControl::GetControlCount() {
   return n;
 }
 
+void TOWDCustomControl::FaceHoverChanged() {
+  if (created_) RecreateWnd();
+  Realign();
+  StateChanged();
+  RefreshBackground();
+}
+
 void TOWDCustomControl::MouseEnter() {
-  // The flag first, so that whatever the event does sees the pointer above.
+  // Flags and look first, so that whatever the event or a repaint does sees the pointer above.
   mouseAbove_ = true;
+  if (faceController_ && !faceHover_) {
+    faceHover_ = true;
+    FaceHoverChanged();
+  }
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TOWDCustomControl::MouseExit() {
   mouseAbove_ = false;
   if (!hasFocus() && flat_ && !faceHover_) PaintFlatBorder();
+  if (faceController_) {
+    // A leave towards a child keeps the hover look.
+    QPoint p = mapFromGlobal(QCursor::pos()) - QPoint(RingWidth(), RingWidth());
+    if (!ClientRect().ToQRect().contains(p) && faceHover_) {
+      faceHover_ = false;
+      FaceHoverChanged();
+    }
+  }
   if (OnMouseExit) OnMouseExit(this);
 }
 
 void TOWDCustomControl::FillBackground(Canvas& canvas) {
   if (themeBackgroundDrawn_ || (UseThemeParentBackground() && ThemeParentBackgroundAllowed())) return;
-  if (UsesParentBackground() && DrawParentBackground(canvas, ClientRect(), 0, {0, 0})) return;
-  canvas.Brush().SetColor(Color());
+  Rect area = PaintRect();
+  if (UsesParentBackground() && DrawParentBackground(canvas, area, 0, {0, 0})) return;
+  canvas.Brush().SetColor(EffectiveColor());
   canvas.Brush().SetStyle(bsSolid);
-  canvas.FillRect(ClientRect());
+  canvas.FillRect(area);
 }
 
 void TOWDCustomControl::PaintFlatBorder() {
   if (focused_ || !flat_ || mouseAbove_) return;
+  if (look_ == Look::Flat) return;
   look_ = Look::Flat;
-  Invalidate();
+  if (!painting_) Invalidate();
 }
 
 void TOWDCustomControl::PaintHotBorder() {
+  if (look_ == Look::Hot) return;
   look_ = Look::Hot;
-  Invalidate();
+  if (!painting_) Invalidate();
+}
+
+void TOWDCustomControl::DrawWindowFlat(Canvas& window) {
+  Rect r{0, 0, Width(), Height()};
+  window.Brush().SetStyle(bsSolid);
+  window.Brush().SetColor(clBtnFace);
+  window.FrameRect(r);
+  if (EffectiveCtl3D()) window.FrameRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+}
+
+void TOWDCustomControl::DrawWindowHot(Canvas& window) {
+  Rect r{0, 0, Width(), Height()};
+  window.Brush().SetStyle(bsSolid);
+  if (!EffectiveCtl3D()) {
+    window.Brush().SetColor(clWindowFrame);
+    window.FrameRect(r);
+    return;
+  }
+  window.Brush().SetColor(clWindowFrame);
+  window.FrameRect({r.Left + 1, r.Top + 1, r.Right, r.Bottom});
+  window.Brush().SetColor(clBtnFace);
+  window.FrameRect({r.Left, r.Top, r.Right - 1, r.Bottom - 1});
+  window.DrawEdge(r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+}
+
+// Themed looks go over the ring, or over the client area of a control without one.
+static void PaintThemedLook(const TOWDCustomControl& c, Canvas& window) {
+  int ring = c.RingWidth();
+  Rect client = c.ClientRect();
+  if (ring == 0) {
+    c.PaintThemeBackground(window, client);
+    return;
+  }
+  Rect whole{0, 0, c.Width(), c.Height()};
+  auto saved = window.ClipRgn();
+  window.SelectClipRgn(Canvas::FrameRegion(whole, {ring, ring, c.Width() - ring, c.Height() - ring}));
+  c.PaintThemeBackground(window, whole);
+  window.SelectClipRgn(saved);
+}
+
+void TOWDCustomControl::DrawFlatLook(Canvas& window) {
+  if (IsThemed())
+    PaintThemedLook(*this, window);
+  else
+    DrawWindowFlat(window);
+}
+
+void TOWDCustomControl::DrawHotLook(Canvas& window) {
+  if (IsThemed())
+    PaintThemedLook(*this, window);
+  else
+    DrawWindowHot(window);
+}
+
+void TOWDCustomControl::PaintWindow(Canvas& window) {
+  // The window's own border: the client edge or the single frame.
+  if (RingWidth() > 0 && look_ == Look::None) DrawHotLook(window);
+}
+
+void TOWDCustomControl::PaintLook(Canvas& window) {
+  if (look_ == Look::Flat)
+    DrawFlatLook(window);
+  else if (look_ == Look::Hot)
+    DrawHotLook(window);
 }
 
 void TOWDCustomControl::DoEnter() {
   // The flag and the look first: OnEnter may move the focus on.
   focused_ = true;
-  if (flat_) PaintHotBorder();
+  if (flat_ || faceController_) PaintHotBorder();
   WinControl::DoEnter();
 }
 
@@ -229,7 +408,14 @@ void TOWDCustomControl::DoExit() {
 
 void TOWDCustomControl::Paint(Canvas& canvas) {
   if (IsLoading()) return;
+  painting_ = true;
   FillBackground(canvas);
+  PaintFlatBorder();
+  painting_ = false;
+}
+
+void TOWDCustomControl::SysColorChange() {
+  if (!transparent_) Invalidate();
 }
 
 bool TOWDCustomControl::event(QEvent* e) {
@@ -259,8 +445,122 @@ bool TOWDCustomControl::event(QEvent* e) {
       }
     return true;
   }
+  if (t == QEvent::Show && !created_) {
+    created_ = true;
+    OpenThemeHandles();
+  }
   if (OWDIsThemeEvent(*e)) ThemeChanged();
   return WinControl::event(e);
+}
+
+void TOWDCustomControl::moveEvent(QMoveEvent* e) {
+  WinControl::moveEvent(e);
+  if (!UsesParentBackground()) return;
+  EffectiveBackFX().InvalidateCache();
+  Repaint();
+  for (QObject* o : children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) w->repaint();
+}
+
+void TOWDCustomControl::resizeEvent(QResizeEvent* e) {
+  WinControl::resizeEvent(e);
+  EffectiveBackFX().InvalidateCache();
+  if (UsesParentBackground())
+    RefreshBackground();
+  else
+    Invalidate();
+}
+
+TOWDCustomControl::Zone TOWDCustomControl::HitZone(QPoint p) const {
+  if (controlLocked_) return Zone::None;
+  Rect client = ClientRect();
+  if (!client.ToQRect().contains(p)) return Zone::None;
+  if (allowSizing_) {
+    if (sizeGrip_) {
+      Rect grip = GetSizeGripRect();
+      if (p.x() >= grip.Left && p.y() >= grip.Top) return Zone::BottomRight;
+    } else {
+      int b = sizingBorder_;
+      Rect inner{client.Left + b, client.Top + b, client.Right - b, client.Bottom - b};
+      bool left = p.x() < inner.Left, right = p.x() >= inner.Right;
+      if (p.y() >= inner.Bottom) return left ? Zone::BottomLeft : right ? Zone::BottomRight : Zone::Bottom;
+      if (p.y() < inner.Top) return left ? Zone::TopLeft : right ? Zone::TopRight : Zone::Top;
+      if (left) return Zone::Left;
+      if (right) return Zone::Right;
+    }
+  }
+  if (Align() == alNone && allowMoving_ && GetMoveRect().ToQRect().contains(p)) return Zone::Move;
+  return Zone::None;
+}
+
+static Qt::CursorShape ZoneCursor(TOWDCustomControl::Zone z, Qt::CursorShape rest) {
+  using Z = TOWDCustomControl::Zone;
+  switch (z) {
+    case Z::Left:
+    case Z::Right:
+      return Qt::SizeHorCursor;
+    case Z::Top:
+    case Z::Bottom:
+      return Qt::SizeVerCursor;
+    case Z::TopLeft:
+    case Z::BottomRight:
+      return Qt::SizeFDiagCursor;
+    case Z::TopRight:
+    case Z::BottomLeft:
+      return Qt::SizeBDiagCursor;
+    default:
+      return rest;
+  }
+}
+
+void TOWDCustomControl::mousePressEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint() - QPoint(RingWidth(), RingWidth());
+  Zone z = e->button() == Qt::LeftButton ? HitZone(p) : Zone::None;
+  if (z == Zone::None) {
+    WinControl::mousePressEvent(e);
+    return;
+  }
+  // A press in a zone starts the move or size loop and is no click.
+  drag_ = z;
+  dragStart_ = e->globalPosition().toPoint();
+  dragBounds_ = BoundsRect();
+  if (bringToFront_) raise();
+}
+
+void TOWDCustomControl::mouseMoveEvent(QMouseEvent* e) {
+  if (drag_ == Zone::None) {
+    QPoint p = e->position().toPoint() - QPoint(RingWidth(), RingWidth());
+    if (!(e->buttons() & Qt::LeftButton)) QWidget::setCursor(ZoneCursor(HitZone(p), Cursor()));
+    WinControl::mouseMoveEvent(e);
+    return;
+  }
+  QPoint d = e->globalPosition().toPoint() - dragStart_;
+  const Rect& b = dragBounds_;
+  const int least = 2 * sizingBorder_ + 1;
+  if (drag_ == Zone::Move) {
+    SetBounds(b.Left + d.x(), b.Top + d.y(), b.Width(), b.Height());
+    return;
+  }
+  int left = b.Left, top = b.Top, right = b.Right, bottom = b.Bottom;
+  if (drag_ == Zone::Left || drag_ == Zone::TopLeft || drag_ == Zone::BottomLeft)
+    left = std::min(b.Left + d.x(), right - least);
+  if (drag_ == Zone::Right || drag_ == Zone::TopRight || drag_ == Zone::BottomRight)
+    right = std::max(b.Right + d.x(), left + least);
+  if (drag_ == Zone::Top || drag_ == Zone::TopLeft || drag_ == Zone::TopRight)
+    top = std::min(b.Top + d.y(), bottom - least);
+  if (drag_ == Zone::Bottom || drag_ == Zone::BottomLeft || drag_ == Zone::BottomRight)
+    bottom = std::max(b.Bottom + d.y(), top + least);
+  SetBounds(left, top, right - left, bottom - top);
+}
+
+void TOWDCustomControl::mouseReleaseEvent(QMouseEvent* e) {
+  if (drag_ == Zone::None) {
+    WinControl::mouseReleaseEvent(e);
+    return;
+  }
+  bool moved = Left() != dragBounds_.Left || Top() != dragBounds_.Top;
+  drag_ = Zone::None;
+  if (moved) DoMove();
 }
 
 void TOWDCustomControl::enterEvent(QEnterEvent* e) {
@@ -276,11 +576,13 @@ void TOWDCustomControl::leaveEvent(QEvent* e) {
 void TOWDCustomControl::focusInEvent(QFocusEvent* e) {
   WinControl::focusInEvent(e);
   if (e->reason() == Qt::PopupFocusReason) return;
+  if (faceController_) StateChanged();
   QCoreApplication::postEvent(this, new QEvent(OWDEventType(OWDMessage::CM_OWDAFTERENTER)));
 }
 
 void TOWDCustomControl::focusOutEvent(QFocusEvent* e) {
   WinControl::focusOutEvent(e);
   if (e->reason() == Qt::PopupFocusReason) return;
+  if (faceController_) StateChanged();
   QCoreApplication::postEvent(this, new QEvent(OWDEventType(OWDMessage::CM_OWDAFTEREXIT)));
 }

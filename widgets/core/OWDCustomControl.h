@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "widgets/core/Control.h"
 #include "widgets/core/OWDBaseController.h"
@@ -9,6 +10,10 @@
 #include "widgets/core/OWDObject.h"
 #include "widgets/core/OWDRect.h"
 #include "widgets/core/OWDShapeFill.h"
+
+class TOWD3DCaption;
+class TOWDBevel;
+class TOWDFillObject;
 
 // A control that can draw with the system's visual styles.
 class IOWDThemedControl {
@@ -74,6 +79,9 @@ class TOWDCustomControl : public WinControl,
   void SetSizeGrip(bool on);
   int SizingBorder() const { return sizingBorder_; }
   bool BringToFront() const { return bringToFront_; }
+  TOWDFaceController* FaceController() const { return faceController_; }
+  void SetFaceController(TOWDFaceController* controller);
+  bool FaceHover() const { return faceHover_; }
 
   // IOWDThemedControl.
   bool GetCtlXP() const override { return ctlXP_; }
@@ -100,6 +108,18 @@ class TOWDCustomControl : public WinControl,
   bool GetEnabledState() const override { return isEnabled(); }
   TColor GetColor() const override { return Color(); }
 
+  // What the face controller says for the present state, else the control's own value.
+  const ::Font& EffectiveFont() const;
+  TOWD3DCaption* EffectiveFont3D() const;
+  bool EffectiveTransparent() const;
+  bool EffectiveCtlXP() const;
+  TColor EffectiveColor() const;
+  virtual TOWDFillObject* EffectiveFill() const;
+  TOWDBitmapEffectObject& EffectiveBackFX() const;
+  bool EffectiveCtlXPBackground() const;
+  bool EffectiveCtl3D() const { return Ctl3D(); }
+  virtual TOWDBevel* EffectiveBevel() const;
+
   void SetFocusedState(bool on);
   bool FocusedState() const { return focused_; }
   void BeginUpdate() { ++updateCount_; }
@@ -107,15 +127,25 @@ class TOWDCustomControl : public WinControl,
   bool IsUpdating() const { return updateCount_ > 0; }
   bool IsThemed() const;
   virtual TOWDThemePartState GetThemePartState() const;
+  // The themed part of the present state in r; false when nothing was drawn.
+  bool PaintThemeBackground(Canvas& canvas, const Rect& r) const;
+  // The theme handles: set while the control exists and is themed.
+  const std::optional<ThemeHandle>& Theme() const { return theme_; }
+  const std::optional<ThemeHandle>& StatusTheme() const { return statusTheme_; }
+  void RecreateWnd() override;
 
   virtual void ThemeChanged();
   virtual bool ThemeParentBackgroundAllowed() const { return true; }
   virtual bool UseThemeParentBackground();
   virtual QString ThemeClassName() const { return "EDIT"; }
-  virtual void StateChanged();
+  virtual void OpenThemeHandles();
+  virtual void CloseThemeHandles();
+  // sender: the object whose change this is, or nullptr.
+  virtual void StateChanged(Persistent* sender = nullptr);
   virtual bool IsReadOnlyState() const { return false; }
   virtual void ImageListChanged() { StateChanged(); }
-  virtual bool UsesParentBackground() { return transparent_ && HasBackgroundProvider(); }
+  virtual bool UsesParentBackground() { return EffectiveTransparent() && HasBackgroundProvider(); }
+  virtual Rect GetSizeGripRect() const { return ClientRect(); }
 
   // IOWDBackground.
   Bitmap* GetBackgroundBitmap() override;
@@ -137,17 +167,41 @@ class TOWDCustomControl : public WinControl,
   virtual void FlatChanged() {}
   virtual void MouseEnter();
   virtual void MouseExit();
+  virtual bool DrawDesignFrame() const { return true; }
   virtual void FillBackground(Canvas& canvas);
-  // Record the look to draw at the end of every paint.
+  // Record the look drawn at the end of every paint, and ask for a paint when it changed.
   virtual void PaintFlatBorder();
   virtual void PaintHotBorder();
+  // The recorded looks, drawn over the whole control.
+  virtual void DrawFlatLook(Canvas& window);
+  virtual void DrawHotLook(Canvas& window);
+  // The looks through the window context: frames over the whole control.
+  void DrawWindowFlat(Canvas& window);
+  void DrawWindowHot(Canvas& window);
+
+
+ public:
+  // Where the pointer may move or size the control (client coordinates).
+  enum class Zone { None, Left, Right, Top, TopLeft, TopRight, Bottom, BottomLeft, BottomRight, Move };
+  Zone HitZone(QPoint client) const;
+
+ protected:
+  bool Dragging() const { return drag_ != Zone::None; }
 
   void DoEnter() override;
   void DoExit() override;
   void Notification(Component* component, Component::Operation operation) override;
   void Paint(Canvas& canvas) override;
+  void PaintWindow(Canvas& window) override;
+  void PaintLook(Canvas& window) override;
+  void SysColorChange() override;
 
   bool event(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void leaveEvent(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
@@ -159,8 +213,12 @@ class TOWDCustomControl : public WinControl,
   bool themeBackgroundDrawn_ = false;
   bool faceHover_ = false;
   bool repaintOnState_ = true;
+  bool painting_ = false;
 
  private:
+  template <class T>
+  T* Setting(const char* className) const;
+  void FaceHoverChanged();
   bool bringToFront_ = true;
   bool mouseAbove_ = false;
   bool focused_ = false;
@@ -174,4 +232,10 @@ class TOWDCustomControl : public WinControl,
   NotifyEvent onMove_;
   std::unique_ptr<TOWDBitmapEffectObject> backFX_;
   bool ctlXP_ = true;
+  TOWDFaceController* faceController_ = nullptr;
+  std::optional<ThemeHandle> theme_, statusTheme_;
+  bool created_ = false;
+  Zone drag_ = Zone::None;
+  QPoint dragStart_;
+  Rect dragBounds_;
 };

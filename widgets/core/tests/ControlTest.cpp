@@ -281,14 +281,15 @@ TEST(OWDControl, CopiesTheProvidersPictureUnderIt) {
   EXPECT_EQ(Px(image, 0, 0), RGB(7, 7, 7));
   EXPECT_EQ(Px(image, 19, 3), RGB(26, 10, 7));
 
-  // Partly outside the picture: only the inside part is copied.
+  // Partly outside the picture: only the inside part is copied, the control's colour shows
+  // for the rest.
   c.SetBounds(70, 50, 20, 20);
   image.fill(Qt::white);
   c.DrawParentBackground(canvas, {0, 0, 20, 20}, 0, {0, 0});
   EXPECT_EQ(Px(image, 0, 0), RGB(72, 52, 7));
   EXPECT_EQ(Px(image, 7, 7), RGB(79, 59, 7));
-  EXPECT_EQ(Px(image, 8, 0), clWhite);
-  EXPECT_EQ(Px(image, 0, 8), clWhite);
+  EXPECT_EQ(Px(image, 8, 0), ColorToRGB(c.Color()));
+  EXPECT_EQ(Px(image, 0, 8), ColorToRGB(c.Color()));
 }
 
 TEST(OWDControl, WithoutProviderDrawsNothingAndStillReportsDrawn) {

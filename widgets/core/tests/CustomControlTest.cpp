@@ -19,9 +19,9 @@ class Probe : public TOWDCustomControl {
   int stateChanges = 0;
   bool readOnly = false;
   int RingWidth() const override { return ring; }
-  void StateChanged() override {
+  void StateChanged(Persistent* sender) override {
     ++stateChanges;
-    TOWDCustomControl::StateChanged();
+    TOWDCustomControl::StateChanged(sender);
   }
   bool IsReadOnlyState() const override { return readOnly; }
   using TOWDCustomControl::updateCount_;

@@ -1,0 +1,3 @@
+#include "widgets/core/OWDBackPanel.h"
+
+TOWDBackPanel::TOWDBackPanel(QWidget* parent) : TOWDCustomParentPanel(parent) {}
