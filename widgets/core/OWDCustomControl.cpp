@@ -20,6 +20,8 @@ TOWDCustomControl::TOWDCustomControl(QWidget* parent)
   imageLink_.OnChange = [this](Persistent*) { ImageListChanged(); };
   SetControlStyle(ControlStyle() | csOpaque);
   SetBounds(Left(), Top(), 100, 40);
+  // Hovering shows the moving and sizing zones.
+  setMouseTracking(true);
 }
 
 TOWDCustomControl::~TOWDCustomControl() {
