@@ -10,6 +10,7 @@
 #include "widgets/core/OWDRect.h"
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TControlStyleFlag : unsigned {
   csAcceptsControls = 1u << 0,
