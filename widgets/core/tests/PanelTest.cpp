@@ -450,4 +450,125 @@ TEST(OWDPanels, SimplePanelRingAndClient) {
   EXPECT_EQ(themed.GetSizeGripRect(), (Rect{98 - 17, 38 - 17, 98, 38}));
 }
 
+// The ring pixels of a themed simple panel against the style's line-edit frame drawn with the
+// state's option: at rest, under the pointer, with the focus.
+TEST(OWDPanels, ThemedSimplePanelLooks) {
+  OWDLibraryScope scope;
+  QWidget window;
+  window.resize(200, 100);
+  struct Simple : TOWDSimplePanel {
+    using TOWDSimplePanel::TOWDSimplePanel;
+    using TOWDSimplePanel::DoEnter;
+    using TOWDSimplePanel::MouseEnter;
+  } panel(&window);
+  panel.Bevel().SetMode(bmWindows);
+  panel.SetBounds(0, 0, 100, 40);
+  panel.SetColor(clWhite);
+  panel.SetFlat(true);
+  window.show();
+  auto expected = [](QStyle::State state) {
+    QImage img(100, 40, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter painter(&img);
+    OWDStyleLineEditPanel(painter, QRect(0, 0, 100, 40), state);
+    return img;
+  };
+  auto check = [&](QStyle::State state, const char* what) {
+    QImage img = window.grab().toImage().copy(0, 0, 100, 40);
+    QImage want = expected(state);
+    for (QPoint q : {QPoint(50, 0), QPoint(0, 20), QPoint(50, 39), QPoint(99, 20)})
+      EXPECT_EQ(Px(img, q.x(), q.y()), FromQRgb(want.pixel(q))) << what << " " << q.x() << "," << q.y();
+  };
+  check(QStyle::State_Enabled, "rest");
+  panel.MouseEnter();
+  EXPECT_EQ(panel.GetThemePartState().state, 2);
+  check(QStyle::State_Enabled | QStyle::State_MouseOver, "hover");
+  panel.DoEnter();
+  panel.setFocus();
+  check(QStyle::State_Enabled | QStyle::State_MouseOver, "hover wins over focus");
+}
+
+TEST(OWDPanels, SizeGrips) {
+  // Classic: the frame-control grip in the bottom-right square of a bevel panel.
+  {
+    PanelWindow w;
+    w.panel.SetSizeGrip(true);
+    w.window.show();
+    QImage img = w.Shot();
+    Rect grip = w.panel.GetSizeGripRect();
+    EXPECT_EQ(grip, (Rect{83, 23, 100, 40}));
+    QImage want(100, 40, QImage::Format_RGB32);
+    want.fill(Qt::white);
+    {
+      Canvas c(want);
+      c.DrawFrameControl(grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    }
+    EXPECT_EQ(img.copy(grip.ToQRect()), want.copy(grip.ToQRect()));
+    EXPECT_NE(draw_test::Count(img.copy(grip.ToQRect()), clWhite), grip.Width() * grip.Height());
+  }
+  // Themed: the style's size grip at the very bottom right of a simple panel.
+  OWDLibraryScope scope;
+  QWidget window;
+  window.resize(200, 100);
+  TOWDSimplePanel panel(&window);
+  panel.Bevel().SetMode(bmWindows);
+  panel.SetBounds(0, 0, 100, 40);
+  panel.SetColor(clWhite);
+  panel.SetSizeGrip(true);
+  window.show();
+  ASSERT_TRUE(panel.IsThemed());
+  Rect grip = panel.GetSizeGripRect();
+  EXPECT_EQ(grip, (Rect{98 - 17, 38 - 17, 98, 38}));
+  QImage want(98, 38, QImage::Format_RGB32);
+  want.fill(Qt::white);
+  {
+    Canvas c(want);
+    ASSERT_TRUE(DrawThemeBackground(c, ThemeHandle{"STATUS"}, 3, 1, grip));
+  }
+  QImage img = window.grab().toImage().copy(1, 1, 98, 38);
+  EXPECT_EQ(img.copy(grip.ToQRect()), want.copy(grip.ToQRect()));
+  EXPECT_EQ(panel.StatusTheme().has_value(), true);
+}
+
+TEST(OWDPanels, WindowSwitchAndPopupFireOnlyWhatTheyShould) {
+  QWidget first, second;
+  first.resize(200, 100);
+  second.resize(200, 100);
+  second.move(300, 0);
+  BevelPanel a(&first);
+  std::vector<std::string> log;
+  a.OnEnter = [&](Persistent*) { log.push_back("OnEnter"); };
+  a.OnExit = [&](Persistent*) { log.push_back("OnExit"); };
+  a.OnAfterEnter = [&](Persistent*) { log.push_back("OnAfterEnter"); };
+  a.OnAfterExit = [&](Persistent*) { log.push_back("OnAfterExit"); };
+  first.show();
+  QApplication::setActiveWindow(&first);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  // Taking Tab focus only now, so that the activation gave it none.
+  a.SetTabStop(true);
+  a.setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(log, (std::vector<std::string>{"OnEnter", "OnAfterEnter"}));
+  EXPECT_TRUE(a.FocusedState());
+  log.clear();
+  second.show();
+  second.activateWindow();
+  QApplication::setActiveWindow(&second);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+  QApplication::processEvents();
+  first.activateWindow();
+  QApplication::setActiveWindow(&first);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+  QApplication::processEvents();
+  EXPECT_EQ(log, (std::vector<std::string>{"OnAfterExit", "OnAfterEnter"}));
+  EXPECT_TRUE(a.FocusedState());
+
+  log.clear();
+  QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason), in(QEvent::FocusIn, Qt::PopupFocusReason);
+  QApplication::sendEvent(&a, &out);
+  QApplication::sendEvent(&a, &in);
+  QApplication::processEvents();
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
