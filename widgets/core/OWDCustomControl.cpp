@@ -384,6 +384,9 @@ void TOWDCustomControl::DrawHotLook(Canvas& window) {
 }
 
 void TOWDCustomControl::PaintWindow(Canvas& window) {
+  // Qt composes the parent's pixels under a transparent control: that is the themed parent
+  // background of this paint.
+  themeBackgroundDrawn_ = transparent_ && UseThemeParentBackground() && ThemeParentBackgroundAllowed();
   // The window's own border: the client edge or the single frame.
   if (RingWidth() > 0 && look_ == Look::None) DrawHotLook(window);
 }

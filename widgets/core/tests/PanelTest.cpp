@@ -571,4 +571,77 @@ TEST(OWDPanels, WindowSwitchAndPopupFireOnlyWhatTheyShould) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST(OWDPanels, ThemeHandlesFollowCreationAndTheme) {
+  OWDLibraryScope scope;
+  QWidget window;
+  TOWDSimplePanel p(&window);
+  p.Bevel().SetMode(bmWindows);
+  EXPECT_FALSE(p.Theme().has_value()) << "not created yet";
+  window.show();
+  ASSERT_TRUE(p.Theme().has_value());
+  EXPECT_EQ(p.Theme()->className, "EDIT");
+  EXPECT_FALSE(p.StatusTheme().has_value());
+  p.SetSizeGrip(true);
+  ASSERT_TRUE(p.StatusTheme().has_value());
+  EXPECT_EQ(p.StatusTheme()->className, "STATUS");
+  p.SetCtlXP(false);
+  EXPECT_FALSE(p.Theme().has_value());
+  EXPECT_FALSE(p.StatusTheme().has_value());
+  TOWDCustomBevelPanel plain(&window);
+  plain.show();
+  EXPECT_FALSE(plain.Theme().has_value()) << "no themed look";
+}
+
+TEST(OWDPanels, ParentColorAndParentFontFollowTheParent) {
+  TOWDCustomBevelPanel parent;
+  TOWDCustomBevelPanel child(&parent);
+  child.SetParentColor(true);
+  parent.SetColor(clYellow);
+  EXPECT_EQ(child.Color(), clYellow);
+  child.SetColor(clRed);
+  EXPECT_FALSE(child.ParentColor());
+  parent.SetColor(clLime);
+  EXPECT_EQ(child.Color(), clRed);
+
+  EXPECT_TRUE(child.ParentFont());
+  parent.Font().SetHeight(20);
+  EXPECT_EQ(child.Font().Height(), 20);
+  EXPECT_TRUE(child.ParentFont()) << "taken from the parent";
+  child.Font().SetBold(true);
+  EXPECT_FALSE(child.ParentFont());
+  parent.Font().SetHeight(9);
+  EXPECT_EQ(child.Font().Height(), 20);
+  child.SetParentFont(true);
+  EXPECT_EQ(child.Font().Height(), 9);
+}
+
+TEST(OWDPanels, BackPanelAndChildrenGoInEitherOrder) {
+  auto list = PatternList(50, 50);
+  {
+    QWidget window;
+    auto* back = new TOWDBackPanel(&window);
+    back->SetImageList(list.get());
+    auto* c = new BevelPanel(back);
+    c->SetTransparent(true);
+    auto* w = new Windowless(c);
+    window.show();
+    delete c;  // children first
+    (void)w;
+    window.repaint();
+    delete back;
+  }
+  QWidget window;
+  auto* back = new TOWDBackPanel(&window);
+  back->SetImageList(list.get());
+  auto* c = new BevelPanel(back);
+  c->SetTransparent(true);
+  new Windowless(c);
+  window.show();
+  list.reset();  // the list before the panel
+  window.repaint();
+  EXPECT_EQ(back->BackgroundCache(), nullptr);
+  delete back;  // the panel with its children
+  window.repaint();
+}
+
 }  // namespace
