@@ -88,7 +88,7 @@ std::unique_ptr<ProgramWindows> StartProgram(const TForm_Main_Zorvane::Options& 
   step();
   w.Form_MessageProjector = std::make_unique<TForm_MessageProjector>();
   step();
-  w.LogoFrameLoad = std::make_unique<TLogoFrameLoad>();
+  w.LogoFrameLoad = std::make_unique<TLogoFrameLoad>(w.LogoFormProgress.get());
   step();
   w.FormGradient = std::make_unique<TFormGradient>();
   step();
