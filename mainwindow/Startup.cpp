@@ -7,6 +7,8 @@
 #include "mainwindow/ProgramWindows.h"
 
 ProgramWindows::~ProgramWindows() {
+  // A transfer still running ends with its abort record before the link closes.
+  if (LogoFrameLoad) LogoFrameLoad->FinishTransferBeforeExit();
   // The main window closes the link before the windows it talks to go.
   Form_Main_Zorvane.reset();
 }
