@@ -88,7 +88,7 @@ TLogoFormProgress::TLogoFormProgress(QWidget* parent)
   ProgressBar->setGeometry(12, 14, 535, 26);
   BtnAbort = new QPushButton(QStringLiteral("Abort"), this);
   BtnAbort->setObjectName(QStringLiteral("BtnAbort"));
-  BtnAbort->setGeometry(242, 56, 75, 25);
+  BtnAbort->setGeometry(239, 56, 80, 26);
   connect(BtnAbort, &QPushButton::clicked, this, [this] { BtnAbortClick(); });
   CentreOnScreen(*this);
 }
@@ -174,10 +174,10 @@ TFormGradient::TFormGradient(QWidget* parent)
   auto* ok = new QPushButton(QStringLiteral("&OK"), this);
   ok->setObjectName(QStringLiteral("BtnOk"));
   ok->setDefault(true);
-  ok->setGeometry(14, 112, 75, 25);
+  ok->setGeometry(8, 112, 80, 26);
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("BtnCancel"));
-  cancel->setGeometry(96, 112, 75, 25);
+  cancel->setGeometry(97, 112, 80, 26);
   connect(ok, &QPushButton::clicked, this, &QWidget::close);
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
   start_ = MakeColor(0, 0, 0);

@@ -195,14 +195,14 @@ void TLogoFrameLoad::BuildControls() {
   background->setGeometry(414, 508, 186, 68);
   Edit_VisuColor = new QLabel(background);
   Edit_VisuColor->setObjectName(QStringLiteral("Edit_VisuColor"));
-  Edit_VisuColor->setGeometry(12, 28, 100, 22);
+  Edit_VisuColor->setGeometry(10, 28, 82, 22);
   Edit_VisuColor->setFrameShape(QFrame::Panel);
   Edit_VisuColor->setFrameShadow(QFrame::Sunken);
   Edit_VisuColor->setAutoFillBackground(true);
   Edit_VisuColor->setToolTip(QStringLiteral("BackGround Color"));
   BitBtn_Color = new QPushButton(QStringLiteral("Color..."), background);
   BitBtn_Color->setObjectName(QStringLiteral("BitBtn_Color"));
-  BitBtn_Color->setGeometry(118, 26, 60, 26);
+  BitBtn_Color->setGeometry(98, 26, 80, 26);
   connect(BitBtn_Color, &QPushButton::clicked, this, [this] { rules_->ColorButtonClick(); });
 
   StatusBar_Loader = new QStatusBar(this);
