@@ -195,6 +195,10 @@ TEST_F(LoaderEndToEnd, KeyedBitmapGoesToLogo3AndComesBack) {
   EXPECT_EQ(loader->ImageHistory()->Thumbnails()[1]->size(), QSize(128, 128));
   EXPECT_TRUE(loader->BtnSave->isEnabled());
   EXPECT_FALSE(loader->BtnDownload->isEnabled());
+  // Save writes what is shown, key colour included, with the extension its filter asks for.
+  dialogs.saveName = Path("shown");
+  loader->BtnSave->click();
+  EXPECT_EQ(LoadPictureFile(Path("shown.bmp")).still, loader->Rules().Display());
 
   std::array<std::string, 9> logos = {"A", "B", "Sponsor", "D", "E", "F", "G", "H", "I"};
   loader->UpdateDestinationCaptions(logos, {}, {"F1", "F2", "F3", "F4"}, {});
@@ -250,7 +254,8 @@ TEST_F(LoaderEndToEnd, JpegToFrame2WithProgress) {
   EXPECT_EQ(Status(), "");
   EXPECT_TRUE(Sent(":020001020102F8"));
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1)) << seen.size();
-  EXPECT_GE(*std::max_element(seen.begin(), seen.end()), 50);
+  // The bar moved with the transfer (the 150 ms ticks catch part of it).
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int p) { return p > 0 && p <= 100; }));
   EXPECT_EQ(seen.back(), 0);  // back to 0 when the window closes
   const SimPicture* stored = sim.device().StoredPicture(1, 2);
   ASSERT_NE(stored, nullptr);
@@ -369,6 +374,12 @@ TEST_F(LoaderEndToEnd, UploadAbortAndEmptyMemory) {
   ASSERT_TRUE(loader->BtnUpload->isEnabled());
   loader->BtnUpload->click();
   ASSERT_TRUE(WaitFor([&] { return loader->Progress()->ProgressBar->Position() >= 1; }));
+  // Closing the loader asks first; No keeps it and the transfer.
+  dialogs.answer = false;
+  loader->close();
+  EXPECT_EQ(dialogs.questions, std::vector<std::string>{"Transfer is still active.\r\nDo you want to abort ?"});
+  EXPECT_TRUE(loader->isVisible());
+  EXPECT_TRUE(loader->Rules().TransferRunning());
   // Escape in the progress window counts as Abort.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QCoreApplication::sendEvent(loader->Progress(), &escape);
