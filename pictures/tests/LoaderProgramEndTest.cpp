@@ -77,4 +77,26 @@ TEST(LoaderProgramEnd, ClosingTheMainWindowAbortsTheTransferFirst) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(LoaderProgramEnd, TheSettingsFileKeepsTheKeyColour) {
+  std::string dir = testing::TempDir() + "tarnel-loader-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  TForm_Main_Zorvane::Options options;
+  options.settingsFile = dir + "/Tarnel.ini";
+  options.sysClassTty = dir + "/no-serial-ports";
+  options.showWarning = [](const std::string&) {};
+  options.askConfirmation = [](const std::string&) { return true; };
+  auto windows = StartProgram(options);
+  EXPECT_EQ(windows->LogoFrameLoad->LumaKeyColor(), 0xFFFFFFu);  // white until a file says otherwise
+  windows->LogoFrameLoad->SetLumaKeyColor(0xFF00000Fu);          // a system colour
+  windows->Form_Main_Zorvane->close();
+  windows.reset();
+  std::ifstream in(options.settingsFile, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\r\nLumaKeyColor=-16777201\r\n"), std::string::npos);
+  windows = StartProgram(options);
+  EXPECT_EQ(windows->LogoFrameLoad->LumaKeyColor(), 0xFF00000Fu);
+  windows.reset();
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
