@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/DisplayCheck.h"
 #include "mainwindow/ProgramPaths.h"
@@ -29,6 +33,13 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   heldBack.push_back(qFormatLogMessage(type, context, message));
 }
 
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,8 +58,31 @@ int main(int argc, char** argv) {
 
   TForm_Main_Zorvane::Options options;
   options.settingsFile = FileBesideProgram("Tarnel.ini");
+  options.historyFile = FileBesideProgram("ImagesFile.ini");
   const auto windows = StartProgram(options);
   OWDRegisterMainForm(windows->Form_Main_Zorvane.get());
   windows->Form_Main_Zorvane->show();
+
+  // SIGINT, SIGTERM and the session's end close the main window as the operator would: a
+  // transfer ends with its abort record and the settings are saved.
+  auto closeMain = [&windows] {
+    if (windows->Form_Main_Zorvane) windows->Form_Main_Zorvane->close();
+  };
+  std::unique_ptr<QSocketNotifier> signalNotifier;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+    signalNotifier = std::make_unique<QSocketNotifier>(qintptr(signalPipe[0]), QSocketNotifier::Read);
+    QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &app, [closeMain] {
+      char c;
+      [[maybe_unused]] ssize_t n = ::read(signalPipe[0], &c, 1);
+      closeMain();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+  }
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [closeMain](QSessionManager&) { closeMain(); });
   return app.exec();
 }

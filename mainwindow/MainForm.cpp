@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ModelTables.h"
@@ -271,6 +272,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   AssignStatusMenus();
   conversion1_ = MakeConversion1();
   CreateStatusPanels();
+  InitLogoFrameLoad();
   settingsFile_.Load(options_.settingsFile);
   PageControl1->setCurrentWidget(TabSheet_Setting);
   ShowProgramVersion();
@@ -798,6 +800,29 @@ void TForm_Main_Zorvane::NameLoaded(NameGroup group, int index, const std::strin
   if (TStatusTqCustomControl_2* status = StatusControl()) ShowStatusName(*status, group, index, name);
 }
 
+void TForm_Main_Zorvane::InitLogoFrameLoad() {
+  TLogoFrameLoad& loader = *windows_.LogoFrameLoad;
+  loader.SetKTRDriver(model_.get());
+  std::string history = options_.historyFile;
+  if (history.empty() && !options_.settingsFile.empty())
+    history = std::filesystem::path(options_.settingsFile).replace_filename("ImagesFile.ini").string();
+  loader.CreateImageHistory(history);
+  UpdateLoaderCaptions();
+}
+
+void TForm_Main_Zorvane::UpdateLoaderCaptions() {
+  if (!windows_.LogoFrameLoad) return;
+  std::array<std::string, 9> logos;
+  for (int i = 1; i <= 9; ++i) logos[size_t(i - 1)] = names_.Name(NameGroup::Logos, i);
+  std::array<std::string, 4> frames;
+  for (int i = 1; i <= 4; ++i) frames[size_t(i - 1)] = names_.Name(NameGroup::Frames, i);
+  windows_.LogoFrameLoad->UpdateDestinationCaptions(logos, LogoEmptyFlags, frames, FrameEmptyFlags);
+}
+
+int32_t TForm_Main_Zorvane::LumaKeyColor() const { return int32_t(windows_.LogoFrameLoad->LumaKeyColor()); }
+
+void TForm_Main_Zorvane::SetLumaKeyColor(int32_t color) { windows_.LogoFrameLoad->SetLumaKeyColor(uint32_t(color)); }
+
 void TForm_Main_Zorvane::ApplyUserNames() {
   if (TStatusTqCustomControl_2* status = StatusControl())
     for (NameGroup group : kNameGroups)
@@ -811,6 +836,7 @@ void TForm_Main_Zorvane::ApplyUserNames() {
   for (int frame = 1; frame <= 4; ++frame)
     fadeFrames[size_t(frame)] = SwitcherChannels::FadeFrameChoiceCaption(names_, frame);
   ShowFadeFrameCaptions(fadeFrames);
+  UpdateLoaderCaptions();
 }
 
 void TForm_Main_Zorvane::OpenClick() {
@@ -878,6 +904,8 @@ bool TForm_Main_Zorvane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm_Main_Zorvane::closeEvent(QCloseEvent* event) {
+  // A transfer still running ends with its abort record while the link is open.
+  if (windows_.LogoFrameLoad) windows_.LogoFrameLoad->FinishTransferBeforeExit();
   settingsFile_.Save(options_.settingsFile);
   // Closing the link before the windows go.
   model_->SetConType(CON_NONE);

@@ -47,6 +47,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   struct Options {
     // Where the window settings are read at start-up and written at close.
     std::string settingsFile;
+    // The loader's picture history; empty: "ImagesFile.ini" beside the settings file.
+    std::string historyFile;
     // Below 1 the link supervisor runs faster (tests).
     double linkTimeScale = 1.0;
     std::string sysClassTty = "/sys/class/tty";
@@ -148,8 +150,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void NameLoaded(NameGroup group, int index, const std::string& name) override;
   EffectSlotTables& EffectSlots() override { return effects_.EffectSlots(); }
   void EffectTypeLoaded(int slot) override { effects_.EffectTypeLoaded(slot); }
-  int32_t LumaKeyColor() const override { return lumaKeyColor_; }
-  void SetLumaKeyColor(int32_t color) override { lumaKeyColor_ = color; }
+  int32_t LumaKeyColor() const override;
+  void SetLumaKeyColor(int32_t color) override;
   void NamesApplied() override { ApplyUserNames(); }
   void Warn(const std::string& text) override { ShowWarning(text); }
   bool Confirm(const std::string& text) override { return AskConfirmation(text); }
@@ -195,6 +197,9 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void UpdatePreviewLogoControls() {}
   void UpdateAdjustmentVisibility();
   void UpdateNotAvailablePanels();
+  // The picture loader: its model, history strip and destination captions.
+  void InitLogoFrameLoad();
+  void UpdateLoaderCaptions();
   std::string AskFileName(bool save, const char* title, const char* filter, const char* suffix);
 
   ProgramWindows& windows_;
@@ -211,7 +216,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   UserNames names_;
   // The frame memories the device reports empty.
   std::array<bool, 4> FrameEmptyFlags{};
-  int32_t lumaKeyColor_ = 0;
+  // The logo memories the device reports empty (9: the animated logo).
+  std::array<bool, 9> LogoEmptyFlags{};
   SettingsFile settingsFile_;
   std::string customizationFile_;  // chosen in the open dialog
   TConversion conversion1_;

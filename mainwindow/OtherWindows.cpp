@@ -18,10 +18,3 @@ TForm_Transition::TForm_Transition(QWidget* parent) : QWidget(parent, Qt::Window
   }
   layout->addStretch();
 }
-TLogoFormProgress::TLogoFormProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle(tr("Transfer"));
-}
-TLogoFrameLoad::TLogoFrameLoad(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle(tr("Logos and Frames"));
-}
-TFormGradient::TFormGradient(QWidget* parent) : QDialog(parent) { setWindowTitle(tr("Gradient")); }

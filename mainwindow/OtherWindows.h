@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <array>
 
+#include "pictures/LogoFormProgress.h"
+#include "pictures/LogoFrameLoad.h"
+
 class QRadioButton;
 
 class TForm_Panel_MSG : public QWidget {
@@ -26,17 +29,3 @@ class TForm_Transition : public QWidget {
   std::array<QRadioButton*, 4> RadioButton_TranstionFrame_M{};
 };
 
-class TLogoFormProgress : public QWidget {
- public:
-  explicit TLogoFormProgress(QWidget* parent = nullptr);
-};
-
-class TLogoFrameLoad : public QWidget {
- public:
-  explicit TLogoFrameLoad(QWidget* parent = nullptr);
-};
-
-class TFormGradient : public QDialog {
- public:
-  explicit TFormGradient(QWidget* parent = nullptr);
-};

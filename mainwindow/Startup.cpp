@@ -7,6 +7,8 @@
 #include "mainwindow/ProgramWindows.h"
 
 ProgramWindows::~ProgramWindows() {
+  // A transfer still running ends with its abort record before the link closes.
+  if (LogoFrameLoad) LogoFrameLoad->FinishTransferBeforeExit();
   // The main window closes the link before the windows it talks to go.
   Form_Main_Zorvane.reset();
 }
@@ -88,7 +90,7 @@ std::unique_ptr<ProgramWindows> StartProgram(const TForm_Main_Zorvane::Options& 
   step();
   w.Form_MessageProjector = std::make_unique<TForm_MessageProjector>();
   step();
-  w.LogoFrameLoad = std::make_unique<TLogoFrameLoad>();
+  w.LogoFrameLoad = std::make_unique<TLogoFrameLoad>(w.LogoFormProgress.get());
   step();
   w.FormGradient = std::make_unique<TFormGradient>();
   step();

@@ -6,19 +6,25 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <cmath>
 #include <cstdio>
 
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
+#include "pictures/ImageHistory.h"
+#include "pictures/PictureFiles.h"
+#include "pictures/tests/TestPictures.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -100,6 +106,121 @@ void ConnectTcp(TForm_Main_Zorvane& main, quint16 port) {
   main.ShowCommunicationStatus();
 }
 
+// The loader's dialogs: the open dialog answers from a list, nothing else shows.
+class ScriptedDialogs : public ILoaderDialogs {
+ public:
+  void ShowError(const std::string& text) override { std::printf("loader error box: %s\n", text.c_str()); }
+  void ShowInformation(const std::string& text) override { std::printf("loader box: %s\n", text.c_str()); }
+  bool AskYesNo(const std::string&) override { return false; }
+  std::string OpenFileName(const std::string&) override { return next; }
+  std::string SaveFileName(bool&) override { return {}; }
+  std::optional<uint32_t> PickColor(uint32_t) override { return std::nullopt; }
+  std::string next;
+};
+
+// A sunset with a dark foreground: keyed in part at level 16.
+QImage Sunset(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool ground = y > height * 2 / 3 + int(10 * std::sin(x / 23.0));
+      image.setPixel(x, y, ground ? qRgb(4 + x % 10, 4, 8) : qRgb(255 - y / 2, 120 + y / 3 % 100, 60 + x % 120));
+    }
+  return image;
+}
+
+// A ball moving over a transparent background.
+std::string BallGif() {
+  const std::vector<uint32_t> palette = {0x000000, 0x2060F0, 0x40C0FF, 0xFFFFFF};
+  std::vector<TestGifImage> images;
+  for (int i = 0; i < 6; ++i) {
+    TestGifImage image = SolidImage(0, 0, 160, 100, 3);
+    image.transparent = 3;
+    image.delay = 12;
+    image.disposal = 2;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const int dx = x - (20 + i * 24), dy = y - 50;
+        if (dx * dx + dy * dy < 300) image.indices[size_t(y * 160 + x)] = dx * dx + dy * dy < 80 ? 2 : 1;
+      }
+    images.push_back(image);
+  }
+  return WriteTestGif(160, 100, palette, 0, images);
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), qint64(bytes.size()));
+}
+
+// The loader: empty, a keyed still with its strip, an animation, the destination list, a
+// transfer with its progress window, and the gradient dialog.
+void ShootLoader(ProgramWindows& windows, SimDeviceServer& sim, const QString& dir) {
+  TLogoFrameLoad& loader = *windows.LogoFrameLoad;
+  ScriptedDialogs dialogs;
+  loader.SetDialogs(&dialogs);
+  TKTR_417_d& model = windows.Form_Main_Zorvane->KTR_417_d1();
+  loader.OnLLEVELEvent = [&model](uint32_t v) { model.SetLLEVEL(v); };
+  model.OnLLEVELchange = [&loader](TKTR_417_d& m, int) { loader.SetLLEVEL(m.LLEVEL()); };
+  loader.OpenLoader();
+  Shoot(loader, "loader-empty");
+
+  model.SetLLEVEL(16);
+  WaitFor([&] { return loader.LLEVEL() == 16; });
+  const QString files[] = {dir + "/sunset.bmp", dir + "/IMG_0001.JPG", dir + "/small.bmp"};
+  WriteBytes(files[1], EncodeJpeg(TestPicture(800, 600, 3)));
+  WriteBytes(files[2], EncodeBmp24(TestPicture(60, 40, 9)));
+  WriteBytes(files[0], EncodeBmp24(Sunset(512, 384)));
+  for (int i = 2; i >= 0; --i) {
+    dialogs.next = files[i].toStdString();
+    loader.BtnLoad->click();
+  }
+  Shoot(loader, "loader-keyed-still");
+
+  const QString ball = dir + "/ball.gif";
+  WriteBytes(ball, BallGif());
+  dialogs.next = ball.toStdString();
+  loader.BtnLoad->click();
+  Shoot(loader, "loader-animation");
+
+  dialogs.next = files[0].toStdString();
+  loader.BtnLoad->click();
+  std::array<std::string, 9> logos = {"Sponsor", "Channel", "Clock", "News", "Sport", "Weather", "Live", "Replay",
+                                      "Spinner"};
+  std::array<bool, 9> logoEmpty{};
+  logoEmpty[5] = logoEmpty[8] = true;
+  loader.UpdateDestinationCaptions(logos, logoEmpty, {"Stage", "Backdrop", "Pause", "End"},
+                                   {false, false, true, true});
+  loader.CboDestination->DropDown();
+  RunFor(300);
+  QMenu& list = *loader.PopupDestination;
+  CheckFits(list);
+  list.grab().save(QDir(outDir).filePath("loader-destinations.png"));
+  std::printf("%s\n", qPrintable(QDir(outDir).filePath("loader-destinations.png")));
+  list.actions()[13]->trigger();
+  list.close();
+
+  WriteBytes(dir + "/frame.bmp", EncodeBmp24(TestPicture(1280, 720, 5)));
+  dialogs.next = (dir + "/frame.bmp").toStdString();
+  loader.BtnLoad->click();
+  loader.CboDestination->DropDown();
+  list.actions()[13]->trigger();
+  list.close();
+  loader.BtnDownload->click();
+  WaitFor([&] { return loader.Progress()->ProgressBar->Position() >= 3; }, 20000);
+  Shoot(*loader.Progress(), "loader-progress");
+  CheckFits(loader);
+  loader.grab().save(QDir(outDir).filePath("loader-transfer.png"));
+  std::printf("%s\n", qPrintable(QDir(outDir).filePath("loader-transfer.png")));
+  loader.Progress()->BtnAbort->click();
+  WaitFor([&] { return !loader.Rules().TransferRunning(); }, 10000);
+  if (sim.device().PictureModeActive()) std::printf("the device stayed in picture mode\n");
+  loader.SetDialogs(nullptr);
+  loader.hide();
+  Shoot(*windows.FormGradient, "gradient");
+  windows.FormGradient->hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +279,7 @@ int main(int argc, char** argv) {
       Shoot(*main.PopupMenu_OFMTx, "output-format-list");
       main.PopupMenu_OFMTx->hide();
       Shoot(*windows->About_KTR, "about");
+      ShootLoader(*windows, sim, dir);
     }
     main.KTR_417_d1().SetConType(CON_NONE);
   }

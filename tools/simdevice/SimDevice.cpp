@@ -331,12 +331,14 @@ void SimDevice::AppendGarbage(std::string& out) {
 
 // ---------------------------------------------------------------- Picture transfer
 
+// A memory is its kind without the key flag (16) and its number: a keyed logo is stored where
+// the plain one is.
 void SimDevice::SetStoredPicture(uint8_t kind, uint8_t number, SimPicture picture) {
-  pictures_[{kind, number}] = std::move(picture);
+  pictures_[{uint8_t(kind & ~16), number}] = std::move(picture);
 }
 
 const SimPicture* SimDevice::StoredPicture(uint8_t kind, uint8_t number) const {
-  const auto it = pictures_.find({kind, number});
+  const auto it = pictures_.find({uint8_t(kind & ~16), number});
   return it == pictures_.end() ? nullptr : &it->second;
 }
 
@@ -399,7 +401,7 @@ void SimDevice::TakeRecord(std::string_view line, std::string& reply) {
 
   switch (rec.RecType) {
     case kEnd:
-      if (t.started) pictures_[{t.kind, t.number}] = std::move(t.picture);
+      if (t.started) SetStoredPicture(t.kind, t.number, std::move(t.picture));
       EndTransfer();
       return;
     case kAbort:
