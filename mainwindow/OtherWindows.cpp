@@ -1,5 +1,6 @@
 #include "mainwindow/OtherWindows.h"
 
+#include <QCloseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -23,5 +24,16 @@ TLogoFormProgress::TLogoFormProgress(QWidget* parent) : QWidget(parent, Qt::Wind
 }
 TLogoFrameLoad::TLogoFrameLoad(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(tr("Logos and Frames"));
+}
+
+void TLogoFrameLoad::OpenLoader() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+}
+
+void TLogoFrameLoad::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted() && OnClosed) OnClosed();
 }
 TFormGradient::TFormGradient(QWidget* parent) : QDialog(parent) { setWindowTitle(tr("Gradient")); }

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "windows/LogoFrameLoader.h"
+
 class QRadioButton;
 
 class TForm_Panel_MSG : public QWidget {
@@ -31,9 +33,22 @@ class TLogoFormProgress : public QWidget {
   explicit TLogoFormProgress(QWidget* parent = nullptr);
 };
 
-class TLogoFrameLoad : public QWidget {
+// The logo and frame loader; for now it only opens, closes and keeps the luma key it is given.
+class TLogoFrameLoad : public QWidget, public ILogoFrameLoader {
  public:
   explicit TLogoFrameLoad(QWidget* parent = nullptr);
+
+  void OpenLoader() override;
+  void CloseLoader() override { close(); }
+  bool IsLoaderShowing() const override { return isVisible(); }
+  void SetLLEVEL(uint32_t level) override { LLEVEL = level; }
+  void SetLLUMTYPE(uint32_t type) override { LLUMTYPE = type; }
+
+  uint32_t LLEVEL = 0;
+  uint32_t LLUMTYPE = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 };
 
 class TFormGradient : public QDialog {

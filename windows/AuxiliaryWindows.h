@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QWidget>
 #include <QMap>
+#include <QPointer>
 #include <array>
+
+#include "windows/DoubleLogoHost.h"
+#include "windows/StoringBar.h"
 
 class TKTR_417_d;
 
@@ -38,12 +42,27 @@ class TForm_UserFamx : public QWidget {
   explicit TForm_UserFamx(QWidget* parent = nullptr);
 };
 
-class TForm_doubleLogo_Main : public QWidget {
+// A double-logo host: it keeps what the main window gives it until its framing control draws
+// it. The framing control is docked into the logo page's mode strip.
+class DoubleLogoHostWindow : public QWidget, public StoredDoubleLogoHost {
+ public:
+  static constexpr int kFramingWidth = 230;
+  static constexpr int kFramingHeight = 200;
+
+  DoubleLogoHostWindow(const char* title, const char* framingName, QWidget* parent);
+  QWidget* FramingControl() const { return framing_; }
+  void SetFramingVisible(bool visible) override;
+
+ private:
+  QPointer<QWidget> framing_;
+};
+
+class TForm_doubleLogo_Main : public DoubleLogoHostWindow {
  public:
   explicit TForm_doubleLogo_Main(QWidget* parent = nullptr);
 };
 
-class TForm_doubleLogo_Preview : public QWidget {
+class TForm_doubleLogo_Preview : public DoubleLogoHostWindow {
  public:
   explicit TForm_doubleLogo_Preview(QWidget* parent = nullptr);
 };
@@ -88,12 +107,6 @@ class TAbout_KTR : public QWidget {
 class TForm_Customize : public QWidget {
  public:
   explicit TForm_Customize(QWidget* parent = nullptr);
-};
-
-// "Please Wait ....." while the device stores a logo or a frame.
-class TStoringBar : public QWidget {
- public:
-  explicit TStoringBar(QWidget* parent = nullptr);
 };
 
 class TForm_CadragePIP : public QWidget {

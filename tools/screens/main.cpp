@@ -84,6 +84,7 @@ void Shoot(QWidget& window, const QString& name) {
 std::unique_ptr<ProgramWindows> Start(const QString& dir) {
   TForm_Main_Zorvane::Options options;
   options.settingsFile = (dir + "/Tarnel.ini").toStdString();
+  options.logoTimingFile = (dir + "/TarnelLogo.ini").toStdString();
   options.sysClassTty = (dir + "/no-serial-ports").toStdString();
   options.linkTimeScale = 0.25;
   options.showWarning = [](const std::string& text) { std::printf("warning box: %s\n", text.c_str()); };
