@@ -88,7 +88,9 @@ LogoSide SideOf(const char* name) {
 }
 
 // Trio controls that live on a page not built here.
-bool OnAnotherPage(const char* name) { return QString::fromLatin1(name).contains(QLatin1String("frame2")); }
+bool OnAnotherPage(const char* name) {
+  return QString::fromLatin1(name).contains(QLatin1String("frame2"), Qt::CaseInsensitive);
+}
 
 bool IsFadeEdit(const QString& name) { return name.contains(QLatin1String("Fade_duration")); }
 
@@ -235,7 +237,7 @@ void LogoPage::CreatePanel(LogoSide side) {
   // The luma key type: a stand-in for the widget library's radio group.
   auto* group = new QGroupBox(area);
   group->setObjectName("OWDRadioGroup_LumaKeyType" + s);
-  group->setGeometry(kBarLeft, kLumaKeyTypeTop, 124, 40);
+  group->setGeometry(kLabelLeft, kLumaKeyTypeTop, kEditLeft + kEditWidth - kLabelLeft, 40);
   auto* groupLayout = new QHBoxLayout(group);
   groupLayout->setContentsMargins(6, 2, 6, 2);
   auto* buttons = new QButtonGroup(group);
@@ -288,6 +290,8 @@ void LogoPage::CreatePanel(LogoSide side) {
   list->setObjectName(main ? QStringLiteral("ComboBox_lstore_main") : QStringLiteral("ComboBox_lstore_preview"));
   list->setGeometry(kLabelLeft, main ? 296 : kPreviewStoreTop + 12, kStoreWidth, kSelectorHeight);
   list->OnClick = [this, side](TSmallCombo& combo) { rules_.ComboBox_lstore_Click(side, combo.ItemIndex()); };
+  // Only its list shows, dropped down by the key.
+  list->hide();
   storeLists_[side] = list;
   QWidget* keyParent = area;
   if (main) {
@@ -385,6 +389,10 @@ void LogoPage::CreateEraseButtons() {
     button->setObjectName(QString::fromLatin1(place.name));
     button->setGeometry(place.left, place.top, place.width, place.height);
     button->setCursor(Qt::PointingHandCursor);
+    // The keys keep their places; the memory names in them are long.
+    QFont small = button->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    button->setFont(small);
     connect(button, &QPushButton::clicked, this, [this, tag = place.tag] { rules_.EraseButtonClicked(tag); });
     eraseButtons_.push_back(button);
   }
