@@ -281,6 +281,9 @@ void TForm_Main_Zorvane::InitMainForm() {
   TabSheet_LogoFrame->SetLoader(windows_.LogoFrameLoad.get());
   windows_.StoringBar->Bind(storingGauge_, this);
   logos_->Store().OnTimingFileError = [this](const std::string& message) { ShowWarning(message); };
+  // Leaving a logo mode from the double-logo window or the settings window.
+  windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
+  windows_.Form_Settings->OnChange = windows_.Form_doubleLogo_Main->OnChange;
 
   PipPopTimer = new QTimer(this);
   PipPopTimer->setSingleShot(true);

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 #include "windows/DoubleLogoHost.h"
 #include "windows/StoringBar.h"
@@ -53,6 +54,9 @@ class DoubleLogoHostWindow : public QWidget, public StoredDoubleLogoHost {
   QWidget* FramingControl() const { return framing_; }
   void SetFramingVisible(bool visible) override;
 
+  // The framing changed (the main window leaves a logo mode on it).
+  std::function<void(QWidget& sender)> OnChange;
+
  private:
   QPointer<QWidget> framing_;
 };
@@ -83,6 +87,9 @@ class TForm_Settings : public QWidget {
   explicit TForm_Settings(QWidget* parent = nullptr);
   // Takes the page control and places it right of the slide column, the window's full height.
   void AdoptPages(QWidget* pages);
+
+  // The settings changed (the main window leaves a logo mode on it).
+  std::function<void(QWidget& sender)> OnChange;
 };
 
 // The about window: program and device versions.
