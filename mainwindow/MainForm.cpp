@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +28,9 @@
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/ImageAdjustments.h"
 #include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/LogoPage.h"
+#include "mainwindow/pages/LogoStoreTiming.h"
+#include "mainwindow/ProgramPaths.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
@@ -77,6 +81,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       effects_(sink_),
       channelPointer_(sink_, pointerTimer_),
       settingsFile_(*this) {
+  // The logo rules; the double-logo hosts come with the initialisation.
+  logos_ = std::make_unique<LogoRules>(LogoRulesParts{
+      sink_, channelPointer_, names_, storingGauge_, [] { return std::make_unique<QtLinkTimer>(); },
+      options_.logoTimingFile.empty() ? FileBesideProgram(kLogoTimingFileName) : options_.logoTimingFile,
+      QLocale().decimalPoint().front().toLatin1()});
   // FormCreate
   setWindowTitle(QStringLiteral("Tarnel"));
   resize(900, 569);
@@ -142,9 +151,10 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_Setting = new SwitcherPage(channelPointer_, PopupMenu_PRGBI);
   PageControl1->addTab(TabSheet_Setting, tr("Inputs Settings"));
   PageControl1->addTab(outputs, tr("Outputs"));
-  TabSheet_LogoFrame = new QWidget;
-  TabSheet_LogoFrame->setObjectName(QStringLiteral("TabSheet_LogoFrame"));
+  // The logo selectors go in the input columns, under the logo display keys.
+  TabSheet_LogoFrame = new LogoPage(*logos_, Panel_inputs);
   TabSheet_Image = new ImagePage(sink_, TabSheet_LogoFrame);
+  TabSheet_LogoFrame->AdoptPictureControls();
   PageControl1->addTab(TabSheet_Image, tr("Image"));
   PageControl1->addTab(TabSheet_LogoFrame, tr("Logos && Frames"));
   // The paced balances wait for the device's echo in real time, whatever the link's scale.
@@ -217,6 +227,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       // Nothing of what was written or kept for the device holds any more.
       channelPointer_.LinkDropped();
       TabSheet_Audio->LinkDropped();
+      ApplyLogoView(logos_->LinkDropped());
     }
     ShowLinkState();
   };
@@ -227,12 +238,14 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   model_->OnIpRemotePortchange = [this](TKTR_417_d&, int) { ShowLinkState(); };
   model_->OnIpRemoteAddresschange = model_->OnIpRemotePortchange;
   model_->OnMiniConfigFailed = [this](TKTR_417_d&, const std::string& message) { OpenWarningBox(message); };
+  WireLogos();
   WireEffects();
 }
 
 TForm_Main_Zorvane::~TForm_Main_Zorvane() {
   // The pages live in the settings window but use this window's link to the device.
   delete pages_.data();
+  if (windows_.StoringBar) windows_.StoringBar->Unbind();
 }
 
 void TForm_Main_Zorvane::InitMainForm() {
@@ -263,6 +276,15 @@ void TForm_Main_Zorvane::InitMainForm() {
   }
 
   windows_.Form_Settings->AdoptPages(PageControl1);
+  logos_->SetHosts(windows_.Form_doubleLogo_Main.get(), windows_.Form_doubleLogo_Preview.get());
+  TabSheet_LogoFrame->DockFraming(windows_.Form_doubleLogo_Main->FramingControl(),
+                                  windows_.Form_doubleLogo_Preview->FramingControl());
+  TabSheet_LogoFrame->SetLoader(windows_.LogoFrameLoad.get());
+  windows_.StoringBar->Bind(storingGauge_, this);
+  logos_->Store().OnTimingFileError = [this](const std::string& message) { ShowWarning(message); };
+  // Leaving a logo mode from the double-logo window or the settings window.
+  windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
+  windows_.Form_Settings->OnChange = windows_.Form_doubleLogo_Main->OnChange;
 
   PipPopTimer = new QTimer(this);
   PipPopTimer->setSingleShot(true);
@@ -440,6 +462,8 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   TabSheet_Setting->ApplyLayout(layout.inputShown);
   TabSheet_Image->ApplyLayout(layout.previewShown, layout.mainTabCaption);
   TabSheet_Audio->ApplyLayout(layout);
+  TabSheet_LogoFrame->ApplyLayout(layout);
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_LogoFrame), layout.logoFrameTabShown);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
     status->SetEnable_LOGO(layout.enableLogo);
     status->SetEnable_FRAME(layout.enableFrame);
@@ -480,9 +504,8 @@ void TForm_Main_Zorvane::WireStatusPushes() {
   TARNEL_STATUS_SAME(ILDM) TARNEL_STATUS_SAME(ILDP) TARNEL_STATUS_SAME(IFDM) TARNEL_STATUS_SAME(IFDP)
   TARNEL_STATUS_SAME(ISYNCM) TARNEL_STATUS_SAME(ISYNCP) TARNEL_STATUS_SAME(IPSIGM) TARNEL_STATUS_SAME(IPSIGP)
   TARNEL_STATUS_SAME(IHPOLM) TARNEL_STATUS_SAME(IHPOLP) TARNEL_STATUS_SAME(IVPOLM) TARNEL_STATUS_SAME(IVPOLP)
-  TARNEL_STATUS_SAME(IOORM) TARNEL_STATUS_SAME(IOORP) TARNEL_STATUS_SAME(REFFAMM) TARNEL_STATUS_SAME(LPIXELSIZ1M) TARNEL_STATUS_SAME(LLINESIZ1M)
-  TARNEL_STATUS_SAME(LPIXELSIZ2M) TARNEL_STATUS_SAME(LLINESIZ2M) TARNEL_STATUS_SAME(LPIXELSIZ1P)
-  TARNEL_STATUS_SAME(LLINESIZ1P) TARNEL_STATUS_SAME(LPIXELSIZ2P) TARNEL_STATUS_SAME(LLINESIZ2P)
+  TARNEL_STATUS_SAME(IOORM) TARNEL_STATUS_SAME(IOORP) TARNEL_STATUS_SAME(REFFAMM)
+  // The logo sizes come from the logo rules: 0 for a logo the input does not have.
   TARNEL_STATUS_SAME(LPIXELSIZFM) TARNEL_STATUS_SAME(LLINESIZFM) TARNEL_STATUS_SAME(LPIXELSIZFP)
   TARNEL_STATUS_SAME(LLINESIZFP)
 #undef TARNEL_STATUS_SAME
@@ -633,11 +656,13 @@ void TForm_Main_Zorvane::WireInputTally() {
     ApplyInputFaces();
     ApplyUserNames();
     UpdateNotAvailablePanels();
+    UpdateMainLogoControls();
   };
   model_->OnICHPchange = [this](TKTR_417_d&, int) {
     ApplyMainRedraw(tally_.PreviewInputChanged(Registers()));
     ApplyInputFaces();
     UpdateNotAvailablePanels();
+    UpdatePreviewLogoControls();
   };
   // The image page offers what the inputs about to come on the buses can be adjusted in.
   model_->OnICHNMchange = [this](TKTR_417_d&, int) { UpdateAdjustmentVisibility(); };
@@ -724,7 +749,10 @@ void TForm_Main_Zorvane::Timer1Timer() {
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
   ApplyEffectOutcome(effects_.Tick(frame.onceASecond));
-  if (frame.onceASecond) ShowOutOfRangeWarning();
+  if (frame.onceASecond) {
+    ShowOutOfRangeWarning();
+    logos_->OnceASecond();
+  }
 }
 
 void TForm_Main_Zorvane::WireEffects() {
@@ -816,7 +844,8 @@ void TForm_Main_Zorvane::UpdateLoaderCaptions() {
   for (int i = 1; i <= 9; ++i) logos[size_t(i - 1)] = names_.Name(NameGroup::Logos, i);
   std::array<std::string, 4> frames;
   for (int i = 1; i <= 4; ++i) frames[size_t(i - 1)] = names_.Name(NameGroup::Frames, i);
-  windows_.LogoFrameLoad->UpdateDestinationCaptions(logos, LogoEmptyFlags, frames, FrameEmptyFlags);
+  windows_.LogoFrameLoad->UpdateDestinationCaptions(logos, logos_->Memories().LogoEmptyFlags(), frames,
+                                                    logos_->Memories().FrameEmptyFlags());
 }
 
 int32_t TForm_Main_Zorvane::LumaKeyColor() const { return int32_t(windows_.LogoFrameLoad->LumaKeyColor()); }
@@ -829,7 +858,9 @@ void TForm_Main_Zorvane::ApplyUserNames() {
       for (int i = 1; i <= NameCount(group); ++i) ShowStatusName(*status, group, i, names_.Name(group, i));
   for (int i = 1; i <= 4; ++i)
     Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + i)]->setText(
-        Latin1(FrameInputKeyCaption(names_, FrameEmptyFlags, i)));
+        Latin1(FrameInputKeyCaption(names_, logos_->Memories().FrameEmptyFlags(), i)));
+  TabSheet_LogoFrame->Apply(logos_->ApplyUserNames());
+  UpdateInputButtonHints();
   ShowMainReferenceRate();
   TabSheet_Audio->ShowNames(names_);
   std::array<std::string, 5> fadeFrames;
@@ -950,9 +981,8 @@ void TForm_Main_Zorvane::ShowSwitcherRefresh(const SwitcherRefresh& refresh, uin
 }
 
 void TForm_Main_Zorvane::UpdateInputButtonHints() {
-  // The logo selectors come with the logo page; until then they have no text.
-  static const std::array<std::string, 9> noLogos{};
-  const InputButtonHints hints = SwitcherChannels::UpdateInputButtonHints(noLogos, noLogos, names_);
+  const auto logos = logos_->SelectorTexts();
+  const InputButtonHints hints = SwitcherChannels::UpdateInputButtonHints(logos[0], logos[1], names_);
   // A dump refreshes the rows some seventy times; the hints change only with the names.
   if (hints == shownHints_) return;
   if (windows_.Form_Transition) shownHints_ = hints;
@@ -982,4 +1012,42 @@ void TForm_Main_Zorvane::UpdateAdjustmentVisibility() {
 void TForm_Main_Zorvane::UpdateNotAvailablePanels() {
   const TKTR_417_d& m = *model_;
   TabSheet_Image->ShowPanels(ImageAdjustments::UpdateNotAvailablePanels(switcherChannels_, m.ICHM(), m.ICHP(), m.REFSTAM()));
+}
+
+void TForm_Main_Zorvane::UpdateMainLogoControls() { ApplyLogoView(logos_->UpdateMainLogoControls()); }
+
+void TForm_Main_Zorvane::UpdatePreviewLogoControls() { ApplyLogoView(logos_->UpdatePreviewLogoControls()); }
+
+void TForm_Main_Zorvane::WireLogos() {
+  for (uint16_t row : LogoRules::ForwardedRows) {
+    TKTR417NotifyEvent* event = model_->ChangeEventOf(row);
+    if (!event) continue;
+    *event = [this, row, before = *event](TKTR_417_d& m, int n) {
+      if (before) before(m, n);
+      ApplyLogoView(logos_->Changed(row));
+    };
+  }
+}
+
+// The page's part goes to the page; the status control, the frame keys and the names path here.
+void TForm_Main_Zorvane::ApplyLogoView(const LogoView& view) {
+  TabSheet_LogoFrame->Apply(view);
+  if (view.statusSizes)
+    if (TStatusTqCustomControl_2* status = StatusControl()) {
+      const StatusLogoSizes& z = *view.statusSizes;
+      status->SetLPIXELSIZ1M(z.LPIXELSIZ1M);
+      status->SetLLINESIZ1M(z.LLINESIZ1M);
+      status->SetLPIXELSIZ2M(z.LPIXELSIZ2M);
+      status->SetLLINESIZ2M(z.LLINESIZ2M);
+      status->SetLPIXELSIZ1P(z.LPIXELSIZ1P);
+      status->SetLLINESIZ1P(z.LLINESIZ1P);
+      status->SetLPIXELSIZ2P(z.LPIXELSIZ2P);
+      status->SetLLINESIZ2P(z.LLINESIZ2P);
+    }
+  // The sync-loss items and the transition page's frame covers follow when they exist.
+  if (view.framesAvailable)
+    for (int k = 1; k <= 4; ++k)
+      Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + k)]->setEnabled((*view.framesAvailable)[size_t(k)]);
+  if (view.applyUserNames) ApplyUserNames();
+  if (view.selectors[0] || view.selectors[1] || view.names) UpdateInputButtonHints();
 }

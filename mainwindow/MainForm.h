@@ -17,16 +17,19 @@
 #include "mainwindow/UserNames.h"
 #include "mainwindow/VersionInfo.h"
 #include "mainwindow/pages/EffectRules.h"
+#include "mainwindow/pages/LogoRules.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "model/Conversion.h"
 #include "model/KTR417d.h"
 #include "model/QtTransports.h"
 #include "windows/ChannelPointer.h"
 #include "windows/ModelRegisterSink.h"
+#include "windows/StoringGauge.h"
 
 class AudioPage;
 class EffectKeys;
 class ImagePage;
+class LogoPage;
 class InputPanel;
 class SwitcherPage;
 class QAction;
@@ -56,6 +59,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
     // Messages for the operator; modal boxes when not given.
     std::function<void(const std::string&)> showWarning;
     std::function<bool(const std::string&)> askConfirmation;
+    // The logo timing file; beside the program when not given.
+    std::string logoTimingFile;
   };
 
   TForm_Main_Zorvane(ProgramWindows& windows, Options options);
@@ -103,7 +108,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QTabWidget* PageControl1 = nullptr;
   SwitcherPage* TabSheet_Setting = nullptr;
   ImagePage* TabSheet_Image = nullptr;
-  QWidget* TabSheet_LogoFrame = nullptr;
+  LogoPage* TabSheet_LogoFrame = nullptr;
   AudioPage* TabSheet_Audio = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
@@ -128,6 +133,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   const SwitcherChannels& Channels() const { return switcherChannels_; }
   // Every per-channel write goes through it.
   ChannelPointer& Pointer() { return channelPointer_; }
+  LogoRules& Logos() { return *logos_; }
+  StoringGauge& StoreGauge() { return storingGauge_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -192,9 +199,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void ShowSwitcherRefresh(const SwitcherRefresh& refresh, uint32_t PCHAN);
   void UpdateInputButtonHints();
   void ShowFadeFrameCaptions(const std::array<std::string, 5>& captions);
-  // The logo controls come with the logo page.
-  void UpdateMainLogoControls() {}
-  void UpdatePreviewLogoControls() {}
+  void UpdateMainLogoControls();
+  void UpdatePreviewLogoControls();
+  // The logo rules take the events of their rows after whatever else the window does with them.
+  void WireLogos();
+  void ApplyLogoView(const LogoView& view);
   void UpdateAdjustmentVisibility();
   void UpdateNotAvailablePanels();
   // The picture loader: its model, history strip and destination captions.
@@ -214,10 +223,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   InputButtonHints shownHints_;
   std::vector<std::string> comList_;
   UserNames names_;
-  // The frame memories the device reports empty.
-  std::array<bool, 4> FrameEmptyFlags{};
-  // The logo memories the device reports empty (9: the animated logo).
-  std::array<bool, 9> LogoEmptyFlags{};
   SettingsFile settingsFile_;
   std::string customizationFile_;  // chosen in the open dialog
   TConversion conversion1_;
@@ -228,6 +233,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::vector<QLabel*> statusPanels_;
   std::vector<QString> statusTexts_;  // whole, as the panels may show them shortened
   LinkFailure linkFailure_;
+  StoringGauge storingGauge_;
+  std::unique_ptr<LogoRules> logos_;
   QPointer<QMessageBox> linkFailureBox_;
   bool hover_ = false;
 };

@@ -1,5 +1,6 @@
 #include "windows/AuxiliaryWindows.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,12 +15,26 @@ TForm_Debug2007::TForm_Debug2007(QWidget* parent) : QWidget(parent, Qt::Window) 
 TLanDlg::TLanDlg(QWidget* parent) : QDialog(parent) { Title(this, "LAN Setup"); }
 TForm_EDIDDVI::TForm_EDIDDVI(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "EDID"); }
 TForm_UserFamx::TForm_UserFamx(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Input Format"); }
-TForm_doubleLogo_Main::TForm_doubleLogo_Main(QWidget* parent) : QWidget(parent, Qt::Window) {
-  Title(this, "Logos Main");
+DoubleLogoHostWindow::DoubleLogoHostWindow(const char* title, const char* framingName, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+  Title(this, title);
+  auto* framing = new QFrame(this);
+  framing->setObjectName(QString::fromLatin1(framingName));
+  framing->setFrameShape(QFrame::Box);
+  framing->setFrameShadow(QFrame::Sunken);
+  framing->setFixedSize(kFramingWidth, kFramingHeight);
+  framing_ = framing;
 }
-TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(QWidget* parent) : QWidget(parent, Qt::Window) {
-  Title(this, "Logos Preview");
+
+void DoubleLogoHostWindow::SetFramingVisible(bool visible) {
+  StoredDoubleLogoHost::SetFramingVisible(visible);
+  if (framing_) framing_->setVisible(visible);
 }
+
+TForm_doubleLogo_Main::TForm_doubleLogo_Main(QWidget* parent)
+    : DoubleLogoHostWindow("Logos Main", "CadrageDoubleLogo_Main", parent) {}
+TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(QWidget* parent)
+    : DoubleLogoHostWindow("Logos Preview", "CadrageDoubleLogo_Preview", parent) {}
 TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent) : QWidget(parent, Qt::Window) {
   Title(this, "Manual Framing");
 }
@@ -71,5 +86,4 @@ TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Window) {
 QLabel* TAbout_KTR::IdLabel(const QString& name) { return idLabels_.value(name, nullptr); }
 
 TForm_Customize::TForm_Customize(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Customize"); }
-TStoringBar::TStoringBar(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Please Wait ....."); }
 TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "PiP Framing"); }

@@ -8,7 +8,12 @@
 #include <QLabel>
 #include <QWidget>
 #include <QMap>
+#include <QPointer>
 #include <array>
+#include <functional>
+
+#include "windows/DoubleLogoHost.h"
+#include "windows/StoringBar.h"
 
 class TKTR_417_d;
 
@@ -38,12 +43,30 @@ class TForm_UserFamx : public QWidget {
   explicit TForm_UserFamx(QWidget* parent = nullptr);
 };
 
-class TForm_doubleLogo_Main : public QWidget {
+// A double-logo host: it keeps what the main window gives it until its framing control draws
+// it. The framing control is docked into the logo page's mode strip.
+class DoubleLogoHostWindow : public QWidget, public StoredDoubleLogoHost {
+ public:
+  static constexpr int kFramingWidth = 230;
+  static constexpr int kFramingHeight = 200;
+
+  DoubleLogoHostWindow(const char* title, const char* framingName, QWidget* parent);
+  QWidget* FramingControl() const { return framing_; }
+  void SetFramingVisible(bool visible) override;
+
+  // The framing changed (the main window leaves a logo mode on it).
+  std::function<void(QWidget& sender)> OnChange;
+
+ private:
+  QPointer<QWidget> framing_;
+};
+
+class TForm_doubleLogo_Main : public DoubleLogoHostWindow {
  public:
   explicit TForm_doubleLogo_Main(QWidget* parent = nullptr);
 };
 
-class TForm_doubleLogo_Preview : public QWidget {
+class TForm_doubleLogo_Preview : public DoubleLogoHostWindow {
  public:
   explicit TForm_doubleLogo_Preview(QWidget* parent = nullptr);
 };
@@ -64,6 +87,9 @@ class TForm_Settings : public QWidget {
   explicit TForm_Settings(QWidget* parent = nullptr);
   // Takes the page control and places it right of the slide column, the window's full height.
   void AdoptPages(QWidget* pages);
+
+  // The settings changed (the main window leaves a logo mode on it).
+  std::function<void(QWidget& sender)> OnChange;
 };
 
 // The about window: program and device versions.
@@ -88,12 +114,6 @@ class TAbout_KTR : public QWidget {
 class TForm_Customize : public QWidget {
  public:
   explicit TForm_Customize(QWidget* parent = nullptr);
-};
-
-// "Please Wait ....." while the device stores a logo or a frame.
-class TStoringBar : public QWidget {
- public:
-  explicit TStoringBar(QWidget* parent = nullptr);
 };
 
 class TForm_CadragePIP : public QWidget {

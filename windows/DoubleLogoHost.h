@@ -6,7 +6,7 @@
 
 // The properties of a double-logo framing control the main window sets. Each set stores the
 // value and redraws; setting a position or a size also counts as the device's echo of it.
-enum class FramingProperty : int {
+enum class DoubleLogoProperty : int {
   LMODE,
   Logo1,  // 0 or 1: the current input has a logo 1
   Logo2,
@@ -30,9 +30,9 @@ enum class FramingProperty : int {
   OHSIZx,
   OVSIZx,
 };
-inline constexpr int kFramingProperties = int(FramingProperty::OVSIZx) + 1;
+inline constexpr int kDoubleLogoProperties = int(DoubleLogoProperty::OVSIZx) + 1;
 
-inline constexpr std::array<const char*, kFramingProperties> FramingPropertyNames = {
+inline constexpr std::array<const char*, kDoubleLogoProperties> DoubleLogoPropertyNames = {
     "LMODE",   "Logo1",   "Logo2",   "PIXELSIZ1", "PIXELSIZ2", "LINESIZ1", "LINESIZ2", "LHPCAP",
     "LVPCAP",  "LHSCAP",  "LVSCAP",  "LHPOS1x",   "LVPOS1x",   "LHPOS2x",  "LVPOS2x",  "LHSIZ1x",
     "LVSIZ1x", "LHSIZ2x", "LVSIZ2x", "Color",     "OHSIZx",    "OVSIZx",
@@ -43,7 +43,7 @@ inline constexpr std::array<const char*, kFramingProperties> FramingPropertyName
 class IDoubleLogoHost {
  public:
   virtual ~IDoubleLogoHost() = default;
-  virtual void SetFraming(FramingProperty property, uint32_t value) = 0;
+  virtual void SetFraming(DoubleLogoProperty property, uint32_t value) = 0;
   virtual void ShowHost() = 0;
   virtual void CloseHost() = 0;
   virtual void SetHostWidth(int width) = 0;
@@ -54,15 +54,15 @@ class IDoubleLogoHost {
 // A host that keeps what it was given, until a framing control draws it.
 class StoredDoubleLogoHost : public IDoubleLogoHost {
  public:
-  void SetFraming(FramingProperty property, uint32_t value) override { values[size_t(property)] = value; }
+  void SetFraming(DoubleLogoProperty property, uint32_t value) override { values[size_t(property)] = value; }
   void ShowHost() override { hostShown = true; }
   void CloseHost() override { hostShown = false; }
   void SetHostWidth(int width) override { hostWidth = width; }
   void SetFramingVisible(bool visible) override { framingVisible = visible; }
 
-  std::optional<uint32_t> Value(FramingProperty property) const { return values[size_t(property)]; }
+  std::optional<uint32_t> Value(DoubleLogoProperty property) const { return values[size_t(property)]; }
 
-  std::array<std::optional<uint32_t>, kFramingProperties> values{};
+  std::array<std::optional<uint32_t>, kDoubleLogoProperties> values{};
   bool hostShown = false;
   std::optional<int> hostWidth;
   bool framingVisible = true;

@@ -27,13 +27,13 @@ constexpr uint16_t kRowLLUMTYPE = Row("LLUMTYPE");
 constexpr uint32_t kFramingGreen = 0x008000;  // red 0, green 128, blue 0 as 0x00BBGGRR
 constexpr uint32_t kMaxLogoSize = 65535;
 
-using P = FramingProperty;
+using P = DoubleLogoProperty;
 
 // Registers passed to the framing control of a side, with the LMODE in which they are.
 struct FramingRow {
   uint16_t row;
   LogoSide side;
-  FramingProperty property;
+  DoubleLogoProperty property;
 };
 constexpr FramingRow kCaptureRows[] = {
     {Row("LHPCAP"), kLogoMain, P::LHPCAP},
@@ -95,7 +95,7 @@ void LogoRules::SetHosts(IDoubleLogoHost* mainHost, IDoubleLogoHost* previewHost
 }
 
 void LogoRules::SetFraming(LogoSide side, int property, uint32_t value) {
-  if (IDoubleLogoHost* host = Host(side)) host->SetFraming(FramingProperty(property), value);
+  if (IDoubleLogoHost* host = Host(side)) host->SetFraming(DoubleLogoProperty(property), value);
 }
 
 uint32_t LogoRules::Input(LogoSide side) const { return sink_.Value(side == kLogoPreview ? kRowICHP : kRowICHM); }
@@ -178,7 +178,7 @@ LogoView LogoRules::Changed(uint16_t row) {
     }
   }
   if (row == kRowOHSIZM || row == kRowOVSIZM) {
-    const FramingProperty property = row == kRowOHSIZM ? P::OHSIZx : P::OVSIZx;
+    const DoubleLogoProperty property = row == kRowOHSIZM ? P::OHSIZx : P::OVSIZx;
     SetFraming(kLogoMain, int(property), value);
     SetFraming(kLogoPreview, int(property), value);
   }

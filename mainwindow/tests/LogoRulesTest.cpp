@@ -19,7 +19,7 @@
 namespace {
 
 using Wire = std::vector<std::string>;
-using P = FramingProperty;
+using P = DoubleLogoProperty;
 
 const uint16_t kLMODE = RowOf("LMODE");
 const uint16_t kPCHAN = RowOf("PCHAN");

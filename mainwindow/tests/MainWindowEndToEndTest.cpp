@@ -44,6 +44,7 @@ class MainWindowEndToEnd : public testing::Test {
  protected:
   MainWindowEndToEnd() : dir(TempDir()) {
     options.settingsFile = dir + "/Tarnel.ini";
+    options.logoTimingFile = dir + "/TarnelLogo.ini";
     options.linkTimeScale = 0.05;
     options.sysClassTty = dir + "/no-serial-ports";  // a machine without serial ports
     options.showWarning = [this](const std::string& text) { warnings.push_back(text); };

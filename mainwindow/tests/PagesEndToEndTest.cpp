@@ -72,6 +72,7 @@ class PagesEndToEnd : public testing::Test {
  protected:
   PagesEndToEnd() : dir(TempDir()) {
     options.settingsFile = dir + "/Tarnel.ini";
+    options.logoTimingFile = dir + "/TarnelLogo.ini";
     // Slow enough that the supervisor waits out the device's delay.
     options.linkTimeScale = 0.25;
     options.sysClassTty = dir + "/no-serial-ports";

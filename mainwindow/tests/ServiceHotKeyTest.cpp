@@ -25,6 +25,7 @@ TEST(ServiceHotKey, CtrlInsertShowsTheServiceWindowOnlyFromTheStatusBar) {
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   TForm_Main_Zorvane::Options options;
   options.settingsFile = dir + "/Tarnel.ini";
+  options.logoTimingFile = dir + "/TarnelLogo.ini";
   options.sysClassTty = dir + "/no-serial-ports";
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return true; };

@@ -4,23 +4,28 @@
 #include <stdlib.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <cmath>
 #include <cstdio>
 
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "pictures/ImageHistory.h"
 #include "pictures/PictureFiles.h"
@@ -90,6 +95,7 @@ void Shoot(QWidget& window, const QString& name) {
 std::unique_ptr<ProgramWindows> Start(const QString& dir) {
   TForm_Main_Zorvane::Options options;
   options.settingsFile = (dir + "/Tarnel.ini").toStdString();
+  options.logoTimingFile = (dir + "/TarnelLogo.ini").toStdString();
   options.sysClassTty = (dir + "/no-serial-ports").toStdString();
   options.linkTimeScale = 0.25;
   options.showWarning = [](const std::string& text) { std::printf("warning box: %s\n", text.c_str()); };
@@ -221,6 +227,61 @@ void ShootLoader(ProgramWindows& windows, SimDeviceServer& sim, const QString& d
   windows.FormGradient->hide();
 }
 
+// The logo page in its modes on both panels, a logo selector's list with empty memories, and
+// the storing bar during a store.
+void ShootLogoPage(TForm_Main_Zorvane& main, ProgramWindows& windows, SimDeviceServer& sim, uint32_t code) {
+  LogoPage& page = *main.TabSheet_LogoFrame;
+  TForm_Settings& settings = *windows.Form_Settings;
+  main.PageControl1->setCurrentWidget(&page);
+  auto mode = [&](int tab, uint32_t LMODE) {
+    page.ModeStrip(kLogoMain)->setCurrentIndex(tab);
+    if (!WaitFor([&] { return main.KTR_417_d1().LMODE() == LMODE; })) std::printf("LMODE %u not reached\n", LMODE);
+  };
+  const bool preview = page.Panels()->isTabVisible(kLogoPreview);
+  for (uint32_t LMODE = 0; LMODE <= 4; ++LMODE) {
+    mode(int(LMODE), LMODE);
+    page.Panels()->setCurrentIndex(kLogoMain);
+    Shoot(settings, QStringLiteral("settings-logo-mode%1-main-%2").arg(LMODE).arg(code));
+    if (preview) {
+      page.Panels()->setCurrentIndex(kLogoPreview);
+      Shoot(settings, QStringLiteral("settings-logo-mode%1-preview-%2").arg(LMODE).arg(code));
+      page.Panels()->setCurrentIndex(kLogoMain);
+    }
+  }
+  if (code != 88) {
+    mode(0, 0);
+    return;
+  }
+  // Erase logo 2 and the animated logo: they read "Empty" and are greyed.
+  for (const char* key : {"Button_EraseLogo2", "Button_EraseAnimatedLogo"}) {
+    mode(kEraseTab, 4);
+    page.findChild<QPushButton*>(key)->click();
+    if (!WaitFor([&] { return main.KTR_417_d1().LMODE() == 0; }, 3000)) std::printf("%s did not end\n", key);
+  }
+  Shoot(main, QStringLiteral("main-logo-selectors-%1").arg(code));
+  page.Selector(1, 1)->DropDown();
+  Shoot(*page.PopupMenu_Logos, QStringLiteral("logo-selector-list-%1").arg(code));
+  page.PopupMenu_Logos->hide();
+
+  sim.device().SetActionDurationMs(4000);
+  mode(1, 1);
+  page.StoreButton(kLogoMain)->click();
+  TSmallCombo* list = page.StoreListCombo(kLogoMain);
+  const QList<QMenu*> menus = list->findChildren<QMenu*>();
+  if (!menus.isEmpty()) {
+    Shoot(*menus.back(), QStringLiteral("store-list-%1").arg(code));
+    menus.back()->actions().at(4)->trigger();
+    menus.back()->close();
+  }
+  TStoringBar& bar = *windows.StoringBar;
+  if (!WaitFor([&] { return bar.isVisible(); })) std::printf("no storing bar\n");
+  RunFor(1600);
+  Shoot(bar, QStringLiteral("storing-bar-%1").arg(code));
+  Shoot(settings, QStringLiteral("settings-logo-storing-%1").arg(code));
+  if (!WaitFor([&] { return bar.isHidden(); }, 8000)) std::printf("the storing bar stays\n");
+  mode(0, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,6 +329,7 @@ int main(int argc, char** argv) {
     }
     main.PageControl1->setCurrentWidget(main.TabSheet_Audio);
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
+    ShootLogoPage(main, *windows, sim, code);
     settings.hide();
     if (code == 88) {
       Shoot(*windows->Form_Status, "status");

@@ -87,6 +87,33 @@ constexpr uint16_t EFFINDEX_ROW = 227;
 constexpr uint16_t EFFBTN_ROW = 228;
 constexpr uint16_t EFFENABLE_ROW = 238;
 
+// Rows by property name.
+constexpr uint16_t Row(std::string_view property) {
+  for (const auto& r : VarTable)
+    if (r.property == property) return uint16_t(r.index);
+  return 0xFFFF;
+}
+constexpr uint16_t LMODE_ROW = Row("LMODE");
+constexpr uint16_t LCURRENT_ROW = Row("LCURRENT");
+constexpr uint16_t LSTORE_ROW = Row("LSTORE");
+constexpr uint16_t LABORT_ROW = Row("LABORT");
+constexpr uint16_t LEMPTYL_ROW = Row("LEMPTYL");
+constexpr uint16_t LEMPTYF_ROW = Row("LEMPTYF");
+constexpr uint16_t LPIXELSIZCAP_ROW = Row("LPIXELSIZCAP");
+constexpr uint16_t LLINESIZCAP_ROW = Row("LLINESIZCAP");
+constexpr uint16_t LINFINDEX_ROW = Row("LINFINDEX");
+constexpr uint16_t LINFPIXELSIZ_ROW = Row("LINFPIXELSIZ");
+constexpr uint16_t LINFLINESIZ_ROW = Row("LINFLINESIZ");
+constexpr uint16_t OHSIZM_ROW = Row("OHSIZM");
+constexpr uint16_t OVSIZM_ROW = Row("OVSIZM");
+
+// LMODE's actions on the memories.
+constexpr uint32_t kRecordLogo = 1, kRecordAnimatedLogo = 2, kRecordFrame = 3, kEraseLogos = 4, kEraseFrames = 5;
+// LINFINDEX of frame k.
+constexpr uint32_t kFirstFrameIndex = 100;
+// Picture kinds of the transfer header (the low nibble; 16 is added for a luma-keyed logo).
+constexpr uint8_t kFrameKind = 1, kLogoKind = 2, kAnimatedLogoKind = 3;
+
 // On its internal reference the main output runs at the chosen rate (hundredths of a hertz).
 constexpr uint32_t kOutputRateFrequency[] = {5000, 6000, 7200, 7500};
 
@@ -104,6 +131,104 @@ SimDevice::SimDevice(uint32_t deviceCode) {
   // Every effect type runs.
   regs_[EFFENABLE_ROW] = 15;
   regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
+  regs_[OHSIZM_ROW] = 1024;
+  regs_[OVSIZM_ROW] = 768;
+  // From the factory every memory holds a picture.
+  for (int k = 1; k <= 8; ++k) logos_[size_t(k)] = {200, 100};
+  logos_[9] = {128, 64};
+  for (int k = 1; k <= 4; ++k) frames_[size_t(k)] = {1024, 768};
+  SetCaptureSize(256, 128);
+}
+
+void SimDevice::SetCaptureSize(uint32_t pixels, uint32_t lines) {
+  regs_[LPIXELSIZCAP_ROW] = pixels;
+  regs_[LLINESIZCAP_ROW] = lines;
+}
+
+SimDevice::MemorySize* SimDevice::MemorySlot(bool frame, int number) {
+  if (frame) return number >= 1 && number <= 4 ? &frames_[size_t(number)] : nullptr;
+  return number >= 1 && number <= 9 ? &logos_[size_t(number)] : nullptr;
+}
+
+SimDevice::MemorySize SimDevice::Memory(bool frame, int number) const {
+  if (frame) return number >= 1 && number <= 4 ? frames_[size_t(number)] : MemorySize{};
+  return number >= 1 && number <= 9 ? logos_[size_t(number)] : MemorySize{};
+}
+
+void SimDevice::SetMemory(bool frame, int number, MemorySize size) {
+  if (MemorySize* slot = MemorySlot(frame, number)) *slot = size;
+  // An erased memory gives back no picture.
+  if (size.width == 0) {
+    if (frame) pictures_.erase({kFrameKind, uint8_t(number)});
+    else pictures_.erase({number == 9 ? kAnimatedLogoKind : kLogoKind, uint8_t(number)});
+  }
+}
+
+// Bit k-1 set: memory k empty.
+uint32_t SimDevice::EmptyMask(bool frame) const {
+  uint32_t mask = 0;
+  const int count = frame ? 4 : 9;
+  for (int k = 1; k <= count; ++k)
+    if (Memory(frame, k).width == 0) mask |= 1u << (k - 1);
+  return mask;
+}
+
+std::string SimDevice::StoreCommand(uint16_t row, uint64_t value) {
+  std::string out;
+  if (row == LSTORE_ROW) {
+    if (value == 1 && !actionRunning_) {
+      actionRunning_ = true;
+      actionStarted_ = true;
+      regs_[LSTORE_ROW] = 1;
+    }
+    AppendReply(LSTORE_ROW, regs_[LSTORE_ROW], out);
+    return out;
+  }
+  // LABORT: echoed, the running action stopped without its effect, then back to 0.
+  AppendReply(LABORT_ROW, uint32_t(value != 0), out);
+  if (value != 0 && actionRunning_) {
+    actionRunning_ = false;
+    regs_[LSTORE_ROW] = 0;
+    AppendReply(LSTORE_ROW, 0, out);
+  }
+  regs_[LABORT_ROW] = 0;
+  AppendReply(LABORT_ROW, 0, out);
+  return out;
+}
+
+std::string SimDevice::EndAction() {
+  std::string out;
+  if (!actionRunning_) return out;
+  actionRunning_ = false;
+  const uint32_t logosBefore = EmptyMask(false);
+  const uint32_t framesBefore = EmptyMask(true);
+  const int memory = int(regs_[LCURRENT_ROW]);
+  const MemorySize capture{regs_[LPIXELSIZCAP_ROW], regs_[LLINESIZCAP_ROW]};
+  switch (regs_[LMODE_ROW]) {
+    case kRecordLogo:
+      if (memory <= 8) SetMemory(false, memory, capture);
+      break;
+    case kRecordAnimatedLogo:
+      SetMemory(false, 9, capture);
+      break;
+    case kRecordFrame:
+      SetMemory(true, memory, capture);
+      break;
+    case kEraseLogos:
+    case kEraseFrames: {
+      const bool frame = regs_[LMODE_ROW] == kEraseFrames;
+      for (int k = 1; k <= (frame ? 4 : 9); ++k)
+        if (memory == 0 || memory == k) SetMemory(frame, k, {});
+      break;
+    }
+    default:
+      break;
+  }
+  if (EmptyMask(false) != logosBefore) AppendReply(LEMPTYL_ROW, EmptyMask(false), out);
+  if (EmptyMask(true) != framesBefore) AppendReply(LEMPTYF_ROW, EmptyMask(true), out);
+  regs_[LSTORE_ROW] = 0;
+  AppendReply(LSTORE_ROW, 0, out);
+  return out;
 }
 
 void SimDevice::SetDeviceCode(uint32_t code) { regs_[VAR_DEV] = code; }
@@ -172,6 +297,10 @@ void SimDevice::Execute(uint16_t row, bool hasValue, uint64_t value, std::string
     Dump(out);
     return;
   }
+  if (hasValue && (row == LSTORE_ROW || row == LABORT_ROW)) {
+    out += StoreCommand(row, value);
+    return;
+  }
   // The device code is read-only: a write is answered like a query.
   if (hasValue && row != VAR_DEV) Write(row, value);
   AppendReply(row, Value(row), out);
@@ -231,6 +360,14 @@ void SimDevice::Write(uint16_t row, uint64_t value) {
 
 uint32_t SimDevice::Value(uint16_t row) const {
   if (row >= kVarCount) return 0;
+  // The memories say what is empty and what size each holds.
+  if (row == LEMPTYL_ROW) return EmptyMask(false);
+  if (row == LEMPTYF_ROW) return EmptyMask(true);
+  if (row == LINFPIXELSIZ_ROW || row == LINFLINESIZ_ROW) {
+    const uint32_t index = regs_[LINFINDEX_ROW];
+    const MemorySize size = index > kFirstFrameIndex ? Memory(true, int(index - kFirstFrameIndex)) : Memory(false, int(index));
+    return row == LINFPIXELSIZ_ROW ? size.width : size.height;
+  }
   switch (VarTable[row].type) {
     case RegType::C8:
     case RegType::B8:
@@ -294,7 +431,7 @@ void SimDevice::Dump(std::string& out) {
       }
       AppendReply(VAR_PADIP, padip, out);
     } else {
-      AppendReply(row, regs_[row], out);
+      AppendReply(row, Value(row), out);
     }
   }
   AppendReply(VAR_QUERYALL, 0, out);
@@ -401,7 +538,14 @@ void SimDevice::TakeRecord(std::string_view line, std::string& reply) {
 
   switch (rec.RecType) {
     case kEnd:
-      if (t.started) SetStoredPicture(t.kind, t.number, std::move(t.picture));
+      if (t.started) {
+        const uint8_t kind = t.kind & 0x0F;
+        const MemorySize size{uint32_t(t.picture.width), uint32_t(t.picture.segmentHeight)};
+        if (kind == kFrameKind) SetMemory(true, t.number, size);
+        if (kind == kLogoKind) SetMemory(false, t.number, size);
+        if (kind == kAnimatedLogoKind) SetMemory(false, 9, size);
+        SetStoredPicture(t.kind, t.number, std::move(t.picture));
+      }
       EndTransfer();
       return;
     case kAbort:

@@ -74,6 +74,28 @@ class SimDevice {
 
   uint32_t DeviceCode() const { return regs_[VAR_DEV]; }
 
+  // ---- Logo and frame memories
+  // "1LR" runs the action LMODE names (record logo, animated logo or frame into memory
+  // LCURRENT, or erase it; memory 0 erases every memory of the kind) for this long, then the
+  // device reports "LR0" on its own; "1Lr" ends it at once without its effect.
+  void SetActionDurationMs(int ms) { actionMs_ = ms > 0 ? ms : 0; }
+  int ActionDurationMs() const { return actionMs_; }
+  // The capture a record takes, reported in LPIXELSIZCAP / LLINESIZCAP.
+  void SetCaptureSize(uint32_t pixels, uint32_t lines);
+  // True once after a Feed started an action: the carrier then times it.
+  bool TakeActionStarted() { return std::exchange(actionStarted_, false); }
+  bool ActionRunning() const { return actionRunning_; }
+  // The action's time is up: its effect, and the reports the device sends on its own (the
+  // memory masks it changed, "LR0"); empty when nothing runs.
+  std::string EndAction();
+  // What a memory holds: logo 1..9 (9 the animated logo), frame 1..4; width 0 when empty.
+  struct MemorySize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+  };
+  MemorySize Memory(bool frame, int number) const;
+  void SetMemory(bool frame, int number, MemorySize size);
+
   // The value a query would answer now (faults aside).
   uint32_t Value(uint16_t row) const;
   // Element of a pointer-addressed row: channel 1..8 of a per-channel row, address 1..3
@@ -154,6 +176,16 @@ class SimDevice {
   uint64_t records_ = 0;
   uint64_t repeatRecords_ = 0;
   uint64_t runLengthRecords_ = 0;
+
+  // Logo and frame memories.
+  std::string StoreCommand(uint16_t row, uint64_t value);
+  MemorySize* MemorySlot(bool frame, int number);
+  uint32_t EmptyMask(bool frame) const;
+  std::array<MemorySize, 10> logos_{};   // [1..9]
+  std::array<MemorySize, 5> frames_{};   // [1..4]
+  int actionMs_ = 300;
+  bool actionRunning_ = false;
+  bool actionStarted_ = false;
 
   Mode mode_ = Mode::Register;
   Transfer transfer_;

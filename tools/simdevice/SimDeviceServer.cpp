@@ -56,6 +56,8 @@ SimDeviceServer::SimDeviceServer(QObject* parent) : QObject(parent) {
     [[maybe_unused]] const ssize_t n = ::read(pumpFd_, &expirations, sizeof expirations);
     pump();
   });
+  actionTimer_.setSingleShot(true);
+  connect(&actionTimer_, &QTimer::timeout, this, [this] { endAction(); });
   ptyRetry_.setSingleShot(true);
   ptyRetry_.setInterval(kPtyRetryMs);
   connect(&ptyRetry_, &QTimer::timeout, this, [this] {
@@ -296,6 +298,15 @@ void SimDeviceServer::handleInput(const QByteArray& bytes, const Target& target)
   }
   const std::string reply = device_.Feed(std::string_view(bytes.constData(), size_t(bytes.size())));
   enqueue(target, QByteArray(reply.data(), qsizetype(reply.size())), arrived);
+  if (device_.TakeActionStarted()) {
+    actionTarget_ = target;
+    actionTimer_.start(device_.ActionDurationMs());
+  }
+}
+
+void SimDeviceServer::endAction() {
+  const std::string reports = device_.EndAction();
+  enqueue(actionTarget_, QByteArray(reports.data(), qsizetype(reports.size())), clock_.nsecsElapsed());
 }
 
 void SimDeviceServer::enqueue(const Target& target, QByteArray reply, qint64 arrived) {

@@ -95,6 +95,8 @@ class SimDeviceServer : public QObject {
   // Time the line takes to carry `bytes`, ns.
   qint64 wireNs(qsizetype bytes) const;
   void pump();
+  // The device's action is over: its own reports go to whoever started it.
+  void endAction();
   // The pump runs in ns from now; negative: not at all.
   void armPump(qint64 ns);
   void send(const Target& target, const QByteArray& data);
@@ -119,6 +121,8 @@ class SimDeviceServer : public QObject {
   QSocketNotifier* ptyWrite_ = nullptr;
   QByteArray ptyOut_;
   QTimer ptyRetry_;
+  QTimer actionTimer_;
+  Target actionTarget_;
 
   int replyDelayMs_ = 0;
   bool splitReplies_ = false;

@@ -323,6 +323,56 @@ struct TcpClient {
 
 }  // namespace
 
+// ---------------------------------------------------------------- Logo and frame memories
+
+TEST(SimDeviceMemories, RecordsAndErasesFollowTheMemoriesAndAbortStopsAtOnce) {
+  SimDevice device;
+  EXPECT_EQ(device.Feed("lElF"), "lE0\r\nlF0\r\n");
+  device.SetCaptureSize(640, 48);
+  EXPECT_EQ(device.Feed("LQLq"), "LQ640\r\nLq48\r\n");
+
+  // Erase logo 3: the action runs until its time is up, then reports the mask and LR0.
+  EXPECT_EQ(device.Feed("4LM3LC1LR"), "LM4\r\nLC3\r\nLR1\r\n");
+  EXPECT_TRUE(device.TakeActionStarted());
+  EXPECT_FALSE(device.TakeActionStarted());
+  EXPECT_EQ(device.Feed("1LR"), "LR1\r\n");  // already running: not started again
+  EXPECT_FALSE(device.TakeActionStarted());
+  EXPECT_EQ(device.EndAction(), "lE4\r\nLR0\r\n");
+  EXPECT_EQ(device.EndAction(), "");
+  // Record it again: the capture's size is what the memory holds, and what LINFINDEX shows.
+  device.Feed("1LM3LC1LR");
+  EXPECT_EQ(device.EndAction(), "lE0\r\nLR0\r\n");
+  EXPECT_EQ(device.Feed("3LILyLz"), "LI3\r\nLy640\r\nLz48\r\n");
+  EXPECT_EQ(device.Feed("102LILyLz"), "LI102\r\nLy1024\r\nLz768\r\n");
+
+  // Erase every frame; abort a record: nothing recorded, LR0 at once, LABORT back to 0.
+  device.Feed("5LM0LC1LR");
+  EXPECT_EQ(device.EndAction(), "lF15\r\nLR0\r\n");
+  device.Feed("3LM2LC1LR");
+  EXPECT_EQ(device.Feed("1Lr"), "Lr1\r\nLR0\r\nLr0\r\n");
+  EXPECT_EQ(device.EndAction(), "");
+  EXPECT_EQ(device.Feed("lF"), "lF15\r\n");
+  EXPECT_EQ(device.Memory(true, 2).width, 0u);
+  // The dump carries the masks the memories give.
+  EXPECT_NE(device.Feed("1#\r\n").find("lF15\r\n"), std::string::npos);
+}
+
+TEST(SimDeviceServerTcp, AnActionEndsWithAReportOfTheDevicesOwn) {
+  SimDeviceServer server;
+  ASSERT_TRUE(server.listenTcp(0));
+  server.device().SetActionDurationMs(150);
+  TcpClient client;
+  ASSERT_TRUE(client.Connect(server.tcpPort()));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(client.Ask("1LM5LC1LR", 15), "LM1\r\nLC5\r\nLR1\r\n");
+  client.received.clear();
+  ASSERT_TRUE(WaitFor([&] { return client.received.contains("LR0\r\n"); }, 2000));
+  EXPECT_GE(clock.elapsed(), 140);
+  EXPECT_EQ(client.received, "LR0\r\n");  // logo 5 was not empty: the mask stays
+  EXPECT_EQ(server.device().Memory(false, 5).width, 256u);
+}
+
 TEST(SimDeviceServerTcp, RepliesIncludingSplitCommandsAndDump) {
   SimDeviceServer server;
   ASSERT_TRUE(server.listenTcp(0)) << server.errorString().toStdString();

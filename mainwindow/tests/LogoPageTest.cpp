@@ -1,0 +1,308 @@
+// The logo page's widgets, off screen, driven by the real logo rules over a fake sink: what the
+// controls write, and that the page follows only the echo.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "common/ManualTimer.h"
+#include "mainwindow/DeviceIdentity.h"
+#include "mainwindow/UserNames.h"
+#include "mainwindow/pages/LogoPage.h"
+#include "mainwindow/tests/TempFolder.h"
+#include "windows/AuxiliaryWindows.h"
+#include "windows/ChannelPointer.h"
+#include "windows/LogoFrameLoader.h"
+#include "windows/SmallCombo.h"
+#include "windows/StoringGauge.h"
+#include "windows/tests/FakeRegisterSink.h"
+
+namespace {
+
+using Wire = std::vector<std::string>;
+
+class FakeLoader : public ILogoFrameLoader {
+ public:
+  void OpenLoader() override { showing = true; ++opened; }
+  void CloseLoader() override {
+    showing = false;
+    if (OnClosed) OnClosed();
+  }
+  bool IsLoaderShowing() const override { return showing; }
+  void SetLLEVEL(uint32_t level) override { LLEVEL = level; }
+  void SetLLUMTYPE(uint32_t type) override { LLUMTYPE = type; }
+  bool showing = false;
+  int opened = 0;
+  uint32_t LLEVEL = 0, LLUMTYPE = 0;
+};
+
+class LogoPageTest : public ::testing::Test {
+ protected:
+  LogoPageTest()
+      : pointer(sink, pointerTimer),
+        rules({sink, pointer, names, gauge, [] { return std::make_unique<ManualTimer>(); },
+               folder.File("TarnelLogo.ini"), ',', &mainHost, &previewHost}) {
+    names.SetName(NameGroup::Logos, 3, "Clock");
+    selectorParent.resize(700, 100);
+    page = std::make_unique<LogoPage>(rules, &selectorParent);
+    page->SetLoader(&loader);
+    page->DockFraming(mainHost.FramingControl(), previewHost.FramingControl());
+    // The room the page has in the settings window, less the main tabs.
+    page->resize(TForm_Settings::kWidth - TForm_Settings::kSlideWidth, TForm_Settings::kHeight - 28);
+    page->show();
+    QCoreApplication::processEvents();
+  }
+
+  // A register's report, as the window forwards it.
+  void Report(const char* property, uint32_t value) {
+    const uint16_t row = RowOf(property);
+    if (ChannelSlot[row] >= 0) {
+      const uint32_t pchan = sink.values[VAR_PCHAN];
+      for (uint32_t channel = 1; channel <= 8; ++channel)
+        if (pchan == 0 || pchan == channel) sink.channels[{row, channel}] = value;
+    } else {
+      sink.values[row] = value;
+    }
+    if (row == VAR_PCHAN) pointer.PCHANReported(value, false);
+    page->Apply(rules.Changed(row));
+  }
+
+  template <class T = QWidget>
+  T* Child(const char* name) const {
+    if (auto* w = page->findChild<T*>(QString::fromLatin1(name))) return w;
+    return selectorParent.findChild<T*>(QString::fromLatin1(name));
+  }
+  // Not hidden, whichever panel is in front.
+  bool Shown(const char* name) const { return !Child(name)->isHidden(); }
+
+  // Picks an entry of a selector's list as the operator does.
+  static void Pick(TSmallCombo* combo, int index) {
+    combo->DropDown();
+    QMenu* menu = combo->PopUpMenu();
+    if (!menu) {
+      const QList<QMenu*> menus = combo->findChildren<QMenu*>();
+      ASSERT_FALSE(menus.isEmpty());
+      menu = menus.back();
+    }
+    menu->actions().at(index)->trigger();
+    menu->close();
+  }
+
+  TempFolder folder;
+  FakeRegisterSink sink;
+  ManualTimer pointerTimer;
+  ChannelPointer pointer;
+  UserNames names;
+  StoringGauge gauge;
+  TForm_doubleLogo_Main mainHost;
+  TForm_doubleLogo_Preview previewHost;
+  FakeLoader loader;
+  LogoRules rules;
+  QWidget selectorParent;
+  std::unique_ptr<LogoPage> page;
+};
+
+TEST_F(LogoPageTest, TheModeStripsWriteAndThePageFollowsOnlyTheEcho) {
+  QTabBar* strip = page->ModeStrip(kLogoMain);
+  EXPECT_EQ(strip->count(), 6);
+  EXPECT_EQ(page->ModeStrip(kLogoPreview)->count(), 1);
+  EXPECT_TRUE(Shown("ScrollBar_hpos_logo_1M"));
+  EXPECT_FALSE(Shown("ScrollBar_Frame_Fade_duration_M"));
+
+  strip->setCurrentIndex(1);
+  EXPECT_EQ(sink.Take(), Wire{"1LM"});
+  EXPECT_TRUE(Shown("ScrollBar_hpos_logo_1M"));
+  EXPECT_FALSE(Shown("new_ScrollBar_hpos_logo_1M"));
+  Report("LMODE", 1);
+  EXPECT_FALSE(Shown("ScrollBar_hpos_logo_1M"));
+  for (const char* name : {"new_ScrollBar_hpos_logo_1M", "new_Edit_lvsiz_1P", "OWDRadioGroup_LumaKeyTypeM",
+                           "new_SpeedButton_store_M", "new_SpeedButton_store_P", "CadrageDoubleLogo_Main"})
+    EXPECT_TRUE(Shown(name)) << name;
+  EXPECT_FALSE(Shown("Edit_LTIMECAP"));
+  Report("LMODE", 2);
+  EXPECT_TRUE(Shown("Edit_LTIMECAP"));
+  EXPECT_TRUE(Child<QLineEdit>("Edit_LTIMECAP")->isReadOnly());
+
+  // Both erase modes show the "Erase" tab and the keys; the preview strip shows no tab.
+  Report("LMODE", 5);
+  EXPECT_EQ(strip->currentIndex(), kEraseTab);
+  EXPECT_TRUE(Shown("Button_EraseFrame4"));
+  EXPECT_TRUE(Shown("Bevel_EraseButtons"));
+  EXPECT_FALSE(Shown("new_SpeedButton_store_M"));
+  EXPECT_EQ(Child("Panel_Store")->y(), 40);
+  // Its one tab, clicked, asks for normal use.
+  emit page->ModeStrip(kLogoPreview)->tabBarClicked(0);
+  EXPECT_EQ(sink.Take(), Wire{"0LM"});
+
+  // "Transfer" opens the loader and writes nothing; closing it puts the strip back.
+  strip->setCurrentIndex(kTransferTab);
+  EXPECT_EQ(loader.opened, 1);
+  EXPECT_EQ(sink.Take(), Wire{});
+  loader.CloseLoader();
+  EXPECT_EQ(strip->currentIndex(), kEraseTab);
+  EXPECT_EQ(sink.Take(), Wire{});
+
+  // Not connected: nothing goes out and the strip goes back at once.
+  sink.linkUp = false;
+  strip->setCurrentIndex(1);
+  EXPECT_EQ(strip->currentIndex(), kEraseTab);
+  EXPECT_EQ(sink.Take(), Wire{});
+}
+
+TEST_F(LogoPageTest, EveryModeFitsThePanelsAndNothingShownOverlapsTheDockedFraming) {
+  for (uint32_t mode = 0; mode <= 5; ++mode) {
+    Report("LMODE", mode);
+    for (LogoSide side : {kLogoMain, kLogoPreview}) {
+      page->Panels()->setCurrentIndex(side);
+      QCoreApplication::processEvents();
+      QWidget* area = page->ModeArea(side);
+      const QRect framing(252, 52, DoubleLogoHostWindow::kFramingWidth, DoubleLogoHostWindow::kFramingHeight);
+      const bool framingShown = side == kLogoMain ? mainHost.framingVisible : previewHost.framingVisible;
+      for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisibleTo(area) || w->objectName().startsWith("Cadrage")) continue;
+        const std::string what = "mode " + std::to_string(mode) + " " + w->objectName().toStdString();
+        EXPECT_TRUE(area->rect().contains(w->geometry())) << what;
+        if (framingShown && !w->objectName().startsWith("Button_Erase") && w->objectName() != "Bevel_EraseButtons") {
+          EXPECT_FALSE(w->geometry().intersects(framing)) << what;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(LogoPageTest, StoreListsAndEraseKeysStartTheActionAndTheKeyShowsTheStore) {
+  Report("LMODE", 1);
+  QToolButton* store = page->StoreButton(kLogoMain);
+  EXPECT_EQ(store->text(), "STORE");
+  store->click();
+  EXPECT_FALSE(store->isChecked());
+  TSmallCombo* list = page->StoreListCombo(kLogoMain);
+  ASSERT_EQ(list->Items().size(), 12);
+  EXPECT_EQ(list->Items()[0], "None");
+  EXPECT_EQ(list->Items()[4], QString::fromLatin1("Record logo n\xB0" "3 (Clock)"));
+  // The animated logo and its separator are hidden, in their places.
+  const QList<QMenu*> menus = list->findChildren<QMenu*>();
+  ASSERT_FALSE(menus.isEmpty());
+  EXPECT_FALSE(menus.back()->actions()[11]->isVisible());
+  EXPECT_TRUE(menus.back()->actions()[4]->isVisible());
+  menus.back()->actions()[4]->trigger();
+  EXPECT_EQ(sink.Take(), (Wire{"3LC", "1LR"}));
+
+  Report("LSTORE", 1);
+  EXPECT_EQ(store->text(), "STORING");
+  EXPECT_TRUE(store->isChecked());
+  EXPECT_TRUE(gauge.Shown());
+  EXPECT_EQ(gauge.Caption(), "Please Wait ..... Record logo n\xB0" "3 (Clock)");
+  store->click();  // held down while the store runs
+  EXPECT_TRUE(store->isChecked());
+  Report("LSTORE", 0);
+  EXPECT_EQ(store->text(), "STORE");
+  EXPECT_FALSE(store->isChecked());
+  sink.Take();
+
+  // An erase key; "ERASE ALL" answered with nothing only leaves the mode.
+  Report("LMODE", 4);
+  Child<QPushButton>("Button_EraseLogo3")->click();
+  EXPECT_EQ(sink.Take(), (Wire{"4LM", "3LC", "1LR"}));
+  EXPECT_EQ(Child<QPushButton>("Button_EraseLogo3")->text(), QString::fromLatin1("Erase logo n\xB0" "3 (Clock)"));
+  page->AskEraseAll = [] { return EraseAllChoice::Closed; };
+  store->click();
+  Pick(list, 0);
+  EXPECT_EQ(sink.Take(), Wire{"0LM"});
+  page->AskEraseAll = [] { return EraseAllChoice::Frames; };
+  store->click();
+  Pick(list, 0);
+  EXPECT_EQ(sink.Take(), (Wire{"5LM", "0LC", "1LR"}));
+
+  // A list left open across a mode change is closed, and a pick from it writes nothing.
+  store->click();
+  Report("LMODE", 1);
+  EXPECT_FALSE(menus.back()->isVisible());
+  menus.back()->actions()[4]->trigger();
+  EXPECT_EQ(sink.Take(), Wire{});
+}
+
+TEST_F(LogoPageTest, SelectorsTriosAndKeyTypesWriteAndShowTheEcho) {
+  // Logo 2 on input 4: the device is pointed at 4 first; the selector waits for the echo.
+  TSmallCombo* selector = page->Selector(1, 4);
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->parentWidget(), &selectorParent);
+  Pick(selector, LogoMenuMap[2]);
+  EXPECT_EQ(sink.Take(), (Wire{"4PC", "2LA"}));
+  EXPECT_EQ(selector->ItemIndex(), LogoMenuMap[0]);
+  Report("PCHAN", 4);
+  Report("LPLOGO1", 3);
+  EXPECT_EQ(selector->ItemIndex(), LogoMenuMap[3]);
+  EXPECT_EQ(selector->Text(), "Clock");
+  // Empty memories read "Empty" and are greyed, in the menu and on the selector showing one.
+  Report("LEMPTYL", 511);
+  page->Apply(rules.ApplyUserNames());
+  EXPECT_EQ(selector->Text(), "Empty");
+  EXPECT_FALSE(page->PopupMenu_Logos->actions()[LogoMenuMap[9]]->isEnabled());
+  Report("LEMPTYL", 0);
+  EXPECT_TRUE(page->PopupMenu_Logos->actions()[LogoMenuMap[1]]->isEnabled());
+
+  auto type = [&](const char* edit, const char* text) {
+    Child<QLineEdit>(edit)->setText(QString::fromLatin1(text));
+    QTest::keyClick(Child<QLineEdit>(edit), Qt::Key_Return);
+  };
+  // Logo 2's controls of the preview input are enabled only while it has one, or it is global.
+  EXPECT_FALSE(Child("Edit_Transparence_ltrans2P")->isEnabled());
+  Report("LGLOGO2", 4);
+  EXPECT_TRUE(Child("Edit_Transparence_ltrans2P")->isEnabled());
+  type("Edit_Logo_Fade_duration_P", "1,5");
+  type("Edit_Frame_Fade_duration_M", "0.5");
+  type("Edit_Transparence_ltrans2P", "15");
+  EXPECT_EQ(sink.Take(), (Wire{"150Ld", "5Lf", "15tl"}));
+  Report("LLOGODUR", 150);
+  Report("LTRANS2P", 7);
+  EXPECT_EQ(Child<QLineEdit>("Edit_Logo_Fade_duration_M")->text(), "1,5");
+  EXPECT_EQ(Child<QScrollBar>("OWDScrollBar_Transparence_ltrans2P")->value(), 70);
+  // A click into a fade edit selects its text.
+  QTest::mouseClick(Child<QLineEdit>("Edit_Logo_Fade_duration_M"), Qt::LeftButton);
+  EXPECT_EQ(Child<QLineEdit>("Edit_Logo_Fade_duration_M")->selectedText(), "1,5");
+
+  Report("REFFRQM", 6000);
+  Report("LREFRESHCAP", 200);
+  Report("LTIMECAP", 25);
+  EXPECT_EQ(Child<QLineEdit>("Edit_LTIMECAP")->text(), "2,5s-5fps");
+  EXPECT_EQ(Child<QScrollBar>("ScrollBar_LTIMECAP")->value(), 25);
+
+  // The key type shows only the echo; both groups follow it and the loader gets it.
+  Child<QRadioButton>("OWDRadioGroup_LumaKeyTypeM_1")->click();
+  EXPECT_EQ(sink.Take(), Wire{"1Le"});
+  EXPECT_FALSE(Child<QRadioButton>("OWDRadioGroup_LumaKeyTypeM_1")->isChecked());
+  Report("LLUMTYPE", 1);
+  EXPECT_TRUE(Child<QRadioButton>("OWDRadioGroup_LumaKeyTypeP_1")->isChecked());
+  EXPECT_EQ(loader.LLUMTYPE, 1u);
+  loader.OnLLEVELEvent(40);
+  EXPECT_EQ(sink.Take(), Wire{"40LE"});
+}
+
+TEST_F(LogoPageTest, TheModelDecidesWhichSelectorsAndLogoItemsShow) {
+  for (int model : {12, 13}) {
+    const ModelLayout layout = AdaptUiToDeviceModel(model, 0);
+    page->ApplyLayout(layout);
+    for (int input = 1; input <= 8; ++input)
+      for (int logo : {1, 2}) {
+        TSmallCombo* combo = page->Selector(logo, input);
+        EXPECT_EQ(combo->isVisibleTo(&selectorParent), layout.inputLogoShown[size_t(input - 1)]) << model << " " << input;
+        EXPECT_EQ(combo->x(), layout.columns.left[size_t(input - 1)]);
+      }
+    EXPECT_EQ(page->PopupMenu_Logos->actions()[kAnimatedLogoItem]->isVisible(), layout.animatedLogoMenuShown);
+    EXPECT_EQ(page->Panels()->isTabVisible(kLogoPreview), layout.previewShown);
+  }
+}
+
+}  // namespace
