@@ -26,6 +26,7 @@
 
 class AudioPage;
 class EffectKeys;
+class EffectPage;
 class ImagePage;
 class InputPanel;
 class SwitcherPage;
@@ -103,6 +104,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   ImagePage* TabSheet_Image = nullptr;
   QWidget* TabSheet_LogoFrame = nullptr;
   AudioPage* TabSheet_Audio = nullptr;
+  EffectPage* TabSheet_transition = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
@@ -126,6 +128,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   const SwitcherChannels& Channels() const { return switcherChannels_; }
   // Every per-channel write goes through it.
   ChannelPointer& Pointer() { return channelPointer_; }
+  // The effect keys' and panel's rules.
+  EffectRules& Effects() { return effects_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
