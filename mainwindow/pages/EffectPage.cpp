@@ -107,7 +107,7 @@ EffectPage::EffectPage(EffectRules& rules, IRegisterSink& sink, QWidget* parent)
   StaticText_nro_effect->hide();
   BitBtn_reset_effet = new QPushButton(QString::fromLatin1(effect_text::kPreset), Panel_Effects);
   BitBtn_reset_effet->setObjectName(QStringLiteral("BitBtn_reset_effet"));
-  BitBtn_reset_effet->setGeometry(628, 250, 90, 26);
+  BitBtn_reset_effet->setGeometry(628, 253, 90, 26);
 
   for (int t = 0; t < kEffectTrios; ++t)
     if (EffectTrios[size_t(t)].edited) BindTrio(EffectTrio(t));
@@ -170,8 +170,8 @@ QWidget* EffectPage::AddFrame(QWidget* parent, const char* name, int x, int y, i
 void EffectPage::TrioRow(QWidget* parent, EffectTrio trio, const char* label, const char* caption, int y) {
   const EffectTrioDescription& d = EffectTrios[size_t(trio)];
   AddLabel(parent, label, caption, 8, y, 84);
-  bars[size_t(trio)] = AddBar(parent, d.bar, d.min, d.max, d.largeStep, 96, y, 170);
-  edits[size_t(trio)] = AddEdit(parent, d.edit, 272, y, kEditWidth);
+  bars[size_t(trio)] = AddBar(parent, d.bar, d.min, d.max, d.largeStep, 96, y, 150);
+  edits[size_t(trio)] = AddEdit(parent, d.edit, 250, y, kEditWidth);
 }
 
 void EffectPage::CreateDuration() {
@@ -207,19 +207,20 @@ void EffectPage::CreateDuration() {
 void EffectPage::CreateMask() {
   GroupBox_Mask = new QGroupBox(QString::fromLatin1(effect_text::kMaskGroup), Panel_Effects);
   GroupBox_Mask->setObjectName(QStringLiteral("GroupBox_Mask"));
-  GroupBox_Mask->setGeometry(4, 58, 376, 124);
+  GroupBox_Mask->setGeometry(4, 58, 376, 126);
   QWidget* g = GroupBox_Mask;
+  constexpr int top = 24;
   for (size_t i = 0; i < kWindowRows.size(); ++i)
-    TrioRow(g, kWindowRows[i].trio, kWindowRows[i].label, kWindowRows[i].caption, 20 + int(i) * kRowHeight);
-  AddFrame(g, "Bevel_Position", 4, 16, 314, 2 * kRowHeight, false);
-  AddFrame(g, "Bevel_Size", 4, 16 + 2 * kRowHeight, 314, 2 * kRowHeight, false);
-  const int width = 20 + 2 * kRowHeight, height = 20 + 3 * kRowHeight;
+    TrioRow(g, kWindowRows[i].trio, kWindowRows[i].label, kWindowRows[i].caption, top + int(i) * kRowHeight);
+  AddFrame(g, "Bevel_Position", 4, top - 3, 290, 2 * kRowHeight, false);
+  AddFrame(g, "Bevel_Size", 4, top - 3 + 2 * kRowHeight, 290, 2 * kRowHeight, false);
+  const int width = top + 2 * kRowHeight, height = top + 3 * kRowHeight;
   SpeedButton_1pour1_Horizontal = new QToolButton(g);
   SpeedButton_1pour1_Horizontal->setObjectName(QStringLiteral("SpeedButton_1pour1_Horizontal"));
-  SpeedButton_1pour1_Horizontal->setGeometry(318, width - 2, 28, 20);
+  SpeedButton_1pour1_Horizontal->setGeometry(298, width - 2, 38, 21);
   SpeedButton_1pour1_Vertical = new QToolButton(g);
   SpeedButton_1pour1_Vertical->setObjectName(QStringLiteral("SpeedButton_1pour1_Vertical"));
-  SpeedButton_1pour1_Vertical->setGeometry(318, height - 2, 28, 20);
+  SpeedButton_1pour1_Vertical->setGeometry(298, height - 2, 38, 21);
   for (QToolButton* button : {SpeedButton_1pour1_Horizontal, SpeedButton_1pour1_Vertical}) {
     button->setText(QStringLiteral("1:1"));
     button->setCheckable(true);
@@ -229,16 +230,15 @@ void EffectPage::CreateMask() {
       Apply({});
     });
   }
-  AddFrame(g, "OWDTechnicalLine_1pour1_Horizontal", 346, width + 8, 6, 2, true);
-  AddFrame(g, "OWDTechnicalLine_1pour1_Vertical", 346, height + 8, 6, 2, true);
-  auto* link = AddFrame(g, "OWDTechnicalLine_Size", 351, width + 8, 2, height - width + 2, false);
-  link->setFixedWidth(2);
+  AddFrame(g, "OWDTechnicalLine_1pour1_Horizontal", 336, width + 8, 6, 2, true);
+  AddFrame(g, "OWDTechnicalLine_1pour1_Vertical", 336, height + 8, 6, 2, true);
+  AddFrame(g, "OWDTechnicalLine_Size", 340, width + 8, 2, height - width + 2, false);
   SpeedButton_size = new QToolButton(g);
   SpeedButton_size->setObjectName(QStringLiteral("SpeedButton_size"));
   SpeedButton_size->setText(QStringLiteral("="));
   SpeedButton_size->setToolTip(tr("Same width and height"));
   SpeedButton_size->setCheckable(true);
-  SpeedButton_size->setGeometry(354, width + 10, 18, height - width - 4);
+  SpeedButton_size->setGeometry(344, width + 2, 28, height - width + 12);
   connect(SpeedButton_size, &QToolButton::clicked, this, [this](bool down) {
     rules_.SizeLinkClicked(down);
     Apply({});
@@ -246,25 +246,25 @@ void EffectPage::CreateMask() {
 
   QWidget* p = Panel_Effects;
   const EffectTrioDescription& d = EffectTrios[kTrioIntensity];
-  AddLabel(p, "Label_Intensity", "Intensity", 12, 190, 84);
-  bars[kTrioIntensity] = AddBar(p, d.bar, d.min, d.max, d.largeStep, 100, 190, 170);
-  edits[kTrioIntensity] = AddEdit(p, d.edit, 276, 190, kEditWidth);
+  AddLabel(p, "Label_Intensity", "Intensity", 12, 192, 84);
+  bars[kTrioIntensity] = AddBar(p, d.bar, d.min, d.max, d.largeStep, 100, 192, 150);
+  edits[kTrioIntensity] = AddEdit(p, d.edit, 254, 192, kEditWidth);
 }
 
 void EffectPage::CreatePicture() {
   GroupBox_PIP = new QGroupBox(QString::fromLatin1(effect_text::kPipGroup), Panel_Effects);
   GroupBox_PIP->setObjectName(QStringLiteral("GroupBox_PIP"));
-  GroupBox_PIP->setGeometry(386, 116, 346, 124);
+  GroupBox_PIP->setGeometry(386, 116, 346, 126);
   for (size_t i = 0; i < kPictureRows.size(); ++i)
     TrioRow(GroupBox_PIP, kPictureRows[i].trio, kPictureRows[i].label, kPictureRows[i].caption,
-            20 + int(i) * kRowHeight);
+            24 + int(i) * kRowHeight);
 }
 
 void EffectPage::CreateOption() {
   QWidget* p = Panel_Effects;
   OWD_RadioGroup_Option_effect_courant = new QGroupBox(QString::fromLatin1(effect_text::kBorderGroup), p);
   OWD_RadioGroup_Option_effect_courant->setObjectName(QStringLiteral("OWD_RadioGroup_Option_effect_courant"));
-  OWD_RadioGroup_Option_effect_courant->setGeometry(4, 186, 376, 44);
+  OWD_RadioGroup_Option_effect_courant->setGeometry(4, 188, 376, 44);
   for (size_t i = 0; i < borderItems.size(); ++i) {
     auto* item = new QRadioButton(QString::fromLatin1(BorderOptionItems[i]), OWD_RadioGroup_Option_effect_courant);
     item->setGeometry(8 + int(i) * 90, 18, 86, 20);
@@ -327,7 +327,7 @@ void EffectPage::CreateAnimations() {
 
   RadioGroup_TitleFade = new QGroupBox(Panel_Effects);
   RadioGroup_TitleFade->setObjectName(QStringLiteral("RadioGroup_TitleFade"));
-  RadioGroup_TitleFade->setGeometry(386, 244, 230, 36);
+  RadioGroup_TitleFade->setGeometry(386, 248, 230, 36);
   for (size_t i = 0; i < titleFadeItems.size(); ++i) {
     auto* item = new QRadioButton(QString::fromLatin1(TitleFadeItems[i]), RadioGroup_TitleFade);
     item->setGeometry(8 + int(i) * 100, 8, 100, 20);
