@@ -315,6 +315,9 @@ TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
   // A Cut without a take: the device's report disables them.
   EXPECT_FALSE(switchMain->isEnabled());
   EXPECT_FALSE(main.Panel_inputs->SpeedButton_pippop_preview->isEnabled());
+  // and they look it: their caption keeps the style's disabled colour.
+  EXPECT_NE(switchMain->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            switchMain->palette().color(QPalette::Active, QPalette::ButtonText));
   // The preset match after the dump has run (nothing runs, so it presses no key): once the
   // test's own TAKE has the device report user effect 7, a match still to come would press the
   // lowest user key of the same preset, key 7.
