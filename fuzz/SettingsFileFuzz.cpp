@@ -127,6 +127,14 @@ TARNEL_FUZZ_TARGET {
     program.effects.KeyClicked(slot);
     program.effects.KeyRightReleased(slot);
     program.effects.KeyMouseMove(slot);
+    program.effects.UpdateEffectHintAndPreview(slot, false);
+    // The panel's size buttons on the loaded sizes, down and up again.
+    for (SizeAxis axis : {SizeAxis::Horizontal, SizeAxis::Vertical}) {
+      program.effects.OneToOneClicked(axis, true);
+      program.effects.OneToOneClicked(axis, false);
+    }
+    program.effects.SizeLinkClicked(true);
+    program.effects.SizeLinkClicked(false);
     program.effects.Tick(true);
   }
   const Values before = program.Snapshot();

@@ -141,8 +141,11 @@ void InputPanel::ShowFace(int key, const ButtonFace& face) {
   font.setItalic(face.italic);
   button->setFont(font);
   QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText,
-                   face.color == kWindowTextColor ? this->palette().color(QPalette::WindowText) : FromBgr(face.color));
+  // The disabled colours stay the style's: a disabled key must look disabled.
+  const QColor color =
+      face.color == kWindowTextColor ? this->palette().color(QPalette::WindowText) : FromBgr(face.color);
+  palette.setColor(QPalette::Active, QPalette::ButtonText, color);
+  palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
   button->setPalette(palette);
   if (old.glyph != face.glyph || button->icon().isNull() != (face.glyph == kNoGlyph))
     button->setIcon(GlyphIcon(face.glyph));

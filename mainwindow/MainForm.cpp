@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include "mainwindow/SerialPorts.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/EffectKeys.h"
+#include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/ImageAdjustments.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/LogoPage.h"
@@ -160,7 +162,14 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   // The paced balances wait for the device's echo in real time, whatever the link's scale.
   TabSheet_Audio = new AudioPage(sink_, channelPointer_, [] { return std::make_unique<QtLinkTimer>(); });
   PageControl1->addTab(TabSheet_Audio, tr("Audio"));
-  PageControl1->addTab(new QWidget, tr("Transitions"));
+  TabSheet_transition = new EffectPage(effects_, sink_);
+  TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
+  PageControl1->addTab(TabSheet_transition, tr("Transitions"));
+  if (const QString point = QLocale().decimalPoint(); point.size() == 1 && point.at(0).unicode() < 0x80) {
+    effects_.SetDecimalSeparator(char(point.at(0).unicode()));
+    effects_.RefreshEffectPanel();
+    TabSheet_transition->Show();
+  }
 
   // Menus
   auto* files = menuBar()->addMenu(tr("&Files"));
@@ -292,6 +301,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   connect(PipPopTimer, &QTimer::timeout, this, [this] { PipPopTimerTimer(); });
 
   AssignStatusMenus();
+  TabSheet_transition->DockFramingHost(windows_.Form_CadragePIP.get());
   conversion1_ = MakeConversion1();
   CreateStatusPanels();
   InitLogoFrameLoad();
@@ -768,7 +778,12 @@ void TForm_Main_Zorvane::WireEffects() {
 
 void TForm_Main_Zorvane::ApplyEffectOutcome(const EffectOutcome& outcome) {
   Panel_Effect_keys->Show();
-  Panel_inputs->setEnabled(effects_.Keys().inputPanelEnabled);
+  TabSheet_transition->Show(outcome.rewriteEdits);
+  const EffectKeysView keys = effects_.Keys();
+  Panel_inputs->setEnabled(keys.inputPanelEnabled);
+  if (keys.switchButtonsEnabled)
+    for (QToolButton* key : {Panel_inputs->SpeedButton_pippop_main, Panel_inputs->SpeedButton_pippop_preview})
+      key->setEnabled(*keys.switchButtonsEnabled);
   if (!outcome.warning.empty()) ShowWarning(outcome.warning);
   if (outcome.showMainInputButtons) ApplyInputFaces();
 }

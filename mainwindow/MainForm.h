@@ -28,6 +28,7 @@
 
 class AudioPage;
 class EffectKeys;
+class EffectPage;
 class ImagePage;
 class LogoPage;
 class InputPanel;
@@ -110,6 +111,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   ImagePage* TabSheet_Image = nullptr;
   LogoPage* TabSheet_LogoFrame = nullptr;
   AudioPage* TabSheet_Audio = nullptr;
+  EffectPage* TabSheet_transition = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
@@ -135,6 +137,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   ChannelPointer& Pointer() { return channelPointer_; }
   LogoRules& Logos() { return *logos_; }
   StoringGauge& StoreGauge() { return storingGauge_; }
+  // The effect keys' and panel's rules.
+  EffectRules& Effects() { return effects_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "mainwindow/pages/EffectKeys.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCursor>
 #include <QEvent>
@@ -71,10 +72,14 @@ EffectKeys::EffectKeys(EffectRules& rules, QWidget* parent) : QWidget(parent), r
   menuitem_duration->setObjectName(QStringLiteral("menuitem_duration"));
   menuitem_duration->setEnabled(false);
   PopupMenu_time->addSeparator();
+  // Radio items: a pick moves the check and does nothing else.
+  auto* durationGroup = new QActionGroup(PopupMenu_time);
   for (int k = 0; k < kDurationChoices; ++k) {
     QAction* item = PopupMenu_time->addAction(QString::fromLatin1(DurationChoiceCaptions[size_t(k)]));
     item->setObjectName(QString::fromLatin1(DurationChoiceItems[size_t(k)]));
     item->setCheckable(true);
+    durationGroup->addAction(item);
+    connect(item, &QAction::triggered, this, [this, k] { rules_.DurationChoicePicked(k); });
     durationItems[size_t(k)] = item;
   }
 
@@ -153,7 +158,8 @@ void EffectKeys::Apply(const EffectOutcome& outcome) {
   }
   if (outcome.durationPopup) {
     menuitem_duration->setText(Latin1(outcome.durationPopup->caption));
-    for (int k = 0; k < kDurationChoices; ++k) durationItems[size_t(k)]->setChecked(k == outcome.durationPopup->checked);
+    for (int k = 0; k < kDurationChoices; ++k)
+      if (k == outcome.durationPopup->checked) durationItems[size_t(k)]->setChecked(true);
     Pop(PopupMenu_time);
   }
 }

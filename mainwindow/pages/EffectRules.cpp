@@ -256,6 +256,10 @@ EffectOutcome EffectRules::KeyRightReleased(int slot) {
   return outcome;
 }
 
+void EffectRules::DurationChoicePicked(int item) {
+  if (item >= 0 && item < kDurationChoices) durationChoice_ = item;
+}
+
 void EffectRules::KeyMouseMove(int slot) {
   if (IsKey(slot)) UpdateEffectHintAndPreview(slot, true);
 }

@@ -36,7 +36,9 @@ struct EffectKeysView {
   std::string statusCaption;                         // SpeedButton_Effet_Status
   ButtonFace take;                                   // BitBtn_Take
   bool inputPanelEnabled = true;                     // Panel_ichmp
-  bool switchButtonsEnabled = false;                 // SpeedButton_pippop_main and _preview
+  // SpeedButton_pippop_main and _preview; none until an EFFECT or TAKE report decides: the
+  // keys keep what they had.
+  std::optional<bool> switchButtonsEnabled;
   int durationChoiceChecked = -1;                    // PopupMenu_time's checked item, -1 none
 };
 
@@ -159,6 +161,8 @@ class EffectRules : public IEffectFramingHost {
   // ---- The effect column; slot is the control's Tag
   EffectOutcome KeyClicked(int slot, bool downAfterClick = true);
   EffectOutcome KeyRightReleased(int slot);
+  // An item N_05s..N_5s picked in PopupMenu_time: only its check moves.
+  void DurationChoicePicked(int item);
   void KeyMouseMove(int slot);
   EffectOutcome ArrowClicked(int slot);
   // An item of PopupMenu_EFFECT chosen from an arrow button's popup: sets PopupEffectSlot's type.
@@ -275,7 +279,7 @@ class EffectRules : public IEffectFramingHost {
   std::string statusCaption_ = effect_text::kStatusCaption;
   ButtonFace take_;
   bool inputPanelEnabled_ = true;
-  bool switchButtonsEnabled_ = false;
+  std::optional<bool> switchButtonsEnabled_;
   int durationChoice_ = -1;
 
   EffectPanelView panel_;

@@ -88,6 +88,16 @@ TEST_F(EffectKeysTest, ARightClickOpensTheDurationPopupOnlyForTypesWithADuration
   EXPECT_EQ(Item("menuitem_duration")->text(), QStringLiteral("Key n\u00B08"));
   EXPECT_TRUE(Item("N_2s")->isChecked());  // the default 2 s
   EXPECT_FALSE(Item("N_1s")->isChecked());
+  // A pick moves the check and nothing else; a duration of no item of its own keeps it.
+  Item("N_5s")->trigger();
+  EXPECT_FALSE(Item("N_2s")->isChecked());
+  rules.EffectSlots().EFFDUR[8] = 35;
+  RightClick(8);
+  EXPECT_TRUE(Item("N_5s")->isChecked());
+  EXPECT_FALSE(Item("N_2s")->isChecked());
+  EXPECT_EQ(rules.Keys().durationChoiceChecked, 5);
+  EXPECT_EQ(rules.Slots().EFFDUR[8], 35);
+  EXPECT_TRUE(sink.writes.empty());
 }
 
 TEST_F(EffectKeysTest, TheModelLayoutHidesKeysArrowsItemsAndTake) {

@@ -290,6 +290,13 @@ TEST_F(EffectTest, ARightClickShowsTheKeysDurationForTypesThatHaveOne) {
   popup = rules.KeyRightReleased(3);
   ASSERT_TRUE(popup.durationPopup);
   EXPECT_EQ(popup.durationPopup->checked, 3);
+  // An item picked in the popup moves the check, and only the check.
+  rules.DurationChoicePicked(5);
+  rules.DurationChoicePicked(6);  // no such item
+  popup = rules.KeyRightReleased(3);
+  ASSERT_TRUE(popup.durationPopup);
+  EXPECT_EQ(popup.durationPopup->checked, 5);
+  EXPECT_EQ(rules.Slots().EFFDUR[3], 35);
 
   popup = rules.KeyRightReleased(4);  // a Cut key
   EXPECT_FALSE(popup.durationPopup);
@@ -475,6 +482,10 @@ TEST_F(EffectTest, DeviceKeysAreReleasedUntilAUserKeyWasShown) {
 }
 
 TEST_F(EffectTest, EffectEchoTellsTheNeighbours) {
+  // Until the device reports an effect or a take, the Switch keys keep what they had.
+  rules.Tick(true);
+  Report("EFFON", 0);
+  EXPECT_EQ(rules.Keys().switchButtonsEnabled, std::nullopt);
   framing.manualVisible = true;
   for (auto [p, v] : std::initializer_list<std::pair<const char*, uint32_t>>{
            {"EFFBTN", 2}, {"REFSTAM", 9}, {"ICHM", 1}, {"ICHP", 4}, {"TAKE", 1}, {"EFFON", 1}})
@@ -483,18 +494,18 @@ TEST_F(EffectTest, EffectEchoTellsTheNeighbours) {
   Report("EFFECT", kEffectPip);
   EXPECT_TRUE(framing.manualVisible);  // PiP keeps it
   EXPECT_EQ(transitions.Taken("down"), (std::vector<std::string>{"down 2 9 0 1 4"}));
-  EXPECT_TRUE(rules.Keys().switchButtonsEnabled);
+  EXPECT_EQ(rules.Keys().switchButtonsEnabled, true);
   EXPECT_TRUE(rules.Keys().inputPanelEnabled);
 
   Report("EFFECT", kEffectFade);
   EXPECT_FALSE(framing.manualVisible);
-  EXPECT_FALSE(rules.Keys().switchButtonsEnabled);
+  EXPECT_EQ(rules.Keys().switchButtonsEnabled, false);
   EXPECT_FALSE(rules.Keys().inputPanelEnabled);  // a Fade runs
   Report("TAKE", 0);
   Report("EFFECT", kEffectTitle);
-  EXPECT_FALSE(rules.Keys().switchButtonsEnabled);
+  EXPECT_EQ(rules.Keys().switchButtonsEnabled, false);
   Report("TAKE", 1);
-  EXPECT_TRUE(rules.Keys().switchButtonsEnabled);
+  EXPECT_EQ(rules.Keys().switchButtonsEnabled, true);
 }
 
 TEST_F(EffectTest, TheEndOfAnEffect) {

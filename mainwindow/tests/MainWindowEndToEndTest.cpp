@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/pages/EffectKeys.h"
+#include "mainwindow/pages/EffectPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -302,9 +304,25 @@ TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
   auto windows = Start();
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   TKTR_417_d& model = main.KTR_417_d1();
+  // Before the device has reported an effect or a take, the Switch keys stay usable, however
+  // often the effect rules are shown.
+  QToolButton* switchMain = main.Panel_inputs->SpeedButton_pippop_main;
+  RunFor(1100);
+  EXPECT_TRUE(switchMain->isEnabled());
+  EXPECT_TRUE(main.Panel_inputs->SpeedButton_pippop_preview->isEnabled());
   ConnectTcp(model);
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.Panel_initial_please->isHidden(); }, 5000));
   ASSERT_TRUE(WaitFor([&] { return model.EFFENABLE() == 15u; }, 5000));
+  // A Cut without a take: the device's report disables them.
+  EXPECT_FALSE(switchMain->isEnabled());
+  EXPECT_FALSE(main.Panel_inputs->SpeedButton_pippop_preview->isEnabled());
+  // and they look it: their caption keeps the style's disabled colour.
+  EXPECT_NE(switchMain->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            switchMain->palette().color(QPalette::Active, QPalette::ButtonText));
+  // The preset match after the dump has run (nothing runs, so it presses no key): once the
+  // test's own TAKE has the device report user effect 7, a match still to come would press the
+  // lowest user key of the same preset, key 7.
+  ASSERT_TRUE(WaitFor([&] { return !main.Effects().PresetMatchPending(); }, 5000));
 
   commands.clear();
   QToolButton* key9 = main.Panel_Effect_keys->SpeedButton_Effet[9];
@@ -323,19 +341,73 @@ TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
   EXPECT_EQ(writes(), expected);
   EXPECT_TRUE(key9->isChecked());
 
-  // TAKE: once the device reports user effect 7 running, key 9 blinks.
+  // TAKE: once the device reports user effect 7 running, key 9 blinks and its duration can no
+  // longer be edited.
   commands.clear();
   main.Panel_Effect_keys->BitBtn_Take->click();
   ASSERT_TRUE(WaitFor([&] { return model.EFFON() == 1u && model.EFFBTN() == 7u; }, 5000));
-  EXPECT_NE(std::find(commands.begin(), commands.end(), "1TK"), commands.end());
-  std::set<int> glyphs;
+  EXPECT_EQ(writes().front(), "1TK");
+  auto blinks = [&](int key) {
+    std::set<int> glyphs;
+    return WaitFor(
+        [&] {
+          glyphs.insert(main.Panel_Effect_keys->Glyph(key));
+          return glyphs.count(kGlyphNormal) && glyphs.count(kGlyphMarked);
+        },
+        5000);
+  };
+  ASSERT_TRUE(blinks(9));
+  EffectPage& page = *main.TabSheet_transition;
+  EXPECT_FALSE(page.ScrollBar_duree->isEnabled());
+  EXPECT_FALSE(page.Edit_duree->isEnabled());
+  EXPECT_FALSE(page.SpeedButton_holding->isEnabled());
+
+  // TAKE again: the effect ends, and key 9 is pressed and sent again.
+  int scalingEchoes = 0;  // EFFNOSCAL's echo is the last of a slot's
+  TKTR417NotifyEvent& scaling = *model.ChangeEventOf(detail::RowOf("EFFNOSCAL"));
+  scaling = [&, before = scaling](TKTR_417_d& m, int n) {
+    if (before) before(m, n);
+    ++scalingEchoes;
+  };
+  commands.clear();
+  main.Panel_Effect_keys->BitBtn_Take->click();
+  std::vector<std::string> again = {"0TK"};
+  again.insert(again.end(), expected.begin(), expected.end());
+  ASSERT_TRUE(WaitFor([&] { return model.EFFON() == 0u && writes().size() >= again.size(); }, 5000))
+      << writes().size();
+  EXPECT_EQ(writes(), again);
+  ASSERT_TRUE(WaitFor([&] { return scalingEchoes == 1; }, 5000));
+  EXPECT_TRUE(key9->isChecked());
+  EXPECT_TRUE(page.ScrollBar_duree->isEnabled());
+
+  // Device key 3: no blink while the device still reports user effect 7 as its key, then
+  // TAKE, and it blinks once the device reports key 3.
+  QToolButton* key3 = main.Panel_Effect_keys->SpeedButton_Effet[3];
+  commands.clear();
+  key3->click();
+  ASSERT_TRUE(WaitFor([&] { return model.EFFINDEX() == 3u; }, 5000));
+  EXPECT_EQ(writes(), std::vector<std::string>{"3EI"});
+  bool blinkedEarly = false;
+  WaitFor(
+      [&] {
+        blinkedEarly = blinkedEarly || main.Panel_Effect_keys->Glyph(3) == kGlyphMarked;
+        return false;
+      },
+      1200);
+  EXPECT_FALSE(blinkedEarly);
+  EXPECT_EQ(model.EFFBTN(), 7u);
+  EXPECT_TRUE(key3->isChecked());
+  main.Panel_Effect_keys->BitBtn_Take->click();
+  bool blinkedBeforeReport = false;
   ASSERT_TRUE(WaitFor(
       [&] {
-        glyphs.insert(main.Panel_Effect_keys->Glyph(9));
-        return glyphs.count(kGlyphNormal) && glyphs.count(kGlyphMarked);
+        const bool marked = main.Panel_Effect_keys->Glyph(3) == kGlyphMarked;
+        blinkedBeforeReport = blinkedBeforeReport || (marked && model.EFFBTN() != 3u);
+        return marked;
       },
       5000));
-  EXPECT_TRUE(key9->isChecked());
+  EXPECT_FALSE(blinkedBeforeReport);
+  EXPECT_TRUE(key3->isChecked());
   EXPECT_TRUE(warnings.empty());
 }
 

@@ -24,6 +24,8 @@
 
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/EffectKeys.h"
+#include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
@@ -330,6 +332,16 @@ int main(int argc, char** argv) {
     main.PageControl1->setCurrentWidget(main.TabSheet_Audio);
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
     ShootLogoPage(main, *windows, sim, code);
+    if (code == 88) {
+      // The effect panel of user key 9 with each effect type.
+      main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
+      WaitFor([&] { return main.KTR_417_d1().EFFINDEX() == 7u; }, 5000);
+      main.PageControl1->setCurrentWidget(main.TabSheet_transition);
+      for (int type = 0; type < kEffectTypes; ++type) {
+        main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(type));
+        Shoot(settings, QStringLiteral("settings-effect-%1").arg(QString::fromLatin1(EffectTypeNames[size_t(type)])));
+      }
+    }
     settings.hide();
     if (code == 88) {
       Shoot(*windows->Form_Status, "status");

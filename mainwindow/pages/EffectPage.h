@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "mainwindow/pages/EffectRules.h"
+
+class AdjustmentTrio;
+class AdjustmentTrioBinder;
+class IRegisterSink;
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+
+// "Transitions" (TabSheet_transition): Panel_Effects, the parameters of the selected effect key.
+// Every control calls the rules; the page then shows the rules' panel view, changing only what
+// differs from what it shows, so that an edit being typed in keeps its text.
+class EffectPage : public QWidget {
+ public:
+  EffectPage(EffectRules& rules, IRegisterSink& sink, QWidget* parent = nullptr);
+  ~EffectPage() override;
+
+  // Shows the rules' panel view as changes only; rewriteEdits sets every edit's text again.
+  void Show(bool rewriteEdits = false);
+  // A rules outcome from one of the page's controls: the view, then OnOutcome.
+  void Apply(const EffectOutcome& outcome);
+  // The framing host lives in the panel; the page hands it back when it goes.
+  void DockFramingHost(QWidget* host);
+
+  // What the window does with an outcome (warnings, the keys view).
+  std::function<void(const EffectOutcome&)> OnOutcome;
+
+  QWidget* Panel_Effects = nullptr;
+  QGroupBox* GroupBox_Mask = nullptr;
+  QGroupBox* GroupBox_PIP = nullptr;
+  QScrollBar* ScrollBar_duree = nullptr;
+  QLineEdit* Edit_duree = nullptr;
+  QToolButton* SpeedButton_holding = nullptr;
+  std::array<QPushButton*, 3> durationButtons{};  // Button_1s, _3s, _5s
+  std::array<QScrollBar*, kEffectTrios> bars{};
+  std::array<QLineEdit*, kEffectTrios> edits{};
+  QToolButton* SpeedButton_size = nullptr;
+  QToolButton* SpeedButton_1pour1_Horizontal = nullptr;
+  QToolButton* SpeedButton_1pour1_Vertical = nullptr;
+  QWidget* Panel_Animation_Effect_Opening = nullptr;
+  QWidget* Panel_Animation_Effect_Closing = nullptr;
+  QGroupBox* GroupBox_Animation_Effect_Open = nullptr;
+  QGroupBox* GroupBox_Animation_Effect_Close = nullptr;
+  std::array<QRadioButton*, kAnimationChoices> RadioButton_Open{};
+  std::array<QRadioButton*, kAnimationChoices> RadioButton_Close{};
+  // The border option (a Qt stand-in for the library's radio group), the title fade group and
+  // the preset button only show state.
+  QGroupBox* OWD_RadioGroup_Option_effect_courant = nullptr;
+  std::array<QRadioButton*, 4> borderItems{};
+  QGroupBox* RadioGroup_TitleFade = nullptr;
+  std::array<QRadioButton*, 2> titleFadeItems{};
+  QCheckBox* CheckBox_EdgeSmooth = nullptr;
+  std::array<QLabel*, 3> optionLabels{};  // Label_EFFPI, Label_EFFPJ, Label_EFFPS
+  QWidget* Bevel_option_effect_courant = nullptr;
+  QPushButton* BitBtn_reset_effet = nullptr;
+  QLabel* StaticText_nro_effect = nullptr;
+
+ private:
+  class Rule;
+  void CreateDuration();
+  void CreateMask();
+  void CreatePicture();
+  void CreateOption();
+  void CreateAnimations();
+  void BindTrio(EffectTrio trio);
+  QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int width);
+  QScrollBar* AddBar(QWidget* parent, const char* name, int32_t min, int32_t max, int32_t largeStep, int x, int y,
+                     int width);
+  QLineEdit* AddEdit(QWidget* parent, const char* name, int x, int y, int width);
+  QWidget* AddFrame(QWidget* parent, const char* name, int x, int y, int width, int height, bool line);
+  void TrioRow(QWidget* parent, EffectTrio trio, const char* label, const char* caption, int y);
+  // Edit_duree 18 high, the others 16, or the least height that shows their text.
+  void FormShow();
+
+  EffectRules& rules_;
+  IRegisterSink& sink_;
+  std::array<std::unique_ptr<AdjustmentTrio>, kEffectTrios + 1> trios_;  // the last: the duration
+  std::array<std::unique_ptr<Rule>, kEffectTrios + 1> trioRules_;
+  std::array<std::unique_ptr<AdjustmentTrioBinder>, kEffectTrios + 1> binders_;
+  std::optional<EffectPanelView> shown_;
+  QPointer<QWidget> framingHost_;
+};
