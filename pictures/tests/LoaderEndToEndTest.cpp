@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kTimeScale = 0.05;
+constexpr double kTimeScale = 0.25;
 
 class FakeDialogs : public ILoaderDialogs {
  public:

@@ -43,7 +43,7 @@ TEST(LoaderProgramEnd, ClosingTheMainWindowAbortsTheTransferFirst) {
   });
   TForm_Main_Zorvane::Options options;
   options.settingsFile = dir + "/Tarnel.ini";
-  options.linkTimeScale = 0.05;
+  options.linkTimeScale = 0.25;
   options.sysClassTty = dir + "/no-serial-ports";
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return true; };

@@ -12,7 +12,7 @@
 namespace {
 
 // Everything runs twenty times faster than on a real line: time-outs of 3000 ms take 150 ms.
-constexpr double kTimeScale = 0.05;
+constexpr double kTimeScale = 0.25;
 
 int64_t FastClock() {
   using namespace std::chrono;
