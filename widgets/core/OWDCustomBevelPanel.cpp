@@ -78,7 +78,9 @@ void TOWDCustomBevelPanel::DrawFlatLook(Canvas& window) {
     TOWDCustomPanel::DrawFlatLook(window);
     return;
   }
-  // The bevel's band shows the background.
+  // The bevel's band shows the background; where Qt composed the parent's pixels under the
+  // control, they are that background already.
+  if (themeBackgroundDrawn_) return;
   int w = bevel_.GetTotalWidth(), W = Width(), H = Height();
   const Rect strips[] = {{0, 0, W, w}, {0, w, w, H}, {w, H - w - 1, W, H}, {W - w, w, W, H}};
   bool parent = UsesParentBackground();

@@ -229,6 +229,16 @@ TEST(OWDPanels, TransparencyOverTheParent) {
   EXPECT_EQ(RingAt(img, 0), kSunkenOuter);
   for (QPoint p : {QPoint(2, 2), QPoint(50, 20), QPoint(97, 37), QPoint(13, 7)})
     EXPECT_EQ(Px(img, p.x(), p.y()), Checker::At(p.x() + 10, p.y() + 10)) << p.x() << "," << p.y();
+  // A flat band at rest shows the parent too.
+  w.panel.Bevel().SetMode(bmStandard);
+  w.panel.Bevel().SetStandardStyle(lsLowered);
+  w.panel.SetFlat(true);
+  img = w.Shot();
+  for (QPoint p : {QPoint(0, 0), QPoint(1, 20), QPoint(50, 39), QPoint(98, 20)})
+    EXPECT_EQ(Px(img, p.x(), p.y()), Checker::At(p.x() + 10, p.y() + 10)) << p.x() << "," << p.y();
+  w.panel.SetFlat(false);
+  w.panel.Bevel().SetMode(bmWindows);
+
   w.panel.SetCtlXP(false);
   img = w.Shot();
   EXPECT_EQ(Px(img, 50, 20), clWhite);
