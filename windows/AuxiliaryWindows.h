@@ -10,6 +10,8 @@
 #include <QMap>
 #include <array>
 
+#include "windows/DeviceDialogs.h"
+
 class TKTR_417_d;
 
 // The service window: raw text to and from the device.
@@ -23,29 +25,32 @@ class TForm_Debug2007 : public QWidget {
   TKTR_417_d* driver_ = nullptr;
 };
 
-class TLanDlg : public QDialog {
- public:
-  explicit TLanDlg(QWidget* parent = nullptr);
-};
-
-class TForm_EDIDDVI : public QWidget {
- public:
-  explicit TForm_EDIDDVI(QWidget* parent = nullptr);
-};
-
-class TForm_UserFamx : public QWidget {
- public:
-  explicit TForm_UserFamx(QWidget* parent = nullptr);
-};
-
 class TForm_doubleLogo_Main : public QWidget {
  public:
   explicit TForm_doubleLogo_Main(QWidget* parent = nullptr);
+  // The output's size, kept until the framing control takes it.
+  void SetOHSIZx(uint32_t pixels) { OHSIZx_ = pixels; }
+  void SetOVSIZx(uint32_t lines) { OVSIZx_ = lines; }
+  uint32_t OHSIZx() const { return OHSIZx_; }
+  uint32_t OVSIZx() const { return OVSIZx_; }
+
+ private:
+  uint32_t OHSIZx_ = 0;
+  uint32_t OVSIZx_ = 0;
 };
 
 class TForm_doubleLogo_Preview : public QWidget {
  public:
   explicit TForm_doubleLogo_Preview(QWidget* parent = nullptr);
+  // The output's size, kept until the framing control takes it.
+  void SetOHSIZx(uint32_t pixels) { OHSIZx_ = pixels; }
+  void SetOVSIZx(uint32_t lines) { OVSIZx_ = lines; }
+  uint32_t OHSIZx() const { return OHSIZx_; }
+  uint32_t OVSIZx() const { return OVSIZx_; }
+
+ private:
+  uint32_t OHSIZx_ = 0;
+  uint32_t OVSIZx_ = 0;
 };
 
 class TForm_ManuelCadrage : public QWidget {
