@@ -57,7 +57,7 @@ class DeviceEndToEnd : public testing::Test {
     model.SetIpRemotePort(sim.tcpPort());
     model.SetConType(CON_TCP);
     ASSERT_TRUE(WaitFor(
-        [&] { return model.Connected() && model.DEV() == 88 && main->Panel_initial_please->isHidden(); }, 8000));
+        [&] { return model.Connected() && model.DEV() == code && main->Panel_initial_please->isHidden(); }, 8000));
     wire.clear();
   }
   Wire Take() { return std::exchange(wire, {}); }
@@ -77,6 +77,7 @@ class DeviceEndToEnd : public testing::Test {
   std::vector<std::string> warnings;
   std::vector<std::string> questions;
   bool confirm = true;
+  uint32_t code = 88;
   SimDeviceServer sim;
   Wire wire;
   std::unique_ptr<ProgramWindows> windows;
@@ -269,8 +270,13 @@ TEST_F(DeviceEndToEnd, ProjectorMessageIsReadBackEditedAndStored) {
 }
 
 TEST_F(DeviceEndToEnd, OutputPageSelectorsAndAspectRule) {
-  sim.device().Feed("6op3oa1OY");
+  sim.device().Feed("6op3oa1OY1920OH1080OW");
   Start();
+  // The output's size goes to both logo framing windows.
+  EXPECT_EQ(windows->Form_doubleLogo_Main->OHSIZx(), 1920u);
+  EXPECT_EQ(windows->Form_doubleLogo_Preview->OHSIZx(), 1920u);
+  EXPECT_EQ(windows->Form_doubleLogo_Main->OVSIZx(), 1080u);
+  EXPECT_EQ(windows->Form_doubleLogo_Preview->OVSIZx(), 1080u);
   OutputPage& page = *main->TabSheet_Output;
   EXPECT_EQ(page.OWDRadioGroup_test_pattern_Preview->ItemIndex(), 5);
   EXPECT_EQ(page.OWDRadioGroup_osyn_Main->ItemIndex(), 1);
@@ -366,4 +372,17 @@ TEST_F(DeviceEndToEnd, NothingIsSentWhileNotConnected) {
   Item("menuitem_Off")->trigger();
   Item("All_Unlock")->trigger();
   EXPECT_EQ(Settled(200), Wire{});
+}
+
+TEST_F(DeviceEndToEnd, FourInputModelHidesTheMissingInputs) {
+  code = 89;
+  sim.device().SetDeviceCode(89);
+  Start();
+  for (int k = 1; k <= 8; ++k)
+    EXPECT_EQ(Item(("SyncLoss_input" + std::to_string(k)).c_str())->isVisible(), k <= 4) << k;
+  for (int k = 9; k <= 12; ++k) EXPECT_TRUE(Item(("SyncLoss_Frame" + std::to_string(k)).c_str())->isVisible()) << k;
+  EXPECT_TRUE(Item("EDIDDVI")->isVisible());
+  EXPECT_EQ(main->TabSheet_Output->OWDRadioGroup_typeofscreen->title(), "Main && Preview");
+  EXPECT_FALSE(main->TabSheet_Output->OWDRadioGroup_osyn_Preview->isHidden());
+  EXPECT_FALSE(windows->Form_UserFamx->SmallCombo_USERFAMP->isHidden());
 }
