@@ -8,17 +8,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include "windows/Latin1Text.h"
 #include "windows/SmallCombo.h"
 
 namespace {
 
-constexpr int kLabelLeft = 8;
-constexpr int kLabelWidth = 104;
-constexpr int kEditLeft = 114;
-constexpr int kEditWidth = 112;
+constexpr int kLabelLeft = 12;
+constexpr int kLabelWidth = 116;
+constexpr int kEditLeft = 134;
+constexpr int kEditWidth = 150;
 constexpr int kRowHeight = 22;
 
 void SetItemsEnabled(QMenu* menu, const auto& enabled) {
@@ -66,8 +66,8 @@ TLanDlg::TLanDlg(QWidget* parent) : QDialog(parent) {
   ENetMask = edits[kLanNetMask];
 
   GroupBox_mode = new QGroupBox(tr("Connection Mode"), this);
-  GroupBox_mode->setGeometry(236, 8, 97, 104);
-  auto* modes = new QVBoxLayout(GroupBox_mode);
+  GroupBox_mode->setGeometry(8, 236, 208, 54);
+  auto* modes = new QHBoxLayout(GroupBox_mode);
   RBRs232 = new QRadioButton(tr("Rs232"), GroupBox_mode);
   RBTcp = new QRadioButton(tr("Tcp"), GroupBox_mode);
   RBUdp = new QRadioButton(tr("Udp"), GroupBox_mode);
@@ -81,10 +81,10 @@ TLanDlg::TLanDlg(QWidget* parent) : QDialog(parent) {
 
   BOk = new QPushButton(tr("Apply"), this);
   BOk->setObjectName(QStringLiteral("BOk"));
-  BOk->setGeometry(76, 258, 88, 28);
+  BOk->setGeometry(228, 236, 104, 26);
   BCancel = new QPushButton(tr("Cancel"), this);
   BCancel->setObjectName(QStringLiteral("BCancel"));
-  BCancel->setGeometry(178, 258, 88, 28);
+  BCancel->setGeometry(228, 266, 104, 26);
   connect(BOk, &QPushButton::clicked, this, [this] { Apply(); });
   connect(BCancel, &QPushButton::clicked, this, [this] { Cancel(); });
   SetConnectionMode(LanSetup::kRs232);
@@ -234,19 +234,19 @@ TForm_UserFamx::TForm_UserFamx(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setWindowTitle(tr("Input Format"));
   resize(kWidth, 86);
   Label_Main = new QLabel(tr("Main"), this);
-  Label_Main->setGeometry(16, 12, 250, 18);
+  Label_Main->setGeometry(16, 12, 265, 18);
   Label_Preview = new QLabel(tr("Preview"), this);
   Label_Preview->setObjectName(QStringLiteral("Label_Preview"));
-  Label_Preview->setGeometry(300, 12, 250, 18);
+  Label_Preview->setGeometry(290, 12, 265, 18);
   PopupMenu_USERFAMM = FormatMenu(this, "PopupMenu_USERFAMM");
   PopupMenu_USERFAMP = FormatMenu(this, "PopupMenu_USERFAMP");
   SmallCombo_USERFAMM = new TSmallCombo(this);
   SmallCombo_USERFAMM->setObjectName(QStringLiteral("SmallCombo_USERFAMM"));
-  SmallCombo_USERFAMM->setGeometry(16, 34, 253, 22);
+  SmallCombo_USERFAMM->setGeometry(16, 34, 265, 22);
   SmallCombo_USERFAMM->SetPopUpMenu(PopupMenu_USERFAMM);
   SmallCombo_USERFAMP = new TSmallCombo(this);
   SmallCombo_USERFAMP->setObjectName(QStringLiteral("SmallCombo_USERFAMP"));
-  SmallCombo_USERFAMP->setGeometry(300, 34, 253, 22);
+  SmallCombo_USERFAMP->setGeometry(290, 34, 265, 22);
   SmallCombo_USERFAMP->SetPopUpMenu(PopupMenu_USERFAMP);
   SmallCombo_USERFAMM->OnClick = [this](TSmallCombo& combo) {
     if (rules_) rules_->MainClicked(combo.ItemIndex());

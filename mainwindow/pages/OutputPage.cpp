@@ -34,11 +34,11 @@ OutputPage::OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, Q
     QRect place;
   };
   const GroupSpec specs[] = {
-      {kOutputSyncMain, "OWDRadioGroup_osyn_Main", "Main:", {8, 100, 150, 96}},
-      {kOutputSyncPreview, "OWDRadioGroup_osyn_Preview", "Preview:", {166, 100, 150, 96}},
-      {kTestPatternMain, "OWDRadioGroup_test_pattern_Main", "Main:", {332, 100, 190, 170}},
-      {kTestPatternPreview, "OWDRadioGroup_test_pattern_Preview", "Preview:", {530, 100, 190, 170}},
-      {kScreenType, "OWDRadioGroup_typeofscreen", "Main && Preview", {8, 206, 150, 72}},
+      {kOutputSyncMain, "OWDRadioGroup_osyn_Main", "Main:", {8, 114, 140, 96}},
+      {kOutputSyncPreview, "OWDRadioGroup_osyn_Preview", "Preview:", {156, 114, 140, 96}},
+      {kTestPatternMain, "OWDRadioGroup_test_pattern_Main", "Main:", {312, 114, 200, 170}},
+      {kTestPatternPreview, "OWDRadioGroup_test_pattern_Preview", "Preview:", {520, 114, 200, 170}},
+      {kScreenType, "OWDRadioGroup_typeofscreen", "Main && Preview", {8, 220, 140, 72}},
   };
   for (const GroupSpec& spec : specs) {
     QStringList items;
@@ -62,26 +62,26 @@ OutputPage::OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, Q
   OWDRadioGroup_test_pattern_Preview = groups_[kTestPatternPreview];
   OWDRadioGroup_typeofscreen = groups_[kScreenType];
   auto* syncHeading = new QLabel(tr("Output Sync"), this);
-  syncHeading->setGeometry(8, 82, 300, 16);
+  syncHeading->setGeometry(8, 96, 288, 16);
   auto* patternHeading = new QLabel(tr("Test Pattern"), this);
-  patternHeading->setGeometry(332, 82, 300, 16);
+  patternHeading->setGeometry(312, 96, 300, 16);
 
   PopupMenu_OASPx = new QMenu(this);
   PopupMenu_OASPx->setObjectName(QStringLiteral("PopupMenu_OASPx"));
   for (const char* item : OutputSettings::kAspectItems) PopupMenu_OASPx->addAction(QString::fromLatin1(item));
   auto* aspect = new QLabel(tr("Aspect"), this);
-  aspect->setGeometry(166, 206, 150, 16);
-  int top = 224;
+  aspect->setGeometry(8, 300, 150, 16);
+  int left = 8;
   for (OutputSelector selector : {kAspectMain, kAspectPreview}) {
     auto* caption = new QLabel(selector == kAspectMain ? tr("Main:") : tr("Preview:"), this);
-    caption->setGeometry(166, top + 2, 56, 18);
+    caption->setGeometry(left, 322, 56, 18);
     auto* combo = new TSmallCombo(this);
     combo->setObjectName(selector == kAspectMain ? QStringLiteral("RadioGroup_OASPM") : QStringLiteral("RadioGroup_OASPP"));
     combo->SetPopUpMenu(PopupMenu_OASPx);
-    combo->setGeometry(222, top, 100, 22);
+    combo->setGeometry(left + 56, 320, 150, 22);
     combo->OnClick = [this, selector](TSmallCombo& c) { OutputSettings::Clicked(sink_, selector, c.ItemIndex()); };
     (selector == kAspectMain ? RadioGroup_OASPM : RadioGroup_OASPP) = combo;
-    top += 28;
+    left += 222;
   }
 }
 
