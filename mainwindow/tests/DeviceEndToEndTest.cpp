@@ -343,7 +343,8 @@ TEST_F(DeviceEndToEnd, EdidAndInputFormatWindows) {
 }
 
 TEST_F(DeviceEndToEnd, AutoSettingWindowFollowsTheDeviceAndTheLink) {
-  // Input 2 is a DVI computer being framed on main.
+  // Input 2 is a DVI computer being framed on main, which does not end.
+  sim.device().SetRequestsHeld(true);
   sim.device().Feed("2PC8PR0PC2CN1yC");
   Start();
   TForm_Panel_MSG& window = *windows->Form_Panel_MSG;
@@ -351,6 +352,17 @@ TEST_F(DeviceEndToEnd, AutoSettingWindowFollowsTheDeviceAndTheLink) {
   EXPECT_EQ(window.Panel_MSG->text(), "Computer DVI...");
   sim.closeClient();
   EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5000));
+}
+
+TEST_F(DeviceEndToEnd, AutoSettingThatEndsHidesTheWindow) {
+  Start();
+  TForm_Panel_MSG& window = *windows->Form_Panel_MSG;
+  main->AutoSet1->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"1az"});
+  // The device reports it set, then done.
+  EXPECT_TRUE(WaitFor([&] { return window.Panel_MSG->text() == "Auto-setting please wait..."; }));
+  EXPECT_FALSE(main->KTR_417_d1().AUTOSET());
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(DeviceEndToEnd, NothingIsSentWhileNotConnected) {

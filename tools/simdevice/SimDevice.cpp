@@ -86,6 +86,16 @@ constexpr uint16_t EFFON_ROW = 199;
 constexpr uint16_t EFFINDEX_ROW = 227;
 constexpr uint16_t EFFBTN_ROW = 228;
 constexpr uint16_t EFFENABLE_ROW = 238;
+// Requests the device carries out at once and then clears: erase, factory settings, LAN
+// store, automatic set-up and framing, EDID store.
+constexpr std::string_view kSelfClearing[] = {"ERAPOS", "FRESET", "LANSTORE", "AUTOCADM", "AUTOCADP", "AUTOSET",
+                                              "EDIDSTORE"};
+bool IsSelfClearing(uint16_t row) {
+  for (std::string_view name : kSelfClearing)
+    if (VarTable[row].property == name) return true;
+  return false;
+}
+
 constexpr uint16_t MESSON_ROW = 231;
 constexpr uint16_t MESSOFF_ROW = 232;
 constexpr uint16_t MESSCTRL_ROW = 234;
@@ -184,6 +194,10 @@ void SimDevice::Execute(uint16_t row, bool hasValue, uint64_t value, std::string
   // The device code is read-only: a write is answered like a query.
   if (hasValue && row != VAR_DEV) Write(row, value);
   AppendReply(row, Value(row), out);
+  if (hasValue && !requestsHeld_ && regs_[row] != 0 && IsSelfClearing(row)) {
+    regs_[row] = 0;
+    AppendReply(row, 0, out);
+  }
   // A new output rate changes the frame frequency, which the device then reports.
   if (hasValue && row == ORATEM_ROW && regs_[REFSTAM_ROW] == 0 &&
       regs_[REFFRQM_ROW] != kOutputRateFrequency[regs_[ORATEM_ROW]]) {

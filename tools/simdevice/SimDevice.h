@@ -62,6 +62,10 @@ class SimDevice {
   // checksum, then again with the right one; 0 = never.
   void CorruptUploadRecordOnce(int n) { corruptAt_ = n > 0 ? n : 0; }
 
+  // Requests that the device carries out and clears (erase, auto-setting, framing, stores)
+  // stay set, as when they never end.
+  void SetRequestsHeld(bool on) { requestsHeld_ = on; }
+
   // Uploads send a record of equal bytes run-length coded.
   void SetUploadRunLength(bool on) { uploadRunLength_ = on; }
 
@@ -152,6 +156,7 @@ class SimDevice {
   int stallAfter_ = 0;
   int corruptAt_ = 0;
   bool uploadRunLength_ = false;
+  bool requestsHeld_ = false;
   uint64_t replyLines_ = 0;
   std::mt19937 rng_{417};
 

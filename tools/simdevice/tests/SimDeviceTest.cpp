@@ -569,3 +569,14 @@ TEST(SimDevice, ProjectorMessagesAreStoredAndReadBack) {
   device.Feed(many);
   EXPECT_EQ(device.StoredMessage(true), std::string(50, 'a'));
 }
+
+TEST(SimDevice, RequestsClearThemselvesUnlessHeld) {
+  SimDevice device;
+  EXPECT_EQ(device.Feed("1az1yC1ES1ns"), "az1\r\naz0\r\nyC1\r\nyC0\r\nES1\r\nES0\r\nns1\r\nns0\r\n");
+  EXPECT_EQ(device.Value(237), 0u);
+  // Other registers keep what was written.
+  EXPECT_EQ(device.Feed("1ne"), "ne1\r\n");
+  device.SetRequestsHeld(true);
+  EXPECT_EQ(device.Feed("1az"), "az1\r\n");
+  EXPECT_EQ(device.Value(237), 1u);
+}
