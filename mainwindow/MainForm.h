@@ -143,9 +143,9 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void ShowStandbyPanelAt(QPoint topLeft);
   static void SetToolBarHints(QWidget& window);
   QMenu* Device1 = nullptr;
-  std::vector<QAction*> autolockItems_;  // menuitem_Off "On", menuitem_On "Off"
-  std::vector<QAction*> syncLossItems_;  // SyncLoss_Black, SyncLoss_input1..8, SyncLoss_Frame9..12
-  std::vector<QAction*> baudItems_;      // N1200bauds, N2400bauds, N9600bauds, N19200bauds
+  std::vector<QAction*> AutolockItems;  // menuitem_Off "On", menuitem_On "Off"
+  std::vector<QAction*> SyncLossItems;  // SyncLoss_Black, SyncLoss_input1..8, SyncLoss_Frame9..12
+  std::vector<QAction*> BaudItems;      // N1200bauds, N2400bauds, N9600bauds, N19200bauds
   QAction* SelectedInputFamillyFormat1 = nullptr;
   QAction* EDIDDVI = nullptr;
   QAction* AutoSet1 = nullptr;

@@ -58,9 +58,9 @@ void TForm_Main_Zorvane::CreateDeviceMenu() {
     return actions;
   };
   QMenu* autolock = Device1->addMenu(tr("No input signal autolock"));
-  autolockItems_ = checkGroup(autolock, kAutolockItems, [this](int tag) { model_->SetEIPSIGP(tag != 0); });
+  AutolockItems = checkGroup(autolock, kAutolockItems, [this](int tag) { model_->SetEIPSIGP(tag != 0); });
   QMenu* syncLoss = Device1->addMenu(tr("Input Sync-Loss"));
-  syncLossItems_ = checkGroup(syncLoss, kSyncLossItems, [this](int tag) { model_->SetSYNCLOSS(uint32_t(tag)); });
+  SyncLossItems = checkGroup(syncLoss, kSyncLossItems, [this](int tag) { model_->SetSYNCLOSS(uint32_t(tag)); });
   SelectedInputFamillyFormat1 = AddItem(Device1, "SelectedInputFamillyFormat1", "Input Format");
   connect(SelectedInputFamillyFormat1, &QAction::triggered, this, [this] { SelectedInputFamillyFormat1Click(); });
   EDIDDVI = AddItem(Device1, "EDIDDVI", "EDID DVI");
@@ -96,8 +96,8 @@ void TForm_Main_Zorvane::CreateDeviceMenu() {
   MessageOff1 = AddItem(codes, "MessageOff1", "Message Off");
   connect(MessageOff1, &QAction::triggered, this, [this] { MessageOff1Click(); });
   QMenu* baud = standby->addMenu(tr("Baud Rate"));
-  baudItems_ = checkGroup(baud, kBaudItems, [this](int tag) { model_->SetMESSRATE(uint32_t(tag)); });
-  baudItems_[size_t(kHiddenBaudItem)]->setVisible(false);
+  BaudItems = checkGroup(baud, kBaudItems, [this](int tag) { model_->SetMESSRATE(uint32_t(tag)); });
+  BaudItems[size_t(kHiddenBaudItem)]->setVisible(false);
 
   QMenu* locking = Device1->addMenu(tr("Key locking"));
   All_Unlock = AddItem(locking, "All_Unlock", "All     : Unlock");
@@ -265,12 +265,12 @@ void TForm_Main_Zorvane::WireDeviceSettings() {
     if (index && *index >= 0 && size_t(*index) < items.size()) items[size_t(*index)]->setChecked(true);
   };
   model_->OnEIPSIGPchange = [this, check](TKTR_417_d& m, int) {
-    check(autolockItems_, DeviceMenu::AutolockCheckedItem(m.EIPSIGP()));
+    check(AutolockItems, DeviceMenu::AutolockCheckedItem(m.EIPSIGP()));
   };
-  model_->OnSYNCLOSSchange = [this, check](TKTR_417_d& m, int) { check(syncLossItems_, int(m.SYNCLOSS())); };
+  model_->OnSYNCLOSSchange = [this, check](TKTR_417_d& m, int) { check(SyncLossItems, int(m.SYNCLOSS())); };
   model_->OnSTDBYchange = [this](TKTR_417_d& m, int) { (m.STDBY() ? On1 : Off1)->setChecked(true); };
   model_->OnMESSRATEchange = [this, check](TKTR_417_d& m, int) {
-    check(baudItems_, DeviceMenu::BaudCheckedItem(m.MESSRATE()));
+    check(BaudItems, DeviceMenu::BaudCheckedItem(m.MESSRATE()));
   };
   model_->OnLOCKchange = [this](TKTR_417_d& m, int) {
     const std::array<std::string, 3> captions = DeviceMenu::LockCaptions(m.LOCK());
@@ -335,9 +335,9 @@ void TForm_Main_Zorvane::InitDeviceWindows() {
 void TForm_Main_Zorvane::DeviceLinkDropped() { windows_.Form_Panel_MSG->hide(); }
 
 void TForm_Main_Zorvane::ApplyDeviceLayout(const ModelLayout& layout) {
-  for (size_t k = 0; k < layout.inputShown.size(); ++k) syncLossItems_[1 + k]->setVisible(layout.inputShown[k]);
+  for (size_t k = 0; k < layout.inputShown.size(); ++k) SyncLossItems[1 + k]->setVisible(layout.inputShown[k]);
   for (size_t k = 0; k < layout.frameButtonShown.size(); ++k)
-    syncLossItems_[1 + kMaxVideoInputs + k]->setVisible(layout.frameButtonShown[k]);
+    SyncLossItems[1 + kMaxVideoInputs + k]->setVisible(layout.frameButtonShown[k]);
   EDIDDVI->setVisible(layout.computerDviShown);
   TabSheet_Output->ApplyLayout(layout.previewShown, layout.screenTypeCaption);
   windows_.Form_UserFamx->SetPreviewShown(layout.previewShown);

@@ -27,34 +27,34 @@ OutputPage::OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, Q
   setObjectName(QStringLiteral("TabSheet_Output"));
   CreateReferenceSelectors(references, formats, rates);
 
-  struct GroupSpec {
+  struct GroupLayout {
     OutputSelector selector;
     const char* name;
     const char* caption;
     QRect place;
   };
-  const GroupSpec specs[] = {
+  const GroupLayout layouts[] = {
       {kOutputSyncMain, "OWDRadioGroup_osyn_Main", "Main:", {8, 114, 140, 96}},
       {kOutputSyncPreview, "OWDRadioGroup_osyn_Preview", "Preview:", {156, 114, 140, 96}},
       {kTestPatternMain, "OWDRadioGroup_test_pattern_Main", "Main:", {312, 114, 200, 170}},
       {kTestPatternPreview, "OWDRadioGroup_test_pattern_Preview", "Preview:", {520, 114, 200, 170}},
       {kScreenType, "OWDRadioGroup_typeofscreen", "Main && Preview", {8, 220, 140, 72}},
   };
-  for (const GroupSpec& spec : specs) {
+  for (const GroupLayout& g : layouts) {
     QStringList items;
-    if (spec.selector == kOutputSyncMain || spec.selector == kOutputSyncPreview)
+    if (g.selector == kOutputSyncMain || g.selector == kOutputSyncPreview)
       items = Items(OutputSettings::kSyncItems);
-    else if (spec.selector == kScreenType)
+    else if (g.selector == kScreenType)
       items = Items(OutputSettings::kScreenItems);
     else
       items = Items(OutputSettings::kTestPatternItems);
-    auto* group = new PageRadioGroup(tr(spec.caption), items, 1, this);
-    group->setObjectName(QString::fromLatin1(spec.name));
-    group->setGeometry(spec.place);
-    group->OnChange = [this, selector = spec.selector](PageRadioGroup&, int index) {
+    auto* group = new PageRadioGroup(tr(g.caption), items, 1, this);
+    group->setObjectName(QString::fromLatin1(g.name));
+    group->setGeometry(g.place);
+    group->OnChange = [this, selector = g.selector](PageRadioGroup&, int index) {
       OutputSettings::Clicked(sink_, selector, index);
     };
-    groups_[size_t(spec.selector)] = group;
+    groups_[size_t(g.selector)] = group;
   }
   OWDRadioGroup_osyn_Main = groups_[kOutputSyncMain];
   OWDRadioGroup_osyn_Preview = groups_[kOutputSyncPreview];
