@@ -32,6 +32,9 @@ inline constexpr std::array<Item, 13> kSyncLossItems = {{
     {"SyncLoss_Frame12", "Frame 4", 12},
 }};
 
+// "Stand by": STDBY := the item's tag.
+inline constexpr std::array<Item, 2> kStandbyItems = {{{"On1", "On", 1}, {"Off1", "Off", 0}}};
+
 // "Baud Rate": the device's MESSRATE reads 0 as 9600, 1 as 2400 and 2 as 1200 baud, and holds
 // nothing else, so 19200 stays hidden.
 inline constexpr std::array<Item, 4> kBaudItems = {{{"N1200bauds", "1200   bauds", 2},

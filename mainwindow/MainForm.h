@@ -146,6 +146,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::vector<QAction*> AutolockItems;  // menuitem_Off "On", menuitem_On "Off"
   std::vector<QAction*> SyncLossItems;  // SyncLoss_Black, SyncLoss_input1..8, SyncLoss_Frame9..12
   std::vector<QAction*> BaudItems;      // N1200bauds, N2400bauds, N9600bauds, N19200bauds
+  std::vector<QAction*> StandbyItems;   // On1, Off1
   QAction* SelectedInputFamillyFormat1 = nullptr;
   QAction* EDIDDVI = nullptr;
   QAction* AutoSet1 = nullptr;

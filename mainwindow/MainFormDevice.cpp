@@ -1,7 +1,6 @@
 // The main window's device menu and the device's own settings dialogs.
 #include "mainwindow/MainForm.h"
 
-#include <QActionGroup>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
@@ -45,14 +44,16 @@ void TForm_Main_Zorvane::CreateDeviceMenu() {
   using namespace DeviceMenu;
   Device1 = menuBar()->addMenu(tr("&Device"));
   Device1->setObjectName(QStringLiteral("Device1"));
+  // Items that show the device's value: only the item the device reported is checkable, and a
+  // click never changes the mark itself; the echo does.
   auto checkGroup = [this](QMenu* menu, const auto& items, auto onClick) {
-    auto* group = new QActionGroup(menu);
     std::vector<QAction*> actions;
     for (const Item& item : items) {
       QAction* action = AddItem(menu, item.name, item.caption);
-      action->setCheckable(true);
-      group->addAction(action);
-      connect(action, &QAction::triggered, this, [onClick, tag = item.tag] { onClick(tag); });
+      connect(action, &QAction::triggered, this, [action, onClick, tag = item.tag] {
+        if (action->isCheckable()) action->setChecked(true);
+        onClick(tag);
+      });
       actions.push_back(action);
     }
     return actions;
@@ -79,15 +80,9 @@ void TForm_Main_Zorvane::CreateDeviceMenu() {
   });
 
   QMenu* standby = Device1->addMenu(tr("Stand by"));
-  auto* standbyGroup = new QActionGroup(standby);
-  On1 = AddItem(standby, "On1", "On");
-  Off1 = AddItem(standby, "Off1", "Off");
-  for (QAction* item : {On1, Off1}) {
-    item->setCheckable(true);
-    standbyGroup->addAction(item);
-  }
-  connect(On1, &QAction::triggered, this, [this] { model_->SetSTDBY(true); });
-  connect(Off1, &QAction::triggered, this, [this] { model_->SetSTDBY(false); });
+  StandbyItems = checkGroup(standby, kStandbyItems, [this](int tag) { model_->SetSTDBY(tag != 0); });
+  On1 = StandbyItems[0];
+  Off1 = StandbyItems[1];
   DelayStandby = AddItem(standby, "DelayStandby", "Stand by Timer");
   connect(DelayStandby, &QAction::triggered, this, [this] { DelayStandbyClick(); });
   QMenu* codes = standby->addMenu(tr("Register codes to stand by projector"));
@@ -262,13 +257,17 @@ void TForm_Main_Zorvane::WireDeviceSettings() {
 
   // The device menu's items mirror the device.
   auto check = [](const std::vector<QAction*>& items, std::optional<int> index) {
-    if (index && *index >= 0 && size_t(*index) < items.size()) items[size_t(*index)]->setChecked(true);
+    for (size_t i = 0; i < items.size(); ++i) {
+      const bool reported = index && size_t(*index) == i;
+      items[i]->setCheckable(reported);
+      items[i]->setChecked(reported);
+    }
   };
   model_->OnEIPSIGPchange = [this, check](TKTR_417_d& m, int) {
     check(AutolockItems, DeviceMenu::AutolockCheckedItem(m.EIPSIGP()));
   };
   model_->OnSYNCLOSSchange = [this, check](TKTR_417_d& m, int) { check(SyncLossItems, int(m.SYNCLOSS())); };
-  model_->OnSTDBYchange = [this](TKTR_417_d& m, int) { (m.STDBY() ? On1 : Off1)->setChecked(true); };
+  model_->OnSTDBYchange = [this, check](TKTR_417_d& m, int) { check(StandbyItems, m.STDBY() ? 0 : 1); };
   model_->OnMESSRATEchange = [this, check](TKTR_417_d& m, int) {
     check(BaudItems, DeviceMenu::BaudCheckedItem(m.MESSRATE()));
   };

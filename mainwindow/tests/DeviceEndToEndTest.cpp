@@ -381,8 +381,17 @@ TEST_F(DeviceEndToEnd, NothingIsSentWhileNotConnected) {
   Item("EDIDDVI")->trigger();
   windows->Form_EDIDDVI->Button_Apply->click();
   EXPECT_TRUE(windows->Form_EDIDDVI->isVisible());
+  // The marks keep the device's last report.
+  ASSERT_TRUE(Item("SyncLoss_Black")->isChecked());
+  Item("SyncLoss_Frame10")->trigger();
+  Item("SyncLoss_Black")->trigger();
+  Item("Off1")->trigger();
+  EXPECT_TRUE(Item("SyncLoss_Black")->isChecked());
+  EXPECT_FALSE(Item("SyncLoss_Frame10")->isChecked());
+  EXPECT_TRUE(Item("Off1")->isChecked());
   Item("menuitem_Off")->trigger();
   Item("All_Unlock")->trigger();
+  EXPECT_EQ(Item("All_Unlock")->text(), "All     : Unlock");
   EXPECT_EQ(Settled(200), Wire{});
 }
 
