@@ -21,8 +21,10 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "mainwindow/DeviceDialogLink.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ModelTables.h"
+#include "mainwindow/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/SerialPorts.h"
 #include "mainwindow/pages/AudioPage.h"
@@ -32,7 +34,7 @@
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/LogoStoreTiming.h"
-#include "mainwindow/ProgramPaths.h"
+#include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
@@ -148,11 +150,10 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   PageControl1 = new QTabWidget(central);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   pages_ = PageControl1;
-  auto* outputs = new QWidget;
-  CreateOutputSelectors(outputs);
+  CreateOutputSelectors();
   TabSheet_Setting = new SwitcherPage(channelPointer_, PopupMenu_PRGBI);
   PageControl1->addTab(TabSheet_Setting, tr("Inputs Settings"));
-  PageControl1->addTab(outputs, tr("Outputs"));
+  PageControl1->addTab(TabSheet_Output, tr("Outputs"));
   // The logo selectors go in the input columns, under the logo display keys.
   TabSheet_LogoFrame = new LogoPage(*logos_, Panel_inputs);
   TabSheet_Image = new ImagePage(sink_, TabSheet_LogoFrame);
@@ -188,6 +189,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   // Only with the device's LAN board.
   BRENKLANStatus1 = communication->addAction(tr("Device LAN Setup"));
   BRENKLANStatus1->setEnabled(false);
+  CreateDeviceMenu();
   auto* help = menuBar()->addMenu(tr("&?"));
   AboutBRENKLOGO = help->addAction(tr("About KTR417..."), this, [this] { AboutBRENKLOGOClick(); });
 
@@ -237,6 +239,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       channelPointer_.LinkDropped();
       TabSheet_Audio->LinkDropped();
       ApplyLogoView(logos_->LinkDropped());
+      DeviceLinkDropped();
     }
     ShowLinkState();
   };
@@ -248,6 +251,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   model_->OnIpRemoteAddresschange = model_->OnIpRemotePortchange;
   model_->OnMiniConfigFailed = [this](TKTR_417_d&, const std::string& message) { OpenWarningBox(message); };
   WireLogos();
+  WireDeviceSettings();
   WireEffects();
 }
 
@@ -306,6 +310,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   CreateStatusPanels();
   InitLogoFrameLoad();
   settingsFile_.Load(options_.settingsFile);
+  InitDeviceWindows();
   PageControl1->setCurrentWidget(TabSheet_Setting);
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
@@ -474,6 +479,7 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   TabSheet_Audio->ApplyLayout(layout);
   TabSheet_LogoFrame->ApplyLayout(layout);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_LogoFrame), layout.logoFrameTabShown);
+  ApplyDeviceLayout(layout);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
     status->SetEnable_LOGO(layout.enableLogo);
     status->SetEnable_FRAME(layout.enableFrame);
@@ -541,7 +547,7 @@ void TForm_Main_Zorvane::WireStatusPushes() {
   };
 }
 
-void TForm_Main_Zorvane::CreateOutputSelectors(QWidget* page) {
+void TForm_Main_Zorvane::CreateOutputSelectors() {
   auto fill = [this](const auto& items) {
     auto* menu = new QMenu(this);
     for (const char* item : items) menu->addAction(QString::fromLatin1(item));
@@ -559,36 +565,12 @@ void TForm_Main_Zorvane::CreateOutputSelectors(QWidget* page) {
   PopupMenu_PRGBI->actions()[StatusMirror::kComputerDvi]->setObjectName(QStringLiteral("Computer_DVI"));
   PopupMenu_ORATx = fill(OutputRateItems);
 
-  auto selector = [page](QMenu* menu, int top) {
-    auto* combo = new TSmallCombo(page);
-    combo->SetPopUpMenu(menu);
-    combo->setGeometry(100, top, 160, 22);
-    return combo;
-  };
-  ComboBox_REFREQM_Main = selector(PopupMenu_REFREQx, 8);
-  ComboBox_OFTMTM_Main = selector(PopupMenu_OFMTx, 36);
-  ComboBox_ORATEM_Main = selector(PopupMenu_ORATx, 64);
-  int top = 10;
-  for (const char* caption : {"Reference", "Format", "Rate"}) {
-    (new QLabel(tr(caption), page))->setGeometry(8, top, 88, 20);
-    top += 28;
-  }
-  StaticText_REFREQM = new QLabel(page);
-  StaticText_REFREQM->setGeometry(270, 10, 200, 20);
-  RefreqM_Label_no_signal_Main_refreq = new QLabel(page);
-  RefreqM_Label_no_signal_Main_refreq->setGeometry(270, 38, 420, 20);
-  RefreqM_Label_no_signal_Main_refreq->setStyleSheet(QStringLiteral("color: red"));
-  RefreqM_Label_no_signal_Main_refreq->hide();
-
-  ComboBox_REFREQM_Main->OnClick = [this](TSmallCombo& combo) {
-    if (combo.ItemIndex() >= 0) model_->SetREFREQM(uint32_t(combo.ItemIndex()));
-  };
-  ComboBox_OFTMTM_Main->OnClick = [this](TSmallCombo& combo) {
-    model_->SetOFMTM(uint32_t(TableEntryAt(combo.ItemIndex(), OutputFormatCodeTable)));
-  };
-  ComboBox_ORATEM_Main->OnClick = [this](TSmallCombo& combo) {
-    if (combo.ItemIndex() >= 0) model_->SetORATEM(uint32_t(combo.ItemIndex()));
-  };
+  TabSheet_Output = new OutputPage(sink_, PopupMenu_REFREQx, PopupMenu_OFMTx, PopupMenu_ORATx);
+  ComboBox_REFREQM_Main = TabSheet_Output->ComboBox_REFREQM_Main;
+  ComboBox_OFTMTM_Main = TabSheet_Output->ComboBox_OFTMTM_Main;
+  ComboBox_ORATEM_Main = TabSheet_Output->ComboBox_ORATEM_Main;
+  StaticText_REFREQM = TabSheet_Output->StaticText_REFREQM;
+  RefreqM_Label_no_signal_Main_refreq = TabSheet_Output->RefreqM_Label_no_signal_Main_refreq;
 }
 
 // The main output's reference, format and rate: the selectors, the entries they allow and the
@@ -940,6 +922,7 @@ void TForm_Main_Zorvane::DebugHotKeyPressed() {
 }
 
 bool TForm_Main_Zorvane::eventFilter(QObject* watched, QEvent* event) {
+  StandbyBarEvent(watched, event);
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::HoverMove) {
     if (watched == statusBar() || watched == connection) hover_ = true;
   } else if (event->type() == QEvent::Leave && watched == connection) {

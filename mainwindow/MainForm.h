@@ -11,6 +11,7 @@
 #include "mainwindow/EffectSlots.h"
 #include "mainwindow/LinkFailure.h"
 #include "mainwindow/MainWindowClock.h"
+#include "mainwindow/ProjectorMessage.h"
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/Tally.h"
@@ -27,13 +28,17 @@
 #include "windows/StoringGauge.h"
 
 class AudioPage;
+class DeviceDialogLink;
 class EffectKeys;
 class EffectPage;
 class ImagePage;
 class LogoPage;
 class InputPanel;
+class OutputPage;
 class SwitcherPage;
 class QAction;
+class QFrame;
+class QScrollBar;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -108,6 +113,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   QPushButton* Button_ok_updater = nullptr;
   QTabWidget* PageControl1 = nullptr;
   SwitcherPage* TabSheet_Setting = nullptr;
+  OutputPage* TabSheet_Output = nullptr;
   ImagePage* TabSheet_Image = nullptr;
   LogoPage* TabSheet_LogoFrame = nullptr;
   AudioPage* TabSheet_Audio = nullptr;
@@ -139,6 +145,38 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   StoringGauge& StoreGauge() { return storingGauge_; }
   // The effect keys' and panel's rules.
   EffectRules& Effects() { return effects_; }
+
+  // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
+  void BRENKLANStatus1Click();
+  void EDIDDVIClick();
+  void SelectedInputFamillyFormat1Click();
+  void MessageOn1Click();
+  void MessageOff1Click();
+  void DelayStandbyClick();
+  void ShowStandbyPanelAt(QPoint topLeft);
+  static void SetToolBarHints(QWidget& window);
+  QMenu* Device1 = nullptr;
+  std::vector<QAction*> AutolockItems;  // menuitem_Off "On", menuitem_On "Off"
+  std::vector<QAction*> SyncLossItems;  // SyncLoss_Black, SyncLoss_input1..8, SyncLoss_Frame9..12
+  std::vector<QAction*> BaudItems;      // N1200bauds, N2400bauds, N9600bauds, N19200bauds
+  std::vector<QAction*> StandbyItems;   // On1, Off1
+  QAction* SelectedInputFamillyFormat1 = nullptr;
+  QAction* EDIDDVI = nullptr;
+  QAction* AutoSet1 = nullptr;
+  QAction* Eraseallmemories1 = nullptr;
+  QAction* Defaultvalues1 = nullptr;
+  QAction* On1 = nullptr;
+  QAction* Off1 = nullptr;
+  QAction* DelayStandby = nullptr;
+  QAction* MessageOn1 = nullptr;
+  QAction* MessageOff1 = nullptr;
+  QAction* All_Unlock = nullptr;
+  QAction* Menu_Unlock = nullptr;
+  QAction* Input_Unlock = nullptr;
+  QFrame* Panel_panelstby = nullptr;
+  QLabel* Label_delay = nullptr;
+  QScrollBar* OWDScrollBar_delay = nullptr;
+  QPushButton* BitBtn3 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -181,7 +219,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void WireInputTally();
   void WireStatusPushes();
   void AssignStatusMenus();
-  void CreateOutputSelectors(QWidget* page);
+  void CreateOutputSelectors();
   void WireReferenceAndFormat();
   void ShowMainReferenceRate();
   void BlinkNoSignalLabel();
@@ -214,6 +252,24 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void InitLogoFrameLoad();
   void UpdateLoaderCaptions();
   std::string AskFileName(bool save, const char* title, const char* filter, const char* suffix);
+
+  // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
+  void CreateDeviceMenu();
+  void WireDeviceSettings();
+  void InitDeviceWindows();
+  void ApplyDeviceLayout(const ModelLayout& layout);
+  void CreateStandbyPanel();
+  void StandbyScrollEnded();
+  // The stand-by bar's end of a scroll, from the events that end one.
+  void StandbyBarEvent(QObject* watched, QEvent* event);
+  void OpenProjectorMessage(TOnOFF mode);
+  void ReadBackExpected(TOnOFF mode);
+  void SendProjectorMessage(TOnOFF mode, const std::vector<int>& codes);
+  void ShowAutoSetProgress();
+  void DeviceLinkDropped();
+  std::unique_ptr<DeviceDialogLink> dialogLink_;
+  MessageReadBack readBackOn_;
+  MessageReadBack readBackOff_;
 
   ProgramWindows& windows_;
   Options options_;

@@ -12,9 +12,6 @@ void Title(QWidget* window, const char* title) { window->setWindowTitle(QObject:
 }  // namespace
 
 TForm_Debug2007::TForm_Debug2007(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Service"); }
-TLanDlg::TLanDlg(QWidget* parent) : QDialog(parent) { Title(this, "LAN Setup"); }
-TForm_EDIDDVI::TForm_EDIDDVI(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "EDID"); }
-TForm_UserFamx::TForm_UserFamx(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Input Format"); }
 DoubleLogoHostWindow::DoubleLogoHostWindow(const char* title, const char* framingName, QWidget* parent)
     : QWidget(parent, Qt::Window) {
   Title(this, title);

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "windows/DeviceDialogs.h"
 #include "windows/DoubleLogoHost.h"
 #include "windows/StoringBar.h"
 
@@ -26,21 +27,6 @@ class TForm_Debug2007 : public QWidget {
 
  private:
   TKTR_417_d* driver_ = nullptr;
-};
-
-class TLanDlg : public QDialog {
- public:
-  explicit TLanDlg(QWidget* parent = nullptr);
-};
-
-class TForm_EDIDDVI : public QWidget {
- public:
-  explicit TForm_EDIDDVI(QWidget* parent = nullptr);
-};
-
-class TForm_UserFamx : public QWidget {
- public:
-  explicit TForm_UserFamx(QWidget* parent = nullptr);
 };
 
 // A double-logo host: it keeps what the main window gives it until its framing control draws

@@ -407,3 +407,9 @@ void ImagePage::ApplyLayout(bool previewShown, const std::string& mainCaption) {
   halvesTabs_->setTabVisible(kImagePreview, previewShown);
   halvesTabs_->setTabText(kImageMain, QString::fromLatin1(mainCaption));
 }
+
+void ImagePage::ShowZoomTab(ImageHalf half, bool shown, bool firstPage) {
+  const Half& h = halves_[size_t(half)];
+  if (firstPage) h.sub->setCurrentIndex(0);
+  h.sub->setTabVisible(h.sub->indexOf(h.zoom), shown);
+}

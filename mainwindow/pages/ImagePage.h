@@ -38,6 +38,8 @@ class ImagePage : public QWidget {
   void ShowPanels(const ImageAdjustments::Panels& panels);
   // The model adaptation: the preview half, and the main half's caption.
   void ApplyLayout(bool previewShown, const std::string& mainCaption);
+  // The output aspect: the half's "Zoom" sub-page as a tab, and back to the first sub-page.
+  void ShowZoomTab(ImageHalf half, bool shown, bool firstPage);
 
   PageTrio& Trio(ImageHalf half, int index) const;
   QWidget* Sheet(ImageHalf half) const { return halves_[size_t(half)].sheet; }

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -28,6 +29,7 @@
 #include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/LogoPage.h"
+#include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "pictures/ImageHistory.h"
 #include "pictures/PictureFiles.h"
@@ -284,6 +286,51 @@ void ShootLogoPage(TForm_Main_Zorvane& main, ProgramWindows& windows, SimDeviceS
   mode(0, 0);
 }
 
+// The device menu, the output page and the device's own windows of one device.
+void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t code) {
+  TForm_Main_Zorvane& main = *windows.Form_Main_Zorvane;
+  const QString suffix = QStringLiteral("-%1").arg(code);
+  main.PageControl1->setCurrentWidget(main.TabSheet_Output);
+  Shoot(*windows.Form_Settings, "settings-outputs" + suffix);
+  windows.Form_Settings->hide();
+
+  main.show();
+  main.Device1->popup(main.mapToGlobal(QPoint(120, 24)));
+  RunFor(300);
+  main.Device1->grab().save(QDir(outDir).filePath("device-menu" + suffix + ".png"));
+  std::printf("%s\n", qPrintable(QDir(outDir).filePath("device-menu" + suffix + ".png")));
+  main.Device1->hide();
+  main.ShowStandbyPanelAt(QPoint(330, 120));
+  main.OWDScrollBar_delay->setValue(135);
+  Shoot(main, "standby-panel" + suffix);
+  main.Panel_panelstby->hide();
+
+  // A message stored in the device, read back into the dialog.
+  sim.device().Feed("1wt80wo111wo119wo101wo114wo32wo79wo78wo13wo0wo");
+  main.MessageOn1Click();
+  WaitFor([&] { return !windows.Form_MessageProjector->Rules().Codes().empty(); }, 3000);
+  Shoot(*windows.Form_MessageProjector, "projector-message" + suffix);
+  windows.Form_MessageProjector->hide();
+
+  TLanDlg& lan = *windows.LanDlg;
+  for (int mode : {LanSetup::kUdp, LanSetup::kTcp}) {
+    lan.SetConnectionMode(mode);
+    Shoot(lan, QStringLiteral("lan-%1%2").arg(mode == LanSetup::kUdp ? "udp" : "tcp", suffix));
+  }
+  lan.hide();
+  main.EDIDDVIClick();
+  Shoot(*windows.Form_EDIDDVI, "edid" + suffix);
+  windows.Form_EDIDDVI->hide();
+  main.SelectedInputFamillyFormat1Click();
+  Shoot(*windows.Form_UserFamx, "input-format" + suffix);
+  windows.Form_UserFamx->hide();
+  // As the device reports an automatic set-up under way.
+  main.KTR_417_d1().ReceiveChunk("az1\r\n");
+  Shoot(*windows.Form_Panel_MSG, "auto-setting" + suffix);
+  main.KTR_417_d1().ReceiveChunk("az0\r\n");
+  main.hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +390,7 @@ int main(int argc, char** argv) {
       }
     }
     settings.hide();
+    ShootDeviceWindows(*windows, sim, code);
     if (code == 88) {
       Shoot(*windows->Form_Status, "status");
       Shoot(*windows->ConTypeCfgForm, "connection-dialog");

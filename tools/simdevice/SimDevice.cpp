@@ -86,6 +86,21 @@ constexpr uint16_t EFFON_ROW = 199;
 constexpr uint16_t EFFINDEX_ROW = 227;
 constexpr uint16_t EFFBTN_ROW = 228;
 constexpr uint16_t EFFENABLE_ROW = 238;
+// Requests the device carries out at once and then clears: erase, factory settings, LAN
+// store, automatic set-up and framing, EDID store.
+constexpr std::string_view kSelfClearing[] = {"ERAPOS", "FRESET", "LANSTORE", "AUTOCADM", "AUTOCADP", "AUTOSET",
+                                              "EDIDSTORE"};
+bool IsSelfClearing(uint16_t row) {
+  for (std::string_view name : kSelfClearing)
+    if (VarTable[row].property == name) return true;
+  return false;
+}
+
+constexpr uint16_t MESSON_ROW = 231;
+constexpr uint16_t MESSOFF_ROW = 232;
+constexpr uint16_t MESSCTRL_ROW = 234;
+constexpr uint16_t IMESSON_ROW = 235;
+constexpr uint16_t IMESSOFF_ROW = 236;
 
 // Rows by property name.
 constexpr uint16_t Row(std::string_view property) {
@@ -301,9 +316,17 @@ void SimDevice::Execute(uint16_t row, bool hasValue, uint64_t value, std::string
     out += StoreCommand(row, value);
     return;
   }
+  if (hasValue && (row == MESSCTRL_ROW || row == MESSON_ROW || row == MESSOFF_ROW)) {
+    ProjectorMessage(row, value, out);
+    return;
+  }
   // The device code is read-only: a write is answered like a query.
   if (hasValue && row != VAR_DEV) Write(row, value);
   AppendReply(row, Value(row), out);
+  if (hasValue && !requestsHeld_ && regs_[row] != 0 && IsSelfClearing(row)) {
+    regs_[row] = 0;
+    AppendReply(row, 0, out);
+  }
   // A new output rate changes the frame frequency, which the device then reports.
   if (hasValue && row == ORATEM_ROW && regs_[REFSTAM_ROW] == 0 &&
       regs_[REFFRQM_ROW] != kOutputRateFrequency[regs_[ORATEM_ROW]]) {
@@ -716,4 +739,62 @@ void SimDevice::TakeUploadAnswer(bool accepted, std::string& reply) {
 void SimDevice::EndTransfer() {
   mode_ = Mode::Register;
   transfer_ = Transfer{};
+}
+
+// The two projector messages: a byte at a time at their pointers, which move on after every
+// byte; the control register resets a pointer, reads a message back or erases it.
+void SimDevice::ProjectorMessage(uint16_t row, uint64_t value, std::string& out) {
+  if (row == MESSON_ROW || row == MESSOFF_ROW) {
+    const bool on = row == MESSON_ROW;
+    uint32_t& pointer = regs_[on ? IMESSON_ROW : IMESSOFF_ROW];
+    // The last byte holds only the terminator.
+    if (value <= 255 && pointer < kMessageBytes && (pointer + 1 < kMessageBytes || value == 0)) {
+      messages_[on ? 0 : 1][pointer] = uint8_t(value);
+      regs_[row] = uint32_t(value);
+      if (pointer + 1 < kMessageBytes) ++pointer;
+    }
+    AppendReply(row, regs_[row], out);
+    return;
+  }
+  const int message = value == 1 || value == 3 || value == 5 ? 0 : 1;
+  const uint16_t pointerRow = message == 0 ? IMESSON_ROW : IMESSOFF_ROW;
+  const uint16_t byteRow = message == 0 ? MESSON_ROW : MESSOFF_ROW;
+  uint32_t& pointer = regs_[pointerRow];
+  switch (value) {
+    case 1:
+    case 2:
+      pointer = 0;
+      break;
+    case 3:
+    case 4:
+      AppendReply(row, uint32_t(value), out);
+      // Each byte after its pointer, up to the terminator.
+      while (pointer < kMessageBytes) {
+        const uint8_t byte = messages_[size_t(message)][pointer];
+        AppendReply(pointerRow, pointer, out);
+        regs_[byteRow] = byte;
+        AppendReply(byteRow, byte, out);
+        if (pointer + 1 < kMessageBytes) ++pointer;
+        if (byte == 0) break;
+      }
+      return;
+    case 5:
+    case 6:
+      messages_[size_t(message)].fill(0);
+      pointer = 0;
+      break;
+    default:
+      break;
+  }
+  AppendReply(row, value <= 4 ? uint32_t(value) : 0, out);
+}
+
+std::string SimDevice::StoredMessage(bool on) const {
+  const auto& bytes = messages_[on ? 0 : 1];
+  std::string text;
+  for (uint8_t b : bytes) {
+    if (b == 0) break;
+    text += char(b);
+  }
+  return text;
 }

@@ -62,6 +62,10 @@ class SimDevice {
   // checksum, then again with the right one; 0 = never.
   void CorruptUploadRecordOnce(int n) { corruptAt_ = n > 0 ? n : 0; }
 
+  // Requests that the device carries out and clears (erase, auto-setting, framing, stores)
+  // stay set, as when they never end.
+  void SetRequestsHeld(bool on) { requestsHeld_ = on; }
+
   // Uploads send a record of equal bytes run-length coded.
   void SetUploadRunLength(bool on) { uploadRunLength_ = on; }
 
@@ -102,6 +106,9 @@ class SimDevice {
   // of an octet row, port 1 (local) or 2 (remote) of the port row.
   uint32_t Value(uint16_t row, int element) const;
 
+  // The projector's on or off message up to its terminator.
+  std::string StoredMessage(bool on) const;
+
   uint64_t CommandCount() const { return commands_; }
   uint64_t ProbeCount() const { return probes_; }
   uint64_t DumpCount() const { return dumps_; }
@@ -140,6 +147,7 @@ class SimDevice {
   void Dump(std::string& out);
   void AppendReply(uint16_t row, uint32_t value, std::string& out);
   void AppendGarbage(std::string& out);
+  void ProjectorMessage(uint16_t row, uint64_t value, std::string& out);
 
   // Takes one line at the front of pending_ in picture mode; false when it is not complete.
   bool TakeLine(std::string& out);
@@ -157,6 +165,9 @@ class SimDevice {
   std::array<std::array<uint32_t, kChannelCount + 1>, kChannelRegisterCount> channels_{};  // [slot][1..8]
   std::array<std::array<uint32_t, 4>, 4> octets_{};  // [octet row - VAR_IP4][address 1..3]
   std::array<uint32_t, 3> ports_{};                  // [1] local, [2] remote
+  // The projector's on and off messages, 50 bytes and a terminator each.
+  static constexpr uint32_t kMessageBytes = 51;
+  std::array<std::array<uint8_t, kMessageBytes>, 2> messages_{};
 
   bool silent_ = false;
   bool outOfRange_ = false;
@@ -167,6 +178,7 @@ class SimDevice {
   int stallAfter_ = 0;
   int corruptAt_ = 0;
   bool uploadRunLength_ = false;
+  bool requestsHeld_ = false;
   uint64_t replyLines_ = 0;
   std::mt19937 rng_{417};
 

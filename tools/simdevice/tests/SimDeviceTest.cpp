@@ -598,3 +598,35 @@ TEST(SimDeviceServerPty, RawLineBaudAndHangUp) {
   EXPECT_EQ(PtyAsk(fd, "?", 7), "DEV88\r\n");
   ::close(fd);
 }
+
+TEST(SimDevice, ProjectorMessagesAreStoredAndReadBack) {
+  SimDevice device;
+  // Written from the start, read back with the pointer before each byte, up to the terminator.
+  EXPECT_EQ(device.Feed("1wt65wo13wo66wo0wo"), "wt1\r\nwo65\r\nwo13\r\nwo66\r\nwo0\r\n");
+  EXPECT_EQ(device.StoredMessage(true), "A\rB");
+  EXPECT_EQ(device.Feed("1wt3wt"), "wt1\r\nwt3\r\nwi0\r\nwo65\r\nwi1\r\nwo13\r\nwi2\r\nwo66\r\nwi3\r\nwo0\r\n");
+  // The pointer is left past the message; the off message is apart.
+  EXPECT_EQ(device.Value(235), 4u);
+  EXPECT_EQ(device.Feed("2wt88wf0wf"), "wt2\r\nwf88\r\nwf0\r\n");
+  EXPECT_EQ(device.StoredMessage(false), "X");
+  // Erasing one leaves the other.
+  EXPECT_EQ(device.Feed("6wt4wt"), "wt0\r\nwt4\r\nwI0\r\nwf0\r\n");
+  EXPECT_EQ(device.StoredMessage(false), "");
+  EXPECT_EQ(device.StoredMessage(true), "A\rB");
+  // Never past the last byte.
+  std::string many = "1wt";
+  for (int i = 0; i < 60; ++i) many += "97wo";
+  device.Feed(many);
+  EXPECT_EQ(device.StoredMessage(true), std::string(50, 'a'));
+}
+
+TEST(SimDevice, RequestsClearThemselvesUnlessHeld) {
+  SimDevice device;
+  EXPECT_EQ(device.Feed("1az1yC1ES1ns"), "az1\r\naz0\r\nyC1\r\nyC0\r\nES1\r\nES0\r\nns1\r\nns0\r\n");
+  EXPECT_EQ(device.Value(237), 0u);
+  // Other registers keep what was written.
+  EXPECT_EQ(device.Feed("1ne"), "ne1\r\n");
+  device.SetRequestsHeld(true);
+  EXPECT_EQ(device.Feed("1az"), "az1\r\n");
+  EXPECT_EQ(device.Value(237), 1u);
+}

@@ -1,0 +1,138 @@
+#include "mainwindow/pages/OutputPage.h"
+
+#include <QLabel>
+#include <QMenu>
+
+#include "mainwindow/StatusMirror.h"
+#include "mainwindow/VersionInfo.h"
+#include "mainwindow/pages/RadioGroup.h"
+#include "model/VarTable.h"
+#include "windows/Latin1Text.h"
+#include "windows/LookupUtils.h"
+#include "windows/RegisterSink.h"
+#include "windows/SmallCombo.h"
+
+namespace {
+
+QStringList Items(const auto& captions) {
+  QStringList items;
+  for (const char* caption : captions) items << QString::fromLatin1(caption);
+  return items;
+}
+
+}  // namespace
+
+OutputPage::OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, QMenu* rates, QWidget* parent)
+    : QWidget(parent), sink_(sink) {
+  setObjectName(QStringLiteral("TabSheet_Output"));
+  CreateReferenceSelectors(references, formats, rates);
+
+  struct GroupLayout {
+    OutputSelector selector;
+    const char* name;
+    const char* caption;
+    QRect place;
+  };
+  const GroupLayout layouts[] = {
+      {kOutputSyncMain, "OWDRadioGroup_osyn_Main", "Main:", {8, 114, 140, 96}},
+      {kOutputSyncPreview, "OWDRadioGroup_osyn_Preview", "Preview:", {156, 114, 140, 96}},
+      {kTestPatternMain, "OWDRadioGroup_test_pattern_Main", "Main:", {312, 114, 200, 170}},
+      {kTestPatternPreview, "OWDRadioGroup_test_pattern_Preview", "Preview:", {520, 114, 200, 170}},
+      {kScreenType, "OWDRadioGroup_typeofscreen", "Main && Preview", {8, 220, 140, 72}},
+  };
+  for (const GroupLayout& g : layouts) {
+    QStringList items;
+    if (g.selector == kOutputSyncMain || g.selector == kOutputSyncPreview)
+      items = Items(OutputSettings::kSyncItems);
+    else if (g.selector == kScreenType)
+      items = Items(OutputSettings::kScreenItems);
+    else
+      items = Items(OutputSettings::kTestPatternItems);
+    auto* group = new PageRadioGroup(tr(g.caption), items, 1, this);
+    group->setObjectName(QString::fromLatin1(g.name));
+    group->setGeometry(g.place);
+    group->OnChange = [this, selector = g.selector](PageRadioGroup&, int index) {
+      OutputSettings::Clicked(sink_, selector, index);
+    };
+    groups_[size_t(g.selector)] = group;
+  }
+  OWDRadioGroup_osyn_Main = groups_[kOutputSyncMain];
+  OWDRadioGroup_osyn_Preview = groups_[kOutputSyncPreview];
+  OWDRadioGroup_test_pattern_Main = groups_[kTestPatternMain];
+  OWDRadioGroup_test_pattern_Preview = groups_[kTestPatternPreview];
+  OWDRadioGroup_typeofscreen = groups_[kScreenType];
+  auto* syncHeading = new QLabel(tr("Output Sync"), this);
+  syncHeading->setGeometry(8, 96, 288, 16);
+  auto* patternHeading = new QLabel(tr("Test Pattern"), this);
+  patternHeading->setGeometry(312, 96, 300, 16);
+
+  PopupMenu_OASPx = new QMenu(this);
+  PopupMenu_OASPx->setObjectName(QStringLiteral("PopupMenu_OASPx"));
+  for (const char* item : OutputSettings::kAspectItems) PopupMenu_OASPx->addAction(QString::fromLatin1(item));
+  auto* aspect = new QLabel(tr("Aspect"), this);
+  aspect->setGeometry(8, 300, 150, 16);
+  int left = 8;
+  for (OutputSelector selector : {kAspectMain, kAspectPreview}) {
+    auto* caption = new QLabel(selector == kAspectMain ? tr("Main:") : tr("Preview:"), this);
+    caption->setGeometry(left, 322, 56, 18);
+    auto* combo = new TSmallCombo(this);
+    combo->setObjectName(selector == kAspectMain ? QStringLiteral("RadioGroup_OASPM") : QStringLiteral("RadioGroup_OASPP"));
+    combo->SetPopUpMenu(PopupMenu_OASPx);
+    combo->setGeometry(left + 56, 320, 150, 22);
+    combo->OnClick = [this, selector](TSmallCombo& c) { OutputSettings::Clicked(sink_, selector, c.ItemIndex()); };
+    (selector == kAspectMain ? RadioGroup_OASPM : RadioGroup_OASPP) = combo;
+    left += 222;
+  }
+}
+
+// The main output's reference, format and rate.
+void OutputPage::CreateReferenceSelectors(QMenu* references, QMenu* formats, QMenu* rates) {
+  auto selector = [this](QMenu* menu, int top) {
+    auto* combo = new TSmallCombo(this);
+    combo->SetPopUpMenu(menu);
+    combo->setGeometry(100, top, 160, 22);
+    return combo;
+  };
+  ComboBox_REFREQM_Main = selector(references, 8);
+  ComboBox_OFTMTM_Main = selector(formats, 36);
+  ComboBox_ORATEM_Main = selector(rates, 64);
+  int top = 10;
+  for (const char* caption : {"Reference", "Format", "Rate"}) {
+    (new QLabel(tr(caption), this))->setGeometry(8, top, 88, 20);
+    top += 28;
+  }
+  StaticText_REFREQM = new QLabel(this);
+  StaticText_REFREQM->setGeometry(270, 10, 200, 20);
+  RefreqM_Label_no_signal_Main_refreq = new QLabel(this);
+  RefreqM_Label_no_signal_Main_refreq->setGeometry(270, 38, 420, 20);
+  RefreqM_Label_no_signal_Main_refreq->setStyleSheet(QStringLiteral("color: red"));
+  RefreqM_Label_no_signal_Main_refreq->hide();
+
+  ComboBox_REFREQM_Main->OnClick = [this](TSmallCombo& combo) {
+    if (combo.ItemIndex() >= 0) sink_.Write(detail::RowOf("REFREQM"), uint32_t(combo.ItemIndex()));
+  };
+  ComboBox_OFTMTM_Main->OnClick = [this](TSmallCombo& combo) {
+    sink_.Write(detail::RowOf("OFMTM"), uint32_t(TableEntryAt(combo.ItemIndex(), OutputFormatCodeTable)));
+  };
+  ComboBox_ORATEM_Main->OnClick = [this](TSmallCombo& combo) {
+    if (combo.ItemIndex() >= 0) sink_.Write(detail::RowOf("ORATEM"), uint32_t(combo.ItemIndex()));
+  };
+}
+
+std::optional<OutputSettings::Echo::Zoom> OutputPage::RegisterChanged(uint16_t row, uint32_t value) {
+  const OutputSettings::Echo echo = OutputSettings::Echoed(row, value);
+  if (!echo.selector || !echo.index) return echo.zoom;
+  if (*echo.selector == kAspectMain)
+    RadioGroup_OASPM->SetItemIndex(*echo.index);
+  else if (*echo.selector == kAspectPreview)
+    RadioGroup_OASPP->SetItemIndex(*echo.index);
+  else
+    groups_[size_t(*echo.selector)]->SetItemIndex(*echo.index);
+  return echo.zoom;
+}
+
+void OutputPage::ApplyLayout(bool previewShown, const std::string& screenTypeCaption) {
+  OWDRadioGroup_osyn_Preview->setVisible(previewShown);
+  OWDRadioGroup_test_pattern_Preview->setVisible(previewShown);
+  OWDRadioGroup_typeofscreen->setTitle(Latin1(screenTypeCaption));
+}

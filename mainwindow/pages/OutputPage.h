@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "mainwindow/pages/OutputSettings.h"
+
+class IRegisterSink;
+class PageRadioGroup;
+class QLabel;
+class QMenu;
+class TSmallCombo;
+
+// "Outputs": the main output's reference, format and rate, both outputs' sync and test
+// pattern, the screen shape and the aspects. Picks write; the controls show the device's echo.
+class OutputPage : public QWidget {
+ public:
+  // The reference, format and rate menus are the main window's: the status window reads them.
+  OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, QMenu* rates, QWidget* parent = nullptr);
+
+  // An echo of one of OutputSettings::Rows(); what it means for the image page is returned.
+  std::optional<OutputSettings::Echo::Zoom> RegisterChanged(uint16_t row, uint32_t value);
+  // The model adaptation: the preview's selectors and the screen shape's caption.
+  void ApplyLayout(bool previewShown, const std::string& screenTypeCaption);
+
+  PageRadioGroup* Group(OutputSelector selector) const { return groups_[size_t(selector)]; }
+
+  TSmallCombo* ComboBox_REFREQM_Main = nullptr;
+  TSmallCombo* ComboBox_OFTMTM_Main = nullptr;
+  TSmallCombo* ComboBox_ORATEM_Main = nullptr;
+  QLabel* StaticText_REFREQM = nullptr;
+  QLabel* RefreqM_Label_no_signal_Main_refreq = nullptr;
+  PageRadioGroup* OWDRadioGroup_osyn_Main = nullptr;
+  PageRadioGroup* OWDRadioGroup_osyn_Preview = nullptr;
+  PageRadioGroup* OWDRadioGroup_test_pattern_Main = nullptr;
+  PageRadioGroup* OWDRadioGroup_test_pattern_Preview = nullptr;
+  PageRadioGroup* OWDRadioGroup_typeofscreen = nullptr;
+  TSmallCombo* RadioGroup_OASPM = nullptr;
+  TSmallCombo* RadioGroup_OASPP = nullptr;
+  QMenu* PopupMenu_OASPx = nullptr;
+
+ private:
+  void CreateReferenceSelectors(QMenu* references, QMenu* formats, QMenu* rates);
+
+  IRegisterSink& sink_;
+  std::array<PageRadioGroup*, kOutputSelectors> groups_{};
+};

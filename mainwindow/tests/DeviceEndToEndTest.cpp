@@ -1,0 +1,411 @@
+// The device menu, the output page, the projector messages and the device's own settings
+// dialogs of the real main window, off screen, against the simulated device over TCP.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "mainwindow/ProgramWindows.h"
+#include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/OutputPage.h"
+#include "mainwindow/pages/RadioGroup.h"
+#include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
+#include "windows/SmallCombo.h"
+
+namespace {
+
+using Wire = std::vector<std::string>;
+
+std::string TempDir() {
+  std::string dir = testing::TempDir() + "tarnel-device-XXXXXX";
+  return mkdtemp(dir.data());
+}
+
+class DeviceEndToEnd : public testing::Test {
+ protected:
+  DeviceEndToEnd() : dir(TempDir()) {
+    options.settingsFile = dir + "/Tarnel.ini";
+    options.linkTimeScale = 0.25;
+    options.sysClassTty = dir + "/no-serial-ports";
+    options.showWarning = [this](const std::string& text) { warnings.push_back(text); };
+    options.askConfirmation = [this](const std::string& text) {
+      questions.push_back(text);
+      return confirm;
+    };
+    sim.device().SetOnCommand([this](std::string_view command, std::string_view) {
+      if (!command.empty() && command[0] >= '0' && command[0] <= '9' && command != "1#") wire.emplace_back(command);
+    });
+  }
+
+  void Start() {
+    windows = StartProgram(options);
+    main = windows->Form_Main_Zorvane.get();
+    ASSERT_TRUE(sim.listenTcp(0));
+    TKTR_417_d& model = main->KTR_417_d1();
+    model.SetIpRemoteAddress("127.0.0.1");
+    model.SetIpRemotePort(sim.tcpPort());
+    model.SetConType(CON_TCP);
+    ASSERT_TRUE(WaitFor(
+        [&] { return model.Connected() && model.DEV() == code && main->Panel_initial_please->isHidden(); }, 8000));
+    wire.clear();
+  }
+  Wire Take() { return std::exchange(wire, {}); }
+  Wire Arrived(size_t n) {
+    WaitFor([&] { return wire.size() >= n; });
+    return Take();
+  }
+  Wire Settled(int ms = 500) {
+    RunFor(ms);
+    return Take();
+  }
+  QAction* Item(const char* name) { return main->findChild<QAction*>(QString::fromLatin1(name)); }
+  uint32_t DeviceValue(const char* reg) { return sim.device().Value(detail::RowOf(reg)); }
+
+  std::string dir;
+  TForm_Main_Zorvane::Options options;
+  std::vector<std::string> warnings;
+  std::vector<std::string> questions;
+  bool confirm = true;
+  uint32_t code = 88;
+  SimDeviceServer sim;
+  Wire wire;
+  std::unique_ptr<ProgramWindows> windows;
+  TForm_Main_Zorvane* main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DeviceEndToEnd, LanDialogOpensWithTheDevicesValuesAndAppliesInOrder) {
+  // A LAN board, the LAN on in TCP, and the device's addresses, ports and mask.
+  sim.device().Feed("1yo1ne1nt1na10nw1nx2ny3nz2na10nw1nx2ny9nz3na10nw1nx2ny254nz1na4000np2na5000np8nk0na");
+  Start();
+  ASSERT_TRUE(main->BRENKLANStatus1->isEnabled());
+  TLanDlg& dialog = *windows->LanDlg;
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    opened = dialog.isVisible();
+    EXPECT_EQ(dialog.Setup().ConnectionMode(), LanSetup::kTcp);
+    EXPECT_TRUE(dialog.RBTcp->isChecked());
+    EXPECT_EQ(dialog.ELocalAddr->text(), "10.1.2.3");
+    EXPECT_EQ(dialog.ERemoteAddr->text(), "10.1.2.9");
+    EXPECT_EQ(dialog.EGatewayAddr->text(), "10.1.2.254");
+    EXPECT_EQ(dialog.ELocalPort->text(), "4000");
+    EXPECT_EQ(dialog.ERemotePort->text(), "5000");
+    EXPECT_EQ(dialog.ENetMask->text(), "255.255.255.0");
+    dialog.ELocalAddr->setText("10.1.2.4");
+    dialog.ELocalPort->setText("4001");
+    dialog.ENetMask->setText("255.255.0.0");
+    dialog.Apply();
+  });
+  Item("BRENKLANStatus1")->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Arrived(23), (Wire{"1nt", "1na", "10nw", "1nx", "2ny", "4nz", "2na", "10nw", "1nx", "2ny", "9nz",
+                              "3na", "10nw", "1nx", "2ny", "254nz", "1na", "4001np", "2na", "5000np", "16nk", "1ns",
+                              "1ne"}));
+  EXPECT_EQ(sim.device().Value(detail::RowOf("IP1"), 1), 4u);
+  EXPECT_EQ(sim.device().Value(detail::RowOf("PORT"), 1), 4001u);
+
+  // Reopened: the echoed values; a bad mask sends nothing and the dialog stays open.
+  RunFor(300);
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(dialog.ELocalAddr->text(), "10.1.2.4");
+    EXPECT_EQ(dialog.ELocalPort->text(), "4001");
+    EXPECT_EQ(dialog.ENetMask->text(), "255.255.0.0");
+    dialog.ENetMask->setText("255.0.255.0");
+    dialog.Apply();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.Cancel();
+  });
+  Item("BRENKLANStatus1")->trigger();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("NetMask must", 0), 0u);
+  EXPECT_EQ(Settled(), Wire{});
+
+  // Rs232 only turns the LAN off; the echo of TCPIP keeps an open dialog's mode in step.
+  QTimer::singleShot(0, [&] {
+    dialog.RBRs232->click();
+    dialog.Apply();
+  });
+  Item("BRENKLANStatus1")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"0ne"});
+}
+
+TEST_F(DeviceEndToEnd, DeviceMenuCommandsAndTheirEchoes) {
+  sim.device().Feed("1YK");
+  Start();
+  Item("menuitem_Off")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"0YI"});
+  EXPECT_TRUE(WaitFor([&] { return Item("menuitem_Off")->isChecked(); }));
+  EXPECT_EQ(Item("menuitem_Off")->text(), "On");
+  Item("menuitem_On")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"1YI"});
+  EXPECT_TRUE(WaitFor([&] { return Item("menuitem_On")->isChecked(); }));
+
+  Item("SyncLoss_Frame10")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"10YL"});
+  EXPECT_TRUE(WaitFor([&] { return Item("SyncLoss_Frame10")->isChecked(); }));
+
+  // Locking from LOCK 1.
+  EXPECT_EQ(Item("All_Unlock")->text(), "All     : Unlock");
+  EXPECT_EQ(Item("Menu_Unlock")->text(), "Menu: Locked");
+  EXPECT_EQ(Item("Input_Unlock")->text(), "Input: Unlock");
+  Item("All_Unlock")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"3YK"});
+  EXPECT_TRUE(WaitFor([&] { return Item("All_Unlock")->text() == "All     : Locked"; }));
+
+  // The line speed by the register's own reading; 19200 is not offered.
+  EXPECT_FALSE(Item("N19200bauds")->isVisible());
+  Item("N1200bauds")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"2wr"});
+  EXPECT_TRUE(WaitFor([&] { return Item("N1200bauds")->isChecked(); }));
+
+  Item("On1")->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"1ws"});
+  EXPECT_TRUE(WaitFor([&] { return Item("On1")->isChecked(); }));
+
+  // Confirmations: only OK sends.
+  confirm = false;
+  Item("Eraseallmemories1")->trigger();
+  Item("Defaultvalues1")->trigger();
+  EXPECT_EQ(Settled(), Wire{});
+  EXPECT_EQ(questions, (std::vector<std::string>{"Are you sure you want erase all memories ?",
+                                                 "Are you sure you want default value ?"}));
+  confirm = true;
+  Item("Eraseallmemories1")->trigger();
+  Item("Defaultvalues1")->trigger();
+  EXPECT_EQ(Arrived(2), (Wire{"1YE", "1YR"}));
+  EXPECT_FALSE(Item("AutoSet1")->isVisible());
+}
+
+TEST_F(DeviceEndToEnd, StandbyPanelWritesAtTheEndOfTheScroll) {
+  Start();
+  main->show();
+  QWidget* central = main->centralWidget();
+  main->ShowStandbyPanelAt(QPoint(100000, 100000));
+  QFrame* panel = main->Panel_panelstby;
+  ASSERT_FALSE(panel->isHidden());
+  EXPECT_TRUE(central->rect().contains(panel->geometry()));
+  main->ShowStandbyPanelAt(QPoint(-50, -50));
+  EXPECT_EQ(panel->pos(), QPoint(0, 0));
+
+  QScrollBar* bar = main->OWDScrollBar_delay;
+  bar->setSliderDown(true);
+  for (int p : {60, 120, 135}) bar->setSliderPosition(p);
+  EXPECT_EQ(main->Label_delay->text(), "2h : 15min");
+  EXPECT_EQ(Settled(200), Wire{});
+  bar->setSliderDown(false);
+  EXPECT_EQ(Arrived(1), Wire{"135wp"});
+  EXPECT_EQ(DeviceValue("STDBYEN"), 135u);
+  // A step of the bar ends with the key let go.
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key_PageUp);
+  EXPECT_EQ(Arrived(1), Wire{"125wp"});
+  bar->setSliderDown(true);
+  bar->setSliderPosition(0);
+  EXPECT_EQ(main->Label_delay->text(), "Off");
+  bar->setSliderDown(false);
+  EXPECT_EQ(Arrived(1), Wire{"0wp"});
+  main->BitBtn3->click();
+  EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(DeviceEndToEnd, ProjectorMessageIsReadBackEditedAndStored) {
+  sim.device().Feed("1wt72wo105wo0wo");
+  Start();
+  TForm_MessageProjector& dialog = *windows->Form_MessageProjector;
+  Item("MessageOn1")->trigger();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.Label_Message->text(), "Message On");
+  EXPECT_EQ(Arrived(2), (Wire{"1wt", "3wt"}));
+  EXPECT_TRUE(WaitFor([&] { return dialog.Edit_InfoMessage->text() == "H+i"; }));
+  EXPECT_EQ(dialog.Edit_Message->text(), "Hi");
+
+  QTest::keyClick(dialog.Edit_Message, Qt::Key_Return);
+  QTest::keyClick(dialog.Edit_Message, '!');
+  EXPECT_EQ(dialog.Edit_InfoMessage->text(), "H+i+Carriage return+!");
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.Button_ok->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Arrived(6), (Wire{"1wt", "72wo", "105wo", "13wo", "33wo", "0wo"}));
+  EXPECT_EQ(sim.device().StoredMessage(true), "Hi\r!");
+  // The device's echoes of those writes are no read-back.
+  RunFor(300);
+  EXPECT_TRUE(dialog.Rules().Codes().empty());
+
+  // Message Off on the dialog left open starts empty: the on message's codes do not mix in.
+  Item("MessageOn1")->trigger();
+  EXPECT_TRUE(WaitFor([&] { return dialog.Edit_InfoMessage->text() == "H+i+Carriage return+!"; }));
+  Take();
+  Item("MessageOff1")->trigger();
+  EXPECT_EQ(dialog.Label_Message->text(), "Message Off");
+  EXPECT_EQ(dialog.Edit_InfoMessage->text(), "");
+  EXPECT_EQ(Arrived(2), (Wire{"2wt", "4wt"}));
+  RunFor(300);
+  EXPECT_EQ(dialog.Edit_InfoMessage->text(), "");
+  QTest::keyClicks(dialog.Edit_Message, "ok");
+  dialog.Button_ok->click();
+  EXPECT_EQ(Arrived(4), (Wire{"2wt", "111wf", "107wf", "0wf"}));
+  EXPECT_EQ(sim.device().StoredMessage(false), "ok");
+  EXPECT_EQ(sim.device().StoredMessage(true), "Hi\r!");
+
+  // Clear erases the stored message and reads it back.
+  Item("MessageOff1")->trigger();
+  Arrived(2);
+  dialog.Button_Clear->click();
+  EXPECT_EQ(Arrived(2), (Wire{"6wt", "4wt"}));
+  EXPECT_EQ(sim.device().StoredMessage(false), "");
+  dialog.Button_cancel->click();
+  EXPECT_EQ(Settled(200), Wire{});
+}
+
+TEST_F(DeviceEndToEnd, OutputPageSelectorsAndAspectRule) {
+  sim.device().Feed("6op3oa1OY1920OH1080OW");
+  Start();
+  // The output's size goes to both logo framing windows.
+  for (const StoredDoubleLogoHost* host :
+       {static_cast<StoredDoubleLogoHost*>(windows->Form_doubleLogo_Main.get()),
+        static_cast<StoredDoubleLogoHost*>(windows->Form_doubleLogo_Preview.get())}) {
+    EXPECT_EQ(host->Value(DoubleLogoProperty::OHSIZx), 1920u);
+    EXPECT_EQ(host->Value(DoubleLogoProperty::OVSIZx), 1080u);
+  }
+  OutputPage& page = *main->TabSheet_Output;
+  EXPECT_EQ(page.OWDRadioGroup_test_pattern_Preview->ItemIndex(), 5);
+  EXPECT_EQ(page.OWDRadioGroup_osyn_Main->ItemIndex(), 1);
+  EXPECT_EQ(page.RadioGroup_OASPP->Text(), "Zoom");
+  auto* previewPages = main->TabSheet_Image->findChild<QTabWidget*>("PageControl_image_P");
+  ASSERT_NE(previewPages, nullptr);
+  EXPECT_TRUE(previewPages->isTabVisible(1));
+  previewPages->setCurrentIndex(1);
+
+  page.OWDRadioGroup_test_pattern_Main->Button(4)->click();
+  page.OWDRadioGroup_osyn_Preview->Button(2)->click();
+  page.OWDRadioGroup_typeofscreen->Button(1)->click();
+  EXPECT_EQ(Arrived(3), (Wire{"4OP", "2oy", "1OS"}));
+  EXPECT_TRUE(WaitFor([&] { return page.OWDRadioGroup_test_pattern_Main->ItemIndex() == 4; }));
+  EXPECT_TRUE(WaitFor([&] { return page.OWDRadioGroup_typeofscreen->ItemIndex() == 1; }));
+
+  page.RadioGroup_OASPP->DropDown();
+  page.PopupMenu_OASPx->actions()[1]->trigger();
+  page.PopupMenu_OASPx->hide();
+  EXPECT_EQ(Arrived(1), Wire{"1oa"});
+  EXPECT_TRUE(WaitFor([&] { return !previewPages->isTabVisible(1); }));
+  EXPECT_EQ(previewPages->currentIndex(), 0);
+  EXPECT_EQ(page.RadioGroup_OASPP->Text(), "Crop");
+}
+
+TEST_F(DeviceEndToEnd, EdidAndInputFormatWindows) {
+  sim.device().Feed("9EM1ER13FM");
+  Start();
+  TForm_EDIDDVI& edid = *windows->Form_EDIDDVI;
+  EXPECT_EQ(edid.SmallCombo_EDIDFMT->ItemIndex(), 10);
+  EXPECT_EQ(edid.SmallCombo_EDIDRATE->ItemIndex(), 1);
+  EXPECT_EQ(edid.PopupMenu_EDITDVI_OFMT->actions().size(), 16);
+  EXPECT_FALSE(edid.PopupMenu_EDITDVI_OFMT->actions()[15]->isEnabled());
+  Item("EDIDDVI")->trigger();
+  ASSERT_TRUE(edid.isVisible());
+  edid.SmallCombo_EDIDFMT->DropDown();
+  edid.PopupMenu_EDITDVI_OFMT->actions()[0]->trigger();
+  edid.PopupMenu_EDITDVI_OFMT->hide();
+  // 1920x1080 does not run at 75 Hz; 1366x768 does.
+  EXPECT_FALSE(edid.PopupMenu_EDIDDVI_ORAT->actions()[3]->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return edid.PopupMenu_EDIDDVI_ORAT->actions()[3]->isEnabled(); }));
+  edid.SmallCombo_EDIDRATE->DropDown();
+  edid.PopupMenu_EDIDDVI_ORAT->actions()[3]->trigger();
+  edid.PopupMenu_EDIDDVI_ORAT->hide();
+  EXPECT_EQ(Arrived(2), (Wire{"5EM", "3ER"}));
+  edid.Button_Cancel->click();
+  EXPECT_FALSE(edid.isVisible());
+  EXPECT_EQ(Arrived(2), (Wire{"9EM", "1ER"}));
+  Item("EDIDDVI")->trigger();
+  edid.Button_Apply->click();
+  EXPECT_EQ(Arrived(1), Wire{"1ES"});
+  EXPECT_FALSE(edid.isVisible());
+
+  TForm_UserFamx& families = *windows->Form_UserFamx;
+  Item("SelectedInputFamillyFormat1")->trigger();
+  ASSERT_TRUE(families.isVisible());
+  const QList<QAction*> items = families.PopupMenu_USERFAMM->actions();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(items[i]->isEnabled(), i == 0 || i == 2 || i == 3) << i;
+  families.SmallCombo_USERFAMM->DropDown();
+  items[3]->trigger();
+  families.PopupMenu_USERFAMM->hide();
+  EXPECT_EQ(Arrived(1), Wire{"3UM"});
+  EXPECT_TRUE(WaitFor([&] { return families.SmallCombo_USERFAMM->Text() == "800x600"; }));
+}
+
+TEST_F(DeviceEndToEnd, AutoSettingWindowFollowsTheDeviceAndTheLink) {
+  // Input 2 is a DVI computer being framed on main, which does not end.
+  sim.device().SetRequestsHeld(true);
+  sim.device().Feed("2PC8PR0PC2CN1yC");
+  Start();
+  TForm_Panel_MSG& window = *windows->Form_Panel_MSG;
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.Panel_MSG->text(), "Computer DVI...");
+  sim.closeClient();
+  EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5000));
+}
+
+TEST_F(DeviceEndToEnd, AutoSettingThatEndsHidesTheWindow) {
+  Start();
+  TForm_Panel_MSG& window = *windows->Form_Panel_MSG;
+  main->AutoSet1->trigger();
+  EXPECT_EQ(Arrived(1), Wire{"1az"});
+  // The device reports it set, then done.
+  EXPECT_TRUE(WaitFor([&] { return window.Panel_MSG->text() == "Auto-setting please wait..."; }));
+  EXPECT_FALSE(main->KTR_417_d1().AUTOSET());
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(DeviceEndToEnd, NothingIsSentWhileNotConnected) {
+  Start();
+  main->KTR_417_d1().SetConType(CON_NONE);
+  ASSERT_TRUE(WaitFor([&] { return !main->KTR_417_d1().Connected(); }));
+  Take();
+  TForm_MessageProjector& dialog = *windows->Form_MessageProjector;
+  Item("MessageOn1")->trigger();
+  QTest::keyClicks(dialog.Edit_Message, "ab");
+  dialog.Button_ok->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.Edit_Message->text(), "ab");
+  EXPECT_EQ(warnings, std::vector<std::string>{"Device not connected"});
+  dialog.Button_cancel->click();
+  Item("EDIDDVI")->trigger();
+  windows->Form_EDIDDVI->Button_Apply->click();
+  EXPECT_TRUE(windows->Form_EDIDDVI->isVisible());
+  // The marks keep the device's last report.
+  ASSERT_TRUE(Item("SyncLoss_Black")->isChecked());
+  Item("SyncLoss_Frame10")->trigger();
+  Item("SyncLoss_Black")->trigger();
+  Item("Off1")->trigger();
+  EXPECT_TRUE(Item("SyncLoss_Black")->isChecked());
+  EXPECT_FALSE(Item("SyncLoss_Frame10")->isChecked());
+  EXPECT_TRUE(Item("Off1")->isChecked());
+  Item("menuitem_Off")->trigger();
+  Item("All_Unlock")->trigger();
+  EXPECT_EQ(Item("All_Unlock")->text(), "All     : Unlock");
+  EXPECT_EQ(Settled(200), Wire{});
+}
+
+TEST_F(DeviceEndToEnd, FourInputModelHidesTheMissingInputs) {
+  code = 89;
+  sim.device().SetDeviceCode(89);
+  Start();
+  for (int k = 1; k <= 8; ++k)
+    EXPECT_EQ(Item(("SyncLoss_input" + std::to_string(k)).c_str())->isVisible(), k <= 4) << k;
+  for (int k = 9; k <= 12; ++k) EXPECT_TRUE(Item(("SyncLoss_Frame" + std::to_string(k)).c_str())->isVisible()) << k;
+  EXPECT_TRUE(Item("EDIDDVI")->isVisible());
+  EXPECT_EQ(main->TabSheet_Output->OWDRadioGroup_typeofscreen->title(), "Main && Preview");
+  EXPECT_FALSE(main->TabSheet_Output->OWDRadioGroup_osyn_Preview->isHidden());
+  EXPECT_FALSE(windows->Form_UserFamx->SmallCombo_USERFAMP->isHidden());
+}
