@@ -138,9 +138,14 @@ LogoPage::~LogoPage() {
   }
 }
 
+// The page's controls by name, looked up once: a register dump applies views by the hundred.
 QWidget* LogoPage::Named(const char* name) const {
   if (!name) return nullptr;
-  return findChild<QWidget*>(QString::fromLatin1(name));
+  const QString key = QString::fromLatin1(name);
+  if (QWidget* known = named_.value(key)) return known;
+  QWidget* w = findChild<QWidget*>(key);
+  if (w) named_.insert(key, w);
+  return w;
 }
 
 QLabel* LogoPage::AddLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int width) {

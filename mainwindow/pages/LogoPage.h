@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -102,5 +104,6 @@ class LogoPage : public QWidget {
   std::vector<std::unique_ptr<AdjustmentTrioBinder>> binders_;
   std::array<QWidget*, kLogoSides> framing_{};
   std::optional<LogoModeLayout> layoutShown_;
+  mutable QHash<QString, QPointer<QWidget>> named_;
   bool showingTab_ = false;
 };

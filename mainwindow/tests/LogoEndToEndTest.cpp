@@ -34,6 +34,7 @@ class LogoEndToEnd : public testing::Test {
     options.showWarning = [this](const std::string& text) { warnings.push_back(text); };
     options.askConfirmation = [](const std::string&) { return true; };
     sim.device().SetCaptureSize(256, 256);
+    sim.device().Feed("1024OH768OW");  // the main output the logos are compared with
     sim.device().SetOnCommand([this](std::string_view command, std::string_view) {
       // The supervisor's probes and dump requests are not the page's doing.
       if (command != "?" && command != "1#") wire.emplace_back(command);

@@ -349,7 +349,8 @@ int main(int argc, char** argv) {
     sim.device().SetDeviceCode(code);
     // Every input used; input 1 DVI. On 88 a computer input comes to main and an audio-only
     // input is on preview; on 89 a composite input is on both.
-    sim.device().Feed("1PC8PR0PC1PE");
+    // An XGA main output, which the logos are compared with.
+    sim.device().Feed("1PC8PR0PC1PE1024OH768OW");
     if (code == 88)
       sim.device().Feed("2PC7PR3PC10PR0PC1LD4PC0LD0PC2CC2CN3cc3cn40AL20AB1AO");
     else

@@ -119,8 +119,6 @@ constexpr uint16_t LLINESIZCAP_ROW = Row("LLINESIZCAP");
 constexpr uint16_t LINFINDEX_ROW = Row("LINFINDEX");
 constexpr uint16_t LINFPIXELSIZ_ROW = Row("LINFPIXELSIZ");
 constexpr uint16_t LINFLINESIZ_ROW = Row("LINFLINESIZ");
-constexpr uint16_t OHSIZM_ROW = Row("OHSIZM");
-constexpr uint16_t OVSIZM_ROW = Row("OVSIZM");
 
 // LMODE's actions on the memories.
 constexpr uint32_t kRecordLogo = 1, kRecordAnimatedLogo = 2, kRecordFrame = 3, kEraseLogos = 4, kEraseFrames = 5;
@@ -146,8 +144,6 @@ SimDevice::SimDevice(uint32_t deviceCode) {
   // Every effect type runs.
   regs_[EFFENABLE_ROW] = 15;
   regs_[REFFRQM_ROW] = kOutputRateFrequency[regs_[ORATEM_ROW]];
-  regs_[OHSIZM_ROW] = 1024;
-  regs_[OVSIZM_ROW] = 768;
   // From the factory every memory holds a picture.
   for (int k = 1; k <= 8; ++k) logos_[size_t(k)] = {200, 100};
   logos_[9] = {128, 64};
