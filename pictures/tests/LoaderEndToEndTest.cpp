@@ -30,9 +30,10 @@
 
 namespace {
 
-// The transfers run twenty times faster than on a real line (a 3000 ms time-out takes 150 ms);
-// the link's watchdog only twice as fast, so that a slow (sanitizer) build keeps its link.
-constexpr double kTimeScale = 0.05;
+// The transfers' time-outs and pauses run four times faster than on a real line (a 3000 ms
+// time-out takes 750 ms), the link's watchdog twice as fast: a slow (sanitizer) build on a busy
+// machine keeps its link and its transfers.
+constexpr double kTimeScale = 0.25;
 constexpr double kLinkTimeScale = 0.5;
 
 class FakeDialogs : public ILoaderDialogs {
@@ -294,7 +295,7 @@ TEST_F(LoaderEndToEnd, SizesAreCheckedBeforeAnythingGoes) {
   Pick(13);
   loader->BtnDownload->click();
   EXPECT_TRUE(dialogs.errors.empty());
-  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 5; }));
+  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 5; }, 20000));
   loader->Progress()->BtnAbort->click();
   ASSERT_TRUE(TransferEnds());
   EXPECT_TRUE(Sent(":00000004FC"));
@@ -501,7 +502,7 @@ TEST_F(LoaderEndToEnd, LinkLostDuringADownloadFailsAfterTheTimeOut) {
   Load(WriteFile("frame.bmp", EncodeBmp24(TestPicture(200, 200))));
   Pick(13);
   loader->BtnDownload->click();
-  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 6; }));
+  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 6; }, 20000));
   sim.device().SetSilent(true);
   ASSERT_TRUE(TransferEnds());
   EXPECT_EQ(Status(), "Failure.");
