@@ -100,8 +100,7 @@ class TLogoFrameLoad : public QWidget, public ILogoFrameLoader, private ILoaderV
   void ShowKeyColor(uint32_t color) override;
   void ShowLevelText(const std::string& text) override;
   void ShowLevelBar(int level) override;
-  // ILoaderDialogs: the forwarders to dialogs_, which is this window's own Qt dialogs unless
-  // replaced.
+  // ILoaderDialogs: the Qt dialogs, used unless SetDialogs replaced them.
   void ShowError(const std::string& text) override;
   void ShowInformation(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;

@@ -30,7 +30,11 @@
 
 namespace {
 
+// The transfers' time-outs and pauses run four times faster than on a real line (a 3000 ms
+// time-out takes 750 ms), the link's watchdog twice as fast: a slow (sanitizer) build on a busy
+// machine keeps its link and its transfers.
 constexpr double kTimeScale = 0.25;
+constexpr double kLinkTimeScale = 0.5;
 
 class FakeDialogs : public ILoaderDialogs {
  public:
@@ -73,12 +77,12 @@ class LoaderEndToEnd : public testing::Test {
     sim.device().SetOnCommand([this](std::string_view command, std::string_view) {
       if (command != "?" && command.find('#') == std::string_view::npos) wire.emplace_back(command);
     });
-    model = std::make_unique<TKTR_417_d>(DeviceLinkParts(kTimeScale));
+    model = std::make_unique<TKTR_417_d>(DeviceLinkParts(kLinkTimeScale));
     model->SetVarRanges(ConstantVarRanges, false);
     model->SetIpRemoteAddress("127.0.0.1");
     model->SetIpRemotePort(sim.tcpPort());
     model->SetConType(CON_TCP);
-    ASSERT_TRUE(WaitFor([&] { return model->Connected() && model->SupervisorState() >= 5; }));
+    ASSERT_TRUE(WaitFor([&] { return model->Connected() && model->SupervisorState() >= 5; }, 10000));
     loader = std::make_unique<TLogoFrameLoad>(nullptr, kTimeScale);
     loader->SetDialogs(&dialogs);
     loader->SetKTRDriver(model.get());
@@ -113,9 +117,16 @@ class LoaderEndToEnd : public testing::Test {
   }
   // The device's level and type, reported.
   void DeviceKey(uint32_t type, uint32_t level) {
+    const size_t before = wire.size();
     model->SetLLUMTYPE(type);
     model->SetLLEVEL(level);
-    ASSERT_TRUE(WaitFor([&] { return loader->LLEVEL() == level && loader->LLUMTYPE() == type; }));
+    const std::string typeWrite = std::to_string(type) + "Le", levelWrite = std::to_string(level) + "LE";
+    ASSERT_TRUE(WaitFor([&] {
+      return loader->LLEVEL() == level && loader->LLUMTYPE() == type &&
+             std::find(wire.begin() + ptrdiff_t(before), wire.end(), typeWrite) != wire.end() &&
+             std::find(wire.begin() + ptrdiff_t(before), wire.end(), levelWrite) != wire.end();
+    }));
+    RunFor(20);
   }
   bool TransferEnds(int ms = 20000) {
     return WaitFor([&] { return !loader->Rules().TransferRunning(); }, ms);
@@ -284,7 +295,7 @@ TEST_F(LoaderEndToEnd, SizesAreCheckedBeforeAnythingGoes) {
   Pick(13);
   loader->BtnDownload->click();
   EXPECT_TRUE(dialogs.errors.empty());
-  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 5; }));
+  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 5; }, 20000));
   loader->Progress()->BtnAbort->click();
   ASSERT_TRUE(TransferEnds());
   EXPECT_TRUE(Sent(":00000004FC"));
@@ -373,7 +384,7 @@ TEST_F(LoaderEndToEnd, UploadAbortAndEmptyMemory) {
   Pick(13);
   ASSERT_TRUE(loader->BtnUpload->isEnabled());
   loader->BtnUpload->click();
-  ASSERT_TRUE(WaitFor([&] { return loader->Progress()->ProgressBar->Position() >= 1; }));
+  ASSERT_TRUE(WaitFor([&] { return loader->Progress()->ProgressBar->Position() >= 1; }, 20000));
   // Closing the loader asks first; No keeps it and the transfer.
   dialogs.answer = false;
   loader->close();
@@ -480,7 +491,7 @@ TEST_F(LoaderEndToEnd, NotConnectedSendsNothing) {
   EXPECT_TRUE(loader->RadioButton_Black->isChecked());
   // Reconnected: nothing was kept to go out.
   model->SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model->Connected(); }));
+  ASSERT_TRUE(WaitFor([&] { return model->Connected(); }, 10000));
   RunFor(200);
   EXPECT_TRUE(LevelWrites(wire).empty());
   EXPECT_FALSE(Sent("6LM"));
@@ -491,7 +502,7 @@ TEST_F(LoaderEndToEnd, LinkLostDuringADownloadFailsAfterTheTimeOut) {
   Load(WriteFile("frame.bmp", EncodeBmp24(TestPicture(200, 200))));
   Pick(13);
   loader->BtnDownload->click();
-  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 6; }));
+  ASSERT_TRUE(WaitFor([&] { return sim.device().RecordsReceived() >= 6; }, 20000));
   sim.device().SetSilent(true);
   ASSERT_TRUE(TransferEnds());
   EXPECT_EQ(Status(), "Failure.");

@@ -43,7 +43,7 @@ TEST(LoaderProgramEnd, ClosingTheMainWindowAbortsTheTransferFirst) {
   });
   TForm_Main_Zorvane::Options options;
   options.settingsFile = dir + "/Tarnel.ini";
-  options.linkTimeScale = 0.25;
+  options.linkTimeScale = 0.5;
   options.sysClassTty = dir + "/no-serial-ports";
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return true; };
@@ -52,7 +52,7 @@ TEST(LoaderProgramEnd, ClosingTheMainWindowAbortsTheTransferFirst) {
   model.SetIpRemoteAddress("127.0.0.1");
   model.SetIpRemotePort(sim.tcpPort());
   model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.SupervisorState() >= 5; }));
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.SupervisorState() >= 5; }, 10000));
 
   const std::string file = dir + "/frame.bmp";
   std::ofstream(file, std::ios::binary) << EncodeBmp24(TestPicture(1920, 1080));
