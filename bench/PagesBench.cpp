@@ -78,6 +78,7 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   QDir().mkpath(dir);
   TForm_Main_Zorvane::Options options;
   options.settingsFile = (dir + "/none.ini").toStdString();
+  options.logoTimingFile = (dir + "/none-logo.ini").toStdString();
   options.sysClassTty = (dir + "/no-serial-ports").toStdString();
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return false; };

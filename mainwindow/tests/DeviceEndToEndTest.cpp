@@ -36,6 +36,7 @@ class DeviceEndToEnd : public testing::Test {
  protected:
   DeviceEndToEnd() : dir(TempDir()) {
     options.settingsFile = dir + "/Tarnel.ini";
+    options.logoTimingFile = dir + "/TarnelLogo.ini";
     options.linkTimeScale = 0.25;
     options.sysClassTty = dir + "/no-serial-ports";
     options.showWarning = [this](const std::string& text) { warnings.push_back(text); };

@@ -43,6 +43,7 @@ TEST(LoaderProgramEnd, ClosingTheMainWindowAbortsTheTransferFirst) {
   });
   TForm_Main_Zorvane::Options options;
   options.settingsFile = dir + "/Tarnel.ini";
+  options.logoTimingFile = dir + "/TarnelLogo.ini";
   options.linkTimeScale = 0.5;
   options.sysClassTty = dir + "/no-serial-ports";
   options.showWarning = [](const std::string&) {};
@@ -82,6 +83,7 @@ TEST(LoaderProgramEnd, TheSettingsFileKeepsTheKeyColour) {
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   TForm_Main_Zorvane::Options options;
   options.settingsFile = dir + "/Tarnel.ini";
+  options.logoTimingFile = dir + "/TarnelLogo.ini";
   options.sysClassTty = dir + "/no-serial-ports";
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return true; };
