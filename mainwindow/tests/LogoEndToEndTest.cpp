@@ -16,6 +16,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/tests/TempFolder.h"
+#include "pictures/LogoFrameLoad.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -170,6 +171,27 @@ TEST_F(LogoEndToEnd, ALinkDroppedDuringAStoreEndsItOnScreen) {
   EXPECT_FALSE(page->StoreButton(kLogoMain)->isChecked());
   EXPECT_EQ(main->Logos().Store().LastLStore(), 0u);
   EXPECT_EQ(TempFolder::Read(options.logoTimingFile), "TempoFixedLogo=240\r\n");
+}
+
+TEST_F(LogoEndToEnd, TheTransferTabOpensTheLoaderWithTheDevicesLumaKey) {
+  sim.device().Feed("16LE");
+  Start();
+  TLogoFrameLoad& loader = *windows->LogoFrameLoad;
+  page->ModeStrip(kLogoMain)->setCurrentIndex(kTransferTab);
+  ASSERT_TRUE(WaitFor([&] { return loader.isVisible(); }));
+  EXPECT_EQ(loader.StatusPanel_Text->text(), "Idle");
+  EXPECT_EQ(loader.CboDestination->Text(), "None");
+  EXPECT_EQ(loader.LLEVEL(), 16);
+  EXPECT_EQ(loader.LumaKeyScroll->value(), 16);
+  // The operator's level goes to the device and its echo comes back to the loader.
+  loader.LumaKeyScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ASSERT_TRUE(WaitFor([&] { return main->KTR_417_d1().LLEVEL() == 17u; }));
+  EXPECT_TRUE(Received({"17LE"}));
+  EXPECT_TRUE(WaitFor([&] { return loader.LLEVEL() == 17; }));
+  // Closed, it gives the strip back to normal use.
+  loader.close();
+  ASSERT_TRUE(WaitFor([&] { return page->ModeStrip(kLogoMain)->currentIndex() == 0; }));
+  EXPECT_FALSE(loader.isVisible());
 }
 
 }  // namespace
