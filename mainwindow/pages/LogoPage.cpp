@@ -22,6 +22,7 @@
 #include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "windows/AdjustmentTrio.h"
+#include "windows/AuxiliaryWindows.h"
 #include "windows/AdjustmentTrioBinder.h"
 #include "windows/Latin1Text.h"
 #include "windows/LogoFrameLoader.h"
@@ -108,6 +109,21 @@ LogoPage::LogoPage(LogoRules& rules, QWidget* selectorParent, QWidget* parent) :
   CreateTrios();
   CreateEraseButtons();
   if (selectorParent) CreateSelectors(selectorParent);
+  // Under the docked framing control: its host window, in front.
+  for (LogoSide side : {kLogoMain, kLogoPreview}) {
+    auto* framing = new QPushButton(tr("Logo framing..."), areas_[side]);
+    framingButtons_[side] = framing;
+    framing->setObjectName(side == kLogoMain ? QStringLiteral("BitBtn_mouse_menuitem_cadrelogo_1M")
+                                             : QStringLiteral("BitBtn_mouse_menuitem_cadrelogo_1P"));
+    framing->setGeometry(kFramingLeft, kFramingTop + DoubleLogoHostWindow::kFramingHeight + 8,
+                         DoubleLogoHostWindow::kFramingWidth, 25);
+    connect(framing, &QPushButton::clicked, this, [this, side] {
+      if (side == kLogoMain)
+        rules_.FramingMainClicked();
+      else
+        rules_.FramingPreviewClicked();
+    });
+  }
 
   rules_.Store().AskEraseAll = [this] {
     if (AskEraseAll) return AskEraseAll();
@@ -377,6 +393,7 @@ void LogoPage::DockFraming(QWidget* mainFraming, QWidget* previewFraming) {
     framing->move(kFramingLeft, kFramingTop);
     framing->setVisible(visible);
   }
+  ShowFramingButtons();
 }
 
 void LogoPage::SetLoader(ILogoFrameLoader* loader) {
@@ -516,6 +533,17 @@ void LogoPage::ShowNames(const LogoPageNames& names) {
 }
 
 void LogoPage::Apply(const LogoView& view) {
+  ApplyContent(view);
+  ShowFramingButtons();
+}
+
+// The framing buttons go with the framing control the rules show or hide.
+void LogoPage::ShowFramingButtons() {
+  for (LogoSide side : {kLogoMain, kLogoPreview})
+    if (framingButtons_[side]) framingButtons_[side]->setVisible(framing_[side] && !framing_[side]->isHidden());
+}
+
+void LogoPage::ApplyContent(const LogoView& view) {
   if (view.closeLoader && loader_ && loader_->IsLoaderShowing()) loader_->CloseLoader();
   if (view.mainTab) ShowStripTab(kLogoMain, *view.mainTab);
   if (view.previewTab) ShowStripTab(kLogoPreview, *view.previewTab);

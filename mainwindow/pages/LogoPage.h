@@ -72,6 +72,8 @@ class LogoPage : public QWidget {
   void CreateSelectors(QWidget* parent);
   void CreateEraseButtons();
   void CreateMenus();
+  void ApplyContent(const LogoView& view);
+  void ShowFramingButtons();
   QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int x, int y, int width = 100);
   void PlaceRow(QWidget* label, QWidget* bar, QWidget* edit, int y);
   void ModeTabClicked(LogoSide side, int tab);
@@ -103,6 +105,7 @@ class LogoPage : public QWidget {
   std::array<std::optional<std::array<int, LogoAssignment::kInputs + 1>>, 2> selectorShown_{};
   std::vector<std::unique_ptr<AdjustmentTrioBinder>> binders_;
   std::array<QWidget*, kLogoSides> framing_{};
+  std::array<QWidget*, kLogoSides> framingButtons_{};  // BitBtn_mouse_menuitem_cadrelogo_1M / _1P
   std::optional<LogoModeLayout> layoutShown_;
   mutable QHash<QString, QPointer<QWidget>> named_;
   bool showingTab_ = false;

@@ -305,4 +305,22 @@ TEST_F(LogoPageTest, TheModelDecidesWhichSelectorsAndLogoItemsShow) {
   }
 }
 
+TEST_F(LogoPageTest, TheFramingButtonsShowTheHostsAndThePreviewOneClosesItWhileRecording) {
+  Child<QPushButton>("BitBtn_mouse_menuitem_cadrelogo_1M")->click();
+  EXPECT_TRUE(mainHost.hostShown);
+  Child<QPushButton>("BitBtn_mouse_menuitem_cadrelogo_1P")->click();
+  EXPECT_TRUE(previewHost.hostShown);
+  EXPECT_EQ(previewHost.Value(DoubleLogoProperty::Color), 0x008000u);
+  // Recording a logo: the preview host goes.
+  Report("LMODE", 1);
+  Child<QPushButton>("BitBtn_mouse_menuitem_cadrelogo_1P")->click();
+  EXPECT_FALSE(previewHost.hostShown);
+  EXPECT_EQ(sink.Take(), Wire{});
+  // Where the framing control is not shown, neither is its button.
+  for (uint32_t mode = 0; mode <= 5; ++mode) {
+    Report("LMODE", mode);
+    EXPECT_EQ(Shown("BitBtn_mouse_menuitem_cadrelogo_1M"), Shown("CadrageDoubleLogo_Main")) << mode;
+  }
+}
+
 }  // namespace

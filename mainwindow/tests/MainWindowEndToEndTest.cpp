@@ -297,6 +297,9 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
 }
 
 TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
+  // A link that a slow build sees as silent would be dumped again, and the preset match after
+  // that dump would press another key of the same preset.
+  options.linkTimeScale = 0.25;
   ASSERT_TRUE(sim.listenTcp(0));
   std::vector<std::string> commands;
   sim.device().SetOnCommand(
