@@ -83,6 +83,9 @@ TEST(TOWDImageListItem, AddChecksSizesAndGrowth) {
   EXPECT_THROW(TOWDImageListItem(nullptr, 0, 16), EOWDError);
 
   item.SetAllocBy(0);  // still grows one image at a time
+  while (item.Count() < 6) item.Add(nullptr, nullptr);
+  EXPECT_EQ(item.Strip().Width(), 6 * 16);
+  item.SetAllocBy(100);  // and never past the largest strip
   while (item.Count() < 2048) item.Add(nullptr, nullptr);
   EXPECT_EQ(item.Strip().Width(), 32768);
   try {
