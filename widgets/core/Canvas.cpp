@@ -158,7 +158,7 @@ void Font::Assign(const Persistent* source) {
   if (auto* f = dynamic_cast<const Font*>(source)) {
     if (name_ == f->name_ && height_ == f->height_ && bold_ == f->bold_ && italic_ == f->italic_ &&
         underline_ == f->underline_ && strikeOut_ == f->strikeOut_ && color_ == f->color_ &&
-        escapement_ == f->escapement_)
+        escapement_ == f->escapement_ && quality_ == f->quality_)
       return;
     name_ = f->name_;
     height_ = f->height_;
@@ -168,6 +168,7 @@ void Font::Assign(const Persistent* source) {
     strikeOut_ = f->strikeOut_;
     color_ = f->color_;
     escapement_ = f->escapement_;
+    quality_ = f->quality_;
     Changed();
     return;
   }
@@ -181,7 +182,8 @@ QFont Font::ToQFont(int charExtra) const {
   f.setItalic(italic_);
   f.setUnderline(underline_);
   f.setStrikeOut(strikeOut_);
-  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  f.setStyleStrategy(quality_ == fqAntialiased ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
+                                               : QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   f.setHintingPreference(QFont::PreferFullHinting);
   f.setKerning(false);
   if (charExtra) f.setLetterSpacing(QFont::AbsoluteSpacing, charExtra);
@@ -327,10 +329,20 @@ void Canvas::Rectangle(const Rect& rect) {
   if (r.IsEmpty()) return;
   PaintScope s(*this);
   if (pen_.Style() == psClear) {
+    if (recorder_ && (brush_.Style() != bsClear || brush_.PatternBitmap())) {
+      QPainterPath inside;
+      inside.addRect(r.ToQRect());
+      recorder_->AddFill(inside);
+    }
     FillBrushRect(r);
     return;
   }
   const int w = pen_.Width();
+  if (recorder_) {
+    QPainterPath outline;
+    outline.addRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    Record(outline, true, true);
+  }
   FillBrushRect({r.Left + w, r.Top + w, r.Right - w, r.Bottom - w});
   const TColor c = pen_.Color();
   FillSpanRect({r.Left, r.Top, r.Right, std::min(r.Bottom, r.Top + w)}, c);
@@ -392,6 +404,11 @@ void Canvas::Ellipse(const Rect& rect) {
     int x0, x1;
     if (EllipseRowSpan(r, y, x0, x1)) spans.push_back({y, {x0, x1}});
   }
+  if (recorder_) {
+    QPainterPath outline;
+    outline.addEllipse(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    Record(outline, true, true);
+  }
   FillScanlines(spans, true);
 }
 
@@ -410,6 +427,14 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
     for (const auto& span : row) spans.push_back({y, span});
   }
   FillScanlines(spans, false);
+  if (recorder_) {
+    QPolygonF polygon;
+    for (const QPoint& p : points) polygon << QPointF(p);
+    QPainterPath outline;
+    outline.addPolygon(polygon);
+    outline.closeSubpath();
+    Record(outline, true, true);
+  }
   if (pen_.Style() != psClear)
     for (size_t i = 0; i < points.size(); ++i) PenLine(points[i], points[(i + 1) % points.size()], false);
 }
@@ -448,13 +473,164 @@ void Canvas::Polyline(const std::vector<QPoint>& points) {
   if (points.empty()) return;
   PaintScope s(*this);
   for (size_t i = 0; i + 1 < points.size(); ++i) PenLine(points[i], points[i + 1], false);
+  if (recorder_) {
+    QPolygonF polygon;
+    for (const QPoint& p : points) polygon << QPointF(p);
+    QPainterPath outline;
+    outline.addPolygon(polygon);
+    Record(outline, false, false);
+  }
   penPos_ = points.back();
 }
 
 void Canvas::LineTo(int x, int y) {
   PaintScope s(*this);
   PenLine(penPos_, {x, y}, false);
+  if (recorder_) {
+    QPainterPath outline{QPointF(penPos_)};
+    outline.lineTo(x, y);
+    Record(outline, false, false);
+  }
   penPos_ = {x, y};
+}
+
+// ---- rounded shapes and the shape region ----
+
+void ShapeRegion::AddFill(const QPainterPath& path) {
+  path_ = path_.isEmpty() ? path.simplified() : path_.united(path);
+}
+
+void ShapeRegion::AddStroke(const QPainterPath& path, int penWidth) {
+  // A pixel line steps up to half a pixel off the ideal one on each side.
+  QPainterPathStroker stroker;
+  stroker.setWidth(std::max(1, penWidth) + 1);
+  stroker.setCapStyle(Qt::SquareCap);
+  stroker.setJoinStyle(Qt::MiterJoin);
+  AddFill(stroker.createStroke(path));
+}
+
+bool ShapeRegion::Contains(int x, int y) const {
+  return path_.contains(QPointF(x + 0.5, y + 0.5));
+}
+
+namespace {
+
+// Rows of a path's inside (even-odd, pixel centres), as the scanline filler wants them.
+std::vector<std::pair<int, std::pair<int, int>>> PathSpans(const QPainterPath& path) {
+  std::vector<std::pair<int, std::pair<int, int>>> spans;
+  const QList<QPolygonF> polygons = path.toFillPolygons();
+  const QRectF bounds = path.boundingRect();
+  const int top = int(std::floor(bounds.top())), bottom = int(std::ceil(bounds.bottom()));
+  std::vector<double> xs;
+  for (int y = top; y < bottom; ++y) {
+    xs.clear();
+    const double yc = y + 0.5;
+    for (const QPolygonF& poly : polygons)
+      for (qsizetype i = 0; i < poly.size(); ++i) {
+        const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
+        if ((a.y() <= yc && b.y() > yc) || (b.y() <= yc && a.y() > yc))
+          xs.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+      }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const int x0 = int(std::ceil(xs[i] - 0.5)), x1 = int(std::ceil(xs[i + 1] - 0.5)) - 1;
+      if (x1 >= x0) spans.push_back({y, {x0, x1}});
+    }
+  }
+  return spans;
+}
+
+// The parametric angle (degrees, counter-clockwise on screen) of the radial through (x, y).
+double RadialAngle(const QRectF& box, int x, int y) {
+  const QPointF c = box.center();
+  return std::atan2(-(y - c.y()) / (box.height() / 2), (x - c.x()) / (box.width() / 2)) * 180 / M_PI;
+}
+
+}  // namespace
+
+QPainterPath Canvas::ArcPath(const Rect& rect, int x1, int y1, int x2, int y2) {
+  const Rect r = Normalised(rect);
+  QPainterPath path;
+  if (r.IsEmpty()) return path;
+  const QRectF logical(r.Left, r.Top, r.Width(), r.Height());
+  const double start = RadialAngle(logical, x1, y1);
+  double sweep = RadialAngle(logical, x2, y2) - start;
+  while (sweep <= 0) sweep += 360;
+  // Pixel positions: the box's last column and row are Right - 1 and Bottom - 1.
+  const QRectF pixels(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+  path.arcMoveTo(pixels, start);
+  path.arcTo(pixels, start, sweep);
+  return path;
+}
+
+void Canvas::FillPath(const QPainterPath& outline) {
+  if (brush_.Style() == bsClear && !brush_.PatternBitmap()) return;
+  // The outline runs through pixel centres; the inside is what it encloses, edges included.
+  QPainterPath inside = outline.translated(0.5, 0.5);
+  QPainterPathStroker edge;
+  edge.setWidth(1);
+  inside = inside.united(edge.createStroke(inside));
+  for (const auto& [y, span] : PathSpans(inside)) FillBrushRect({span.first, y, span.second + 1, y + 1});
+}
+
+void Canvas::StrokePath(const QPainterPath& outline, bool closed) {
+  if (pen_.Style() == psClear) return;
+  for (const QPolygonF& poly : outline.toSubpathPolygons()) {
+    if (poly.isEmpty()) continue;
+    QPoint previous = poly[0].toPoint();
+    PlotPenPixel(previous.x(), previous.y());
+    for (qsizetype i = 1; i < poly.size(); ++i) {
+      const QPoint next = poly[i].toPoint();
+      if (next != previous) PenLine(previous, next, true);
+      previous = next;
+    }
+    if (closed && previous != poly[0].toPoint()) PenLine(previous, poly[0].toPoint(), true);
+  }
+}
+
+void Canvas::Record(const QPainterPath& outline, bool filled, bool closed) {
+  if (!recorder_) return;
+  const QPainterPath centred = outline.translated(0.5, 0.5);
+  if (filled && (brush_.Style() != bsClear || brush_.PatternBitmap())) {
+    QPainterPath inside = centred;
+    if (closed) inside.closeSubpath();
+    recorder_->AddFill(inside);
+  }
+  if (pen_.Style() != psClear) {
+    QPainterPath line = centred;
+    if (closed) line.closeSubpath();
+    recorder_->AddStroke(line, pen_.Width());
+  }
+}
+
+void Canvas::RoundRect(const Rect& rect, int cornerW, int cornerH) {
+  const Rect r = Normalised(rect);
+  if (r.IsEmpty()) return;
+  PaintScope s(*this);
+  QPainterPath outline;
+  const double rx = std::min(std::abs(cornerW), r.Width()) / 2.0, ry = std::min(std::abs(cornerH), r.Height()) / 2.0;
+  outline.addRoundedRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1), rx, ry);
+  FillPath(outline);
+  StrokePath(outline, true);
+  Record(outline, true, true);
+}
+
+void Canvas::Arc(const Rect& r, int x1, int y1, int x2, int y2) {
+  const QPainterPath outline = ArcPath(r, x1, y1, x2, y2);
+  if (outline.isEmpty()) return;
+  PaintScope s(*this);
+  StrokePath(outline, false);
+  Record(outline, false, false);
+}
+
+void Canvas::Chord(const Rect& r, int x1, int y1, int x2, int y2) {
+  QPainterPath outline = ArcPath(r, x1, y1, x2, y2);
+  if (outline.isEmpty()) return;
+  outline.closeSubpath();
+  PaintScope s(*this);
+  FillPath(outline);
+  StrokePath(outline, true);
+  Record(outline, true, true);
 }
 
 TColor Canvas::Pixel(int x, int y) {
@@ -758,10 +934,11 @@ void Canvas::PaintText(int x, int y, const QString& text, int escapement, const 
   const QFontMetrics fm(f);
   QPainter p(target_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, font_.Quality() == fqAntialiased);
   if (clip_) p.setClipRegion(*clip_);
   p.translate(x, y);
   if (escapement % 3600 != 0) p.rotate(-escapement / 10.0);
+  if (textAlign_ == TA_BASELINE) p.translate(0, -fm.ascent());
   if (brush_.Style() != bsClear && bkColor_ != clNone)
     p.fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.height()), ToQColor(bkColor_));
   if (textColor_ == clNone) return;
@@ -778,6 +955,10 @@ void Canvas::PaintText(int x, int y, const QString& text, int escapement, const 
                  ToQColor(textColor_));
     }
   }
+}
+
+unsigned Canvas::SetTextAlign(unsigned align) {
+  return std::exchange(textAlign_, align == TA_BASELINE ? TA_BASELINE : TA_TOP);
 }
 
 void Canvas::ExtTextOut(int x, int y, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -119,6 +120,9 @@ class Brush : public GraphicsObject {
   std::unique_ptr<Bitmap> pattern_;
 };
 
+// The font's rendering quality: the default draws without antialiasing.
+enum TFontQuality { fqDefault, fqAntialiased };
+
 class Font : public GraphicsObject {
  public:
   QString Name() const { return name_; }
@@ -142,9 +146,11 @@ class Font : public GraphicsObject {
   // Tenths of a degree, counter-clockwise.
   int Escapement() const { return escapement_; }
   void SetEscapement(int e) { Set(escapement_, e); }
+  TFontQuality Quality() const { return quality_; }
+  void SetQuality(TFontQuality q) { Set(quality_, q); }
   void Assign(const Persistent* source) override;
 
-  // The Qt font (no antialiasing), with extra spacing after each character.
+  // The Qt font (antialiased only with fqAntialiased), with extra spacing after each character.
   QFont ToQFont(int charExtra = 0) const;
 
  private:
@@ -153,6 +159,7 @@ class Font : public GraphicsObject {
   bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
   TColor color_ = clWindowText;
   int escapement_ = 0;
+  TFontQuality quality_ = fqDefault;
 };
 
 struct PaletteEntry {
@@ -172,6 +179,9 @@ inline constexpr unsigned DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 1, DT_RIGHT = 2, 
                           DT_BOTTOM = 8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
                           DT_EXPANDTABS = 0x40, DT_NOCLIP = 0x100, DT_CALCRECT = 0x400,
                           DT_NOPREFIX = 0x800;
+
+// SetTextAlign: the point given to text output is the cell's top or the baseline.
+inline constexpr unsigned TA_TOP = 0, TA_BASELINE = 24;
 
 // DrawEdge edges and flags.
 inline constexpr unsigned BDR_RAISEDOUTER = 1, BDR_SUNKENOUTER = 2, BDR_RAISEDINNER = 4,
@@ -194,6 +204,21 @@ inline constexpr uint32_t SRCCOPY = 0xCC0020, SRCPAINT = 0xEE0086, SRCAND = 0x88
 struct TextMetric {
   int height = 0, ascent = 0, descent = 0, aveCharWidth = 0;
   bool trueType = false;
+};
+
+// The area of recorded shapes: each outline widened by the pen, each filled shape's inside,
+// united. Points are pixel positions (a pixel is inside when its centre is).
+class ShapeRegion {
+ public:
+  void AddFill(const QPainterPath& path);
+  void AddStroke(const QPainterPath& path, int penWidth);
+  bool Contains(int x, int y) const;
+  bool IsEmpty() const { return path_.isEmpty(); }
+  const QPainterPath& Path() const { return path_; }
+  void Clear() { path_ = {}; }
+
+ private:
+  QPainterPath path_;
 };
 
 // A device context over a 32-bit image: pen, brush and font state, clipping and the drawing
@@ -226,6 +251,9 @@ class Canvas {
   TColor SetBkColor(TColor c);
   int CharExtra() const { return charExtra_; }
   void SetTextCharacterExtra(int extra) { charExtra_ = extra; }
+  // TA_TOP or TA_BASELINE for ExtTextOut and TextOut; returns the previous one.
+  unsigned TextAlign() const { return textAlign_; }
+  unsigned SetTextAlign(unsigned align);
   // Clip region in canvas coordinates; nullopt: no clipping.
   const std::optional<QRegion>& ClipRgn() const { return clip_; }
   void SelectClipRgn(const std::optional<QRegion>& region) { clip_ = region; }
@@ -254,6 +282,16 @@ class Canvas {
   TColor Pixel(int x, int y);
   void SetPixel(int x, int y, TColor c);
   void DrawFocusRect(const Rect& r);
+  // Rounded rectangle with corner ellipses of cornerW x cornerH.
+  void RoundRect(const Rect& r, int cornerW, int cornerH);
+  // Arc and chord of the ellipse in r (normalised), counter-clockwise on screen from where
+  // the radial through (x1, y1) crosses it to where the radial through (x2, y2) does; equal
+  // crossings give the whole ellipse. A box without width or height draws nothing.
+  void Arc(const Rect& r, int x1, int y1, int x2, int y2);
+  void Chord(const Rect& r, int x1, int y1, int x2, int y2);
+  // While a region is set, every shape drawn is also added to it (nullptr stops).
+  void SetRecorder(ShapeRegion* region) { recorder_ = region; }
+  ShapeRegion* Recorder() const { return recorder_; }
   // Draws the edges and returns true; with BF_ADJUST r shrinks by the drawn sides.
   bool DrawEdge(Rect& r, unsigned edge, unsigned flags);
   bool DrawFrameControl(const Rect& r, unsigned kind, unsigned state);
@@ -261,7 +299,8 @@ class Canvas {
   // Text. DrawTextEx returns the text height; with DT_CALCRECT it sets r and draws nothing.
   int DrawTextEx(const QString& text, Rect& r, unsigned format);
   int DrawTextEx(const std::string& text, Rect& r, unsigned format) { return DrawTextEx(QString::fromStdString(text), r, format); }
-  // The text with its cell's top-left at (x, y), turned by the font's escapement.
+  // The text with its cell's top-left (TA_BASELINE: its baseline's start) at (x, y), turned
+  // by the font's escapement.
   void ExtTextOut(int x, int y, const QString& text);
   void TextOut(int x, int y, const QString& text) { ExtTextOut(x, y, text); }
   QSize TextExtent(const QString& text);
@@ -306,6 +345,11 @@ class Canvas {
   void PaintText(int x, int y, const QString& text, int escapement, const QString& prefixUnderline = {});
   QRegion EffectiveClip() const;
   QImage ScaledSource(Canvas& source, const Rect& sourceRect, int w, int h);
+  void FillPath(const QPainterPath& path);
+  void StrokePath(const QPainterPath& path, bool closed);
+  void Record(const QPainterPath& path, bool filled, bool closed);
+  // GDI's arc as a path starting at the first crossing; empty for a flat box.
+  static QPainterPath ArcPath(const Rect& r, int x1, int y1, int x2, int y2);
 
   QImage* target_ = nullptr;
   int locks_ = 0;
@@ -315,6 +359,8 @@ class Canvas {
   TColor textColor_ = clBlack;
   TColor bkColor_ = clWhite;
   int charExtra_ = 0;
+  unsigned textAlign_ = TA_TOP;
+  ShapeRegion* recorder_ = nullptr;
   std::optional<QRegion> clip_;
   QPoint penPos_;
   const Palette* palette_ = nullptr;
