@@ -171,6 +171,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
   Panel_Transition = new TransitionPage(transitions_, central);
   TabSheet_transition->layout()->addWidget(Panel_Transition);
+  Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects);
   effects_.SetTransitions(Panel_Transition);
   {
     // The T-bar stands right of the effect keys, the down-transition key beside the take key.
@@ -183,6 +184,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   }
   if (const QString point = QLocale().decimalPoint(); point.size() == 1 && point.at(0).unicode() < 0x80) {
     effects_.SetDecimalSeparator(char(point.at(0).unicode()));
+    transitions_.SetDecimalSeparator(char(point.at(0).unicode()));
     effects_.RefreshEffectPanel();
     TabSheet_transition->Show();
   }

@@ -12,10 +12,16 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 #include "mainwindow/DeviceIdentity.h"
+#include "mainwindow/ProgramPaths.h"
 #include "mainwindow/pages/RadioGroup.h"
 #include "widgets/core/Canvas.h"
 
@@ -200,7 +206,115 @@ void TransitionPage::CoverItem(QFrame* cover, int item) {
   cover->setGeometry(place.x(), place.y(), std::max(place.width(), kGroupWidth / 4 - 8), std::max(place.height(), 18));
 }
 
+void TransitionPage::AdoptEffectPanel(QWidget* panel) {
+  if (const std::optional<QImage> file = EffectAnimation::LoadStrip(FileBesideProgram("AnimationEffects.bmp")))
+    strip = *file;
+  else
+    strip = EffectAnimation::DrawStrip();
+  Image_animation_effect = new QLabel(panel);
+  Image_animation_effect->setObjectName(QStringLiteral("Image_animation_effect"));
+  Image_animation_effect->setToolTip(tr("Effect animation demo"));
+  Image_animation_effect->setScaledContents(true);
+  Image_animation_effect->setGeometry(620, 136, 32, 32);
+  Timer_Animation_EFFECTS = new QTimer(this);
+  Timer_Animation_EFFECTS->setObjectName(QStringLiteral("Timer_Animation_EFFECTS"));
+  Timer_Animation_EFFECTS->setInterval(25);
+  connect(Timer_Animation_EFFECTS, &QTimer::timeout, this, [this] { DrawEffectAnimationFrame(); });
+  Timer_Animation_EFFECTS->start();
+  for (int half = 0; half < 2; ++half) {
+    const QString suffix = half ? QStringLiteral("Close") : QStringLiteral("Open");
+    // Under the opening and closing groups.
+    const int left = half ? 500 : 386, top = 116;
+    auto* label = new QLabel(half ? tr("Closing Duration") : tr("Opening Duration"), panel);
+    label->setObjectName("StaticText_Animation_Effect_" + suffix);
+    label->setGeometry(left, top, 110, 18);
+    auto* spin = new QSpinBox(panel);
+    spin->setObjectName("SpinEdit_Animation_Effect_" + suffix);
+    spin->setRange(0, TransitionRules::kDurationMax);
+    spin->setGeometry(left, top + 20, 80, 24);
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName("Edit_Animation_Effect_" + suffix);
+    // The edit lies over the spin edit's text, leaving its arrows free.
+    edit->setGeometry(left + 1, top + 21, 60, 22);
+    edit->installEventFilter(this);
+    spin->installEventFilter(this);
+    connect(spin, &QSpinBox::valueChanged, this, [this, half](int tenths) {
+      Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
+      rules_.DurationChanged(half == 1, tenths);
+    });
+    SpinEdit_Animation_Effect[size_t(half)] = spin;
+    Edit_Animation_Effect[size_t(half)] = edit;
+    StaticText_Animation_Effect[size_t(half)] = label;
+    edit->setText(QString::fromStdString(rules_.DurationText(0)));
+  }
+}
+
+void TransitionPage::DrawEffectAnimationFrame() {
+  QImage picture(EffectAnimation::kFrameSize, EffectAnimation::kFrameSize, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  if (const std::optional<int> frame = animation.Step(); frame && !strip.isNull())
+    picture = strip.copy(*frame * EffectAnimation::kFrameSize, 0, EffectAnimation::kFrameSize,
+                         EffectAnimation::kFrameSize);
+  if (Image_animation_effect) Image_animation_effect->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TransitionPage::ShowAnimationDurationEditors(bool opening, bool closing) {
+  for (int half = 0; half < 2; ++half) {
+    if (!SpinEdit_Animation_Effect[size_t(half)]) return;
+    const bool shown = half ? closing : opening;
+    SpinEdit_Animation_Effect[size_t(half)]->setVisible(shown);
+    Edit_Animation_Effect[size_t(half)]->setVisible(shown);
+    StaticText_Animation_Effect[size_t(half)]->setVisible(shown);
+  }
+}
+
+void TransitionPage::ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) {
+  for (int half = 0; half < 2; ++half) {
+    QSpinBox* spin = SpinEdit_Animation_Effect[size_t(half)];
+    if (!spin) return;
+    const int tenths = std::clamp(half ? EFFCLSDUR : EFFOPNDUR, 0, TransitionRules::kDurationMax);
+    spin->setValue(tenths);
+    Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
+  }
+}
+
+void TransitionPage::SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) {
+  animation.SetAnimation(type, openIndex, closeIndex);
+}
+
+void TransitionPage::DurationEntered(int half) {
+  QLineEdit* edit = Edit_Animation_Effect[size_t(half)];
+  QSpinBox* spin = SpinEdit_Animation_Effect[size_t(half)];
+  if (const std::optional<int> tenths = TransitionRules::ReadDuration(edit->text().toStdString())) {
+    spin->setValue(*tenths);
+    edit->setText(QString::fromStdString(rules_.DurationText(*tenths)));
+  } else {
+    edit->setText(QString::fromStdString(rules_.RestoredDurationText(spin->value())));
+  }
+}
+
 bool TransitionPage::eventFilter(QObject* watched, QEvent* event) {
+  for (int half = 0; half < 2; ++half) {
+    QLineEdit* edit = Edit_Animation_Effect[size_t(half)];
+    if (!edit) break;
+    if (watched == edit && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        DurationEntered(half);
+        return true;
+      }
+    } else if (watched == edit && event->type() == QEvent::MouseButtonPress) {
+      SpinEdit_Animation_Effect[size_t(half)]->setFocus();
+    } else if (watched == SpinEdit_Animation_Effect[size_t(half)] && event->type() == QEvent::KeyPress) {
+      // Typing goes to the edit above.
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Up && key != Qt::Key_Down) {
+        edit->setFocus();
+        QApplication::sendEvent(edit, event);
+        return true;
+      }
+    }
+  }
   if (watched == OWDGraphicLabel_Transition && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     PickTransitionBackgroundColor();

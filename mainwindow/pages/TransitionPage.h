@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include <QImage>
+
+#include "mainwindow/pages/EffectAnimation.h"
 #include "mainwindow/pages/EffectNeighbours.h"
 #include "mainwindow/pages/TransitionRules.h"
 
@@ -16,6 +19,8 @@ class QLineEdit;
 class QMenu;
 class QScrollBar;
 class QSlider;
+class QSpinBox;
+class QTimer;
 class QToolButton;
 struct ModelLayout;
 
@@ -31,6 +36,14 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTAM, int sentUserEffectSlot, uint32_t ICHM,
                                   uint32_t ICHP) override;
   void FollowTbarHalf() override;
+  void ShowAnimationDurationEditors(bool opening, bool closing) override;
+  void ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) override;
+  void SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) override;
+
+  // The preview and the duration editors go on the effect panel.
+  void AdoptEffectPanel(QWidget* panel);
+  // DrawEffectAnimationFrame: one step of the preview.
+  void DrawEffectAnimationFrame();
 
   // Echoes.
   void ShowAutotake();
@@ -67,6 +80,15 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   QLineEdit* Edit_Frame2_Fade_duration = nullptr;
   QLabel* Label11 = nullptr;
 
+  QLabel* Image_animation_effect = nullptr;
+  QTimer* Timer_Animation_EFFECTS = nullptr;
+  std::array<QSpinBox*, 2> SpinEdit_Animation_Effect{};  // _Open, _Close
+  std::array<QLineEdit*, 2> Edit_Animation_Effect{};     // _Open, _Close
+  std::array<QLabel*, 2> StaticText_Animation_Effect{};  // _Open, _Close
+  // ImageList_animation_effects: drawn at start-up unless "AnimationEffects.bmp" replaces it.
+  QImage strip;
+  EffectAnimation animation;
+
   // The colour dialog; a test answers it.
   std::function<uint32_t(uint32_t color)> ChooseColor;
 
@@ -78,6 +100,7 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void CreateSwitchMenu();
   void CreateSwitchEffects();
   void CoverItem(QFrame* cover, int item);
+  void DurationEntered(int half);
 
   TransitionRules& rules_;
 };
