@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include "mainwindow/pages/LogoStoreTiming.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
+#include "mainwindow/pages/TransitionPage.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
 #include "widgets/core/OWDGlobalHotKey.h"
@@ -83,6 +85,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       model_(std::make_unique<TKTR_417_d>(DeviceLinkParts(options_.linkTimeScale))),
       sink_(*model_),
       effects_(sink_),
+      transitions_(sink_, effects_),
       channelPointer_(sink_, pointerTimer_),
       settingsFile_(*this) {
   // The logo rules; the double-logo hosts come with the initialisation.
@@ -166,8 +169,22 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_transition = new EffectPage(effects_, sink_);
   TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
+  Panel_Transition = new TransitionPage(transitions_, central);
+  TabSheet_transition->layout()->addWidget(Panel_Transition);
+  Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects);
+  effects_.SetTransitions(Panel_Transition);
+  {
+    // The T-bar stands right of the effect keys, the down-transition key beside the take key.
+    const QRect keys = Panel_Effect_keys->geometry();
+    const QRect take = Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft());
+    Panel_Transition->BitBtn_DownTransition->setGeometry(keys.right() + 4, take.top(), 28, take.height());
+    Panel_Transition->ScrollBar_Tbar->setGeometry(keys.right() + 6, keys.top(), 24, take.top() - keys.top() - 24);
+    Panel_Transition->Label_Tbar->setGeometry(keys.right() + 1, take.top() - 22, 38, 18);
+    resize(std::max(width(), keys.right() + 44), height());
+  }
   if (const QString point = QLocale().decimalPoint(); point.size() == 1 && point.at(0).unicode() < 0x80) {
     effects_.SetDecimalSeparator(char(point.at(0).unicode()));
+    transitions_.SetDecimalSeparator(char(point.at(0).unicode()));
     effects_.RefreshEffectPanel();
     TabSheet_transition->Show();
   }
@@ -190,6 +207,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   BRENKLANStatus1 = communication->addAction(tr("Device LAN Setup"));
   BRENKLANStatus1->setEnabled(false);
   CreateDeviceMenu();
+  menuBar()->addMenu(Panel_Transition->AutoTake);
   auto* help = menuBar()->addMenu(tr("&?"));
   AboutBRENKLOGO = help->addAction(tr("About KTR417..."), this, [this] { AboutBRENKLOGOClick(); });
 
@@ -240,6 +258,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       TabSheet_Audio->LinkDropped();
       ApplyLogoView(logos_->LinkDropped());
       DeviceLinkDropped();
+      transitions_.LinkDropped();
     }
     ShowLinkState();
   };
@@ -253,9 +272,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   WireLogos();
   WireDeviceSettings();
   WireEffects();
+  WireTransitions();
 }
 
 TForm_Main_Zorvane::~TForm_Main_Zorvane() {
+  effects_.SetTransitions(nullptr);
   // The pages live in the settings window but use this window's link to the device.
   delete pages_.data();
   if (windows_.StoringBar) windows_.StoringBar->Unbind();
@@ -480,11 +501,13 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   TabSheet_LogoFrame->ApplyLayout(layout);
   PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_LogoFrame), layout.logoFrameTabShown);
   ApplyDeviceLayout(layout);
+  Panel_Transition->ApplyLayout(layout);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
     status->SetEnable_LOGO(layout.enableLogo);
     status->SetEnable_FRAME(layout.enableFrame);
     status->SetEnable_OUTPUTPreview(layout.enableOutputPreview);
   }
+  UpdateFadeFrameCache();
 }
 
 TStatusTqCustomControl_2* TForm_Main_Zorvane::StatusControl() const {
@@ -741,6 +764,7 @@ void TForm_Main_Zorvane::Timer1Timer() {
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
   ApplyEffectOutcome(effects_.Tick(frame.onceASecond));
+  if (frame.onceASecond) Panel_Transition->ShowTbarThumb(effects_.Keys().take.color == kBlinkColor);
   if (frame.onceASecond) {
     ShowOutOfRangeWarning();
     logos_->OnceASecond();
@@ -756,6 +780,38 @@ void TForm_Main_Zorvane::WireEffects() {
       ApplyEffectOutcome(effects_.RegisterChanged(row));
     };
   }
+}
+
+// The transition registers' echoes; each event keeps what the window did with it before.
+void TForm_Main_Zorvane::WireTransitions() {
+  auto chain = [this](TKTR417NotifyEvent& event, std::function<void()> then) {
+    event = [before = event, then = std::move(then)](TKTR_417_d& m, int n) {
+      if (before) before(m, n);
+      then();
+    };
+  };
+  chain(model_->OnTBARPOchange, [this] { transitions_.TbarEchoed(); });
+  chain(model_->OnTAKEAUTOchange, [this] { Panel_Transition->ShowAutotake(); });
+  chain(model_->OnEFFSWchange, [this] { Panel_Transition->ShowSwitchEffect(); });
+  for (TKTR417NotifyEvent* event : {&model_->OnBCFREDchange, &model_->OnBCFGREENchange, &model_->OnBCFBLUEchange})
+    chain(*event, [this] { Panel_Transition->ShowTransitionBackgroundColor(); });
+  for (TKTR417NotifyEvent* event : {&model_->OnICHMchange, &model_->OnICHPchange, &model_->OnREFSTAMchange})
+    chain(*event, [this] { UpdateDownTransitionButton(); });
+}
+
+void TForm_Main_Zorvane::UpdateDownTransitionButton() {
+  const TKTR_417_d& m = *model_;
+  Panel_Transition->UpdateDownTransitionButton(m.EFFBTN(), m.REFSTAM(), effects_.SentUserEffectSlot(), m.ICHM(), m.ICHP());
+}
+
+void TForm_Main_Zorvane::UpdateFadeFrameCache() {
+  std::array<bool, 4> shown{}, enabled{};
+  for (size_t k = 0; k < 4; ++k) {
+    const QToolButton* key = Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs) + k + 1];
+    shown[k] = !key->isHidden();
+    enabled[k] = key->isEnabled();
+  }
+  Panel_Transition->UpdateFadeFrameCache(shown, enabled);
 }
 
 void TForm_Main_Zorvane::ApplyEffectOutcome(const EffectOutcome& outcome) {
@@ -1046,6 +1102,8 @@ void TForm_Main_Zorvane::ApplyLogoView(const LogoView& view) {
   if (view.framesAvailable)
     for (int k = 1; k <= 4; ++k)
       Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + k)]->setEnabled((*view.framesAvailable)[size_t(k)]);
+  if (view.framesAvailable) UpdateFadeFrameCache();
+  if (view.names) Panel_Transition->ShowFadeFrameChoices(view.names->fadeFrameChoices);
   if (view.applyUserNames) ApplyUserNames();
   if (view.selectors[0] || view.selectors[1] || view.names) UpdateInputButtonHints();
 }

@@ -20,6 +20,7 @@
 #include "mainwindow/pages/EffectRules.h"
 #include "mainwindow/pages/LogoRules.h"
 #include "mainwindow/pages/SwitcherChannels.h"
+#include "mainwindow/pages/TransitionRules.h"
 #include "model/Conversion.h"
 #include "model/KTR417d.h"
 #include "model/QtTransports.h"
@@ -36,6 +37,7 @@ class LogoPage;
 class InputPanel;
 class OutputPage;
 class SwitcherPage;
+class TransitionPage;
 class QAction;
 class QFrame;
 class QScrollBar;
@@ -118,6 +120,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   LogoPage* TabSheet_LogoFrame = nullptr;
   AudioPage* TabSheet_Audio = nullptr;
   EffectPage* TabSheet_transition = nullptr;
+  // The transitions part of TabSheet_transition, the T-bar and the down-transition key.
+  TransitionPage* Panel_Transition = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
@@ -145,6 +149,9 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   StoringGauge& StoreGauge() { return storingGauge_; }
   // The effect keys' and panel's rules.
   EffectRules& Effects() { return effects_; }
+  TransitionRules& Transitions() { return transitions_; }
+  // Runs after the model adaptation and when the frame keys change.
+  void UpdateFadeFrameCache();
 
   // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
   void BRENKLANStatus1Click();
@@ -226,6 +233,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   // The effect rules take these rows' events after whatever else the window does with them.
   void WireEffects();
   void ApplyEffectOutcome(const EffectOutcome& outcome);
+  void WireTransitions();
+  void UpdateDownTransitionButton();
   void ShowOutOfRangeWarning();
   TStatusTqCustomControl_2* StatusControl() const;
   TallyRegisters Registers() const;
@@ -276,6 +285,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   std::unique_ptr<TKTR_417_d> model_;
   ModelRegisterSink sink_;
   EffectRules effects_;
+  TransitionRules transitions_;
   QtLinkTimer pointerTimer_;
   ChannelPointer channelPointer_;
   SwitcherChannels switcherChannels_;

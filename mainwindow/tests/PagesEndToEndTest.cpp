@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -26,6 +27,8 @@
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
+#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/pages/TransitionPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -516,6 +519,26 @@ TEST_F(PagesEndToEnd, AudioNamesFollowTheOneNamesPath) {
   main->ApplyUserNames();
   EXPECT_EQ(Find<QRadioButton>("RadioButton_TranstionFrame2_M")->text(), "Fade Frame 2 -> (Logo wall)");
   EXPECT_TRUE(warnings.empty());
+}
+
+// The device's reports lag behind a quick stroke: the bar still ends the device where it is.
+TEST_F(PagesEndToEnd, QuickTbarStrokeWithDelayedRepliesEndsTheDeviceAtTheBar) {
+  Start();
+  sim.setReplyDelayMs(150);
+  QSlider* bar = main->Panel_Transition->ScrollBar_Tbar;
+  for (int position : {1, 2, 1, 0}) bar->setValue(position);
+  EXPECT_EQ(Arrived(4), (Wire{"1TP", "2TP", "1TP", "0TP"}));
+  EXPECT_EQ(Settled(1000), Wire{});
+  EXPECT_EQ(DeviceValue("TBARPO"), 0u);
+  EXPECT_EQ(main->KTR_417_d1().TBARPO(), 0u);
+}
+
+TEST_F(PagesEndToEnd, SwitchEffectItemWritesAndTheEchoSelectsIt) {
+  Start();
+  main->Panel_Transition->OWDRadioGroup_SwitchEffects->Button(13)->click();
+  EXPECT_EQ(Arrived(1), Wire{"3SW"});
+  ASSERT_TRUE(WaitFor([&] { return main->Panel_Transition->SwitchMenuItems[TransitionRules::kFadeframe2]->isChecked(); }));
+  EXPECT_EQ(main->Panel_Transition->OWDRadioGroup_SwitchEffects->ItemIndex(), 13);
 }
 
 }  // namespace

@@ -379,6 +379,8 @@ int main(int argc, char** argv) {
     }
     main.PageControl1->setCurrentWidget(main.TabSheet_Audio);
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
+    main.PageControl1->setCurrentWidget(main.TabSheet_transition);
+    Shoot(settings, QStringLiteral("settings-transitions-%1").arg(code));
     ShootLogoPage(main, *windows, sim, code);
     if (code == 88) {
       // The effect panel of user key 9 with each effect type.

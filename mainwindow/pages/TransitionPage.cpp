@@ -1,0 +1,397 @@
+#include "mainwindow/pages/TransitionPage.h"
+
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QCursor>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include "mainwindow/DeviceIdentity.h"
+#include "mainwindow/ProgramPaths.h"
+#include "mainwindow/pages/RadioGroup.h"
+#include "widgets/core/Canvas.h"
+
+namespace {
+
+constexpr const char* kFadeColorHint = "Click to choose fade color";
+constexpr int kGroupWidth = 560, kGroupHeight = 104;
+
+QString Text(const char* text) { return QString::fromLatin1(text); }
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+// The leaves of PopupMenu_SwitchEffect by submenu: caption, item, Tag.
+struct SwitchLeaf {
+  const char* caption;
+  TransitionRules::SwitchMenuItem item;
+  int tag;
+};
+constexpr SwitchLeaf kCleanCutLeaves[] = {
+    {"Clean cut from all", TransitionRules::kCleancutfromall, 1},
+    {"Clean cut from video", TransitionRules::kCleancutfromvideo, 6},
+    {"Clean cut from computer", TransitionRules::kCleancutfromcomputer, 7},
+};
+constexpr SwitchLeaf kFadeFrameLeaves[] = {
+    {"Fade frame n\xB0" "1", TransitionRules::kFadeframe1, 2},
+    {"Fade frame n\xB0" "2", TransitionRules::kFadeframe2, 3},
+    {"Fade frame n\xB0" "3", TransitionRules::kFadeframe3, 4},
+    {"Fade frame n\xB0" "4", TransitionRules::kFadeframe4, 5},
+};
+
+}  // namespace
+
+TransitionPage::TransitionPage(TransitionRules& rules, QWidget* tbarParent, QWidget* parent)
+    : QWidget(parent), rules_(rules) {
+  setObjectName(QStringLiteral("Panel_Transition"));
+  CreateTbar(tbarParent);
+  CreateSwitchMenu();
+  CreateSwitchEffects();
+  ChooseColor = [this](uint32_t color) {
+    QColorDialog dialog(ToQColor(color), this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.exec();
+    // Cancel leaves the colour it opened with.
+    return dialog.result() == QDialog::Accepted ? FromQColor(dialog.selectedColor()) : color;
+  };
+  AutoTake = new QMenu(tr("Autotake"), this);
+  AutoTake->setObjectName(QStringLiteral("AutoTake"));
+  auto* group = new QActionGroup(AutoTake);
+  for (int tag : {1, 0}) {
+    QAction* item = AutoTake->addAction(tag ? tr("On") : tr("Off"));
+    item->setObjectName(tag ? QStringLiteral("Autotake_On") : QStringLiteral("Autotake_Off"));
+    item->setCheckable(true);
+    group->addAction(item);
+    (tag ? Autotake_On : Autotake_Off) = item;
+    // The mark shows the device's report only.
+    connect(item, &QAction::triggered, this, [this, tag] {
+      rules_.AutotakeClicked(tag);
+      ShowAutotake();
+    });
+  }
+  ShowAutotake();
+  ShowTransitionBackgroundColor();
+  ShowTbarThumb(false);
+}
+
+void TransitionPage::CreateTbar(QWidget* parent) {
+  ScrollBar_Tbar = new QSlider(Qt::Vertical, parent);
+  ScrollBar_Tbar->setObjectName(QStringLiteral("ScrollBar_Tbar"));
+  ScrollBar_Tbar->setRange(0, TransitionRules::kTbarMax);
+  ScrollBar_Tbar->setPageStep(16);
+  // Drag steps, keys, page steps and wheel all change the value; the release reports it again.
+  connect(ScrollBar_Tbar, &QSlider::valueChanged, this, [this](int position) { rules_.TbarTrack(position); });
+  connect(ScrollBar_Tbar, &QSlider::sliderReleased, this, [this] { rules_.TbarTrack(ScrollBar_Tbar->value()); });
+  Label_Tbar = NewLabel(parent, "Label_Tbar", tr("T-Bar"));
+  Label_Tbar->setAlignment(Qt::AlignCenter);
+  BitBtn_DownTransition = new QToolButton(parent);
+  BitBtn_DownTransition->setObjectName(QStringLiteral("BitBtn_DownTransition"));
+  BitBtn_DownTransition->setArrowType(Qt::DownArrow);
+  BitBtn_DownTransition->setToolTip(tr("Transition"));
+  connect(BitBtn_DownTransition, &QToolButton::clicked, this, [this] { BitBtn_DownTransitionClick(); });
+}
+
+void TransitionPage::CreateSwitchMenu() {
+  PopupMenu_SwitchEffect = new QMenu(this);
+  PopupMenu_SwitchEffect->setObjectName(QStringLiteral("PopupMenu_SwitchEffect"));
+  auto leaf = [this](QMenu* menu, const char* caption, TransitionRules::SwitchMenuItem item, int tag) {
+    QAction* action = menu->addAction(Text(caption));
+    action->setObjectName(Text(TransitionRules::SwitchMenuItemNames[item]));
+    action->setCheckable(true);
+    action->setData(tag);
+    SwitchMenuItems[item] = action;
+    connect(action, &QAction::triggered, this, [this, tag] {
+      rules_.SwitchEffectMenuClicked(tag);
+      ShowSwitchEffect();
+    });
+  };
+  auto submenu = [this](const char* caption, TransitionRules::SwitchMenuItem item) {
+    QMenu* menu = PopupMenu_SwitchEffect->addMenu(Text(caption));
+    menu->menuAction()->setObjectName(Text(TransitionRules::SwitchMenuItemNames[item]));
+    menu->menuAction()->setCheckable(true);
+    SwitchMenuItems[item] = menu->menuAction();
+    return menu;
+  };
+  leaf(PopupMenu_SwitchEffect, "Color Switch", TransitionRules::kColorSwitchMain, 0);
+  QMenu* cleanCut = submenu("Clean Cut", TransitionRules::kCleanCutMain);
+  for (const SwitchLeaf& l : kCleanCutLeaves) leaf(cleanCut, l.caption, l.item, l.tag);
+  QMenu* fadeFrame = submenu("Fade Frame", TransitionRules::kFadeFrameMain);
+  for (const SwitchLeaf& l : kFadeFrameLeaves) leaf(fadeFrame, l.caption, l.item, l.tag);
+  leaf(PopupMenu_SwitchEffect, "Clean Fade", TransitionRules::kCleanFadeMain, 8);
+  SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(false);
+}
+
+void TransitionPage::CreateSwitchEffects() {
+  QStringList items;
+  for (const char* caption : TransitionRules::SwitchEffectCaptions) items << Text(caption);
+  OWDRadioGroup_SwitchEffects = new PageRadioGroup(tr("Switch effect"), items, 4, this);
+  OWDRadioGroup_SwitchEffects->setObjectName(QStringLiteral("OWDRadioGroup_SwitchEffects"));
+  OWDRadioGroup_SwitchEffects->setGeometry(4, 4, kGroupWidth, kGroupHeight);
+  OWDRadioGroup_SwitchEffects->OnChange = [this](PageRadioGroup&, int item) {
+    rules_.SwitchEffectChosen(item);
+    ShowSwitchEffect();
+  };
+  // Blank items are not offered.
+  for (int item = 0; item < OWDRadioGroup_SwitchEffects->Count(); ++item)
+    if (!*TransitionRules::SwitchEffectCaptions[size_t(item)]) OWDRadioGroup_SwitchEffects->Button(item)->hide();
+
+  OWDGraphicLabel_Transition = NewLabel(this, "OWDGraphicLabel_Transition", tr("Fade Color"));
+  OWDGraphicLabel_Transition->setToolTip(Text(kFadeColorHint));
+  OWDGraphicLabel_Transition->setAlignment(Qt::AlignCenter);
+  OWDGraphicLabel_Transition->setCursor(Qt::PointingHandCursor);
+  OWDGraphicLabel_Transition->setGeometry(kGroupWidth + 12, 12, 110, 24);
+  OWDGraphicLabel_Transition->installEventFilter(this);
+
+  Label_FadeFrame = NewLabel(this, "Label_FadeFrame", tr("Fade Frame"));
+  Label_FadeFrame->setGeometry(kGroupWidth + 12, 44, 110, 18);
+  for (int k = 1; k <= 4; ++k) {
+    auto* cover = new QFrame(OWDRadioGroup_SwitchEffects);
+    cover->setObjectName(QStringLiteral("Panel_Transition_CacheFrame%1").arg(k));
+    cover->setAutoFillBackground(true);
+    CoverItem(cover, 11 + k);
+    auto* label = new QLabel(QStringLiteral("      Fade frame n\u00B0%1 (Empty)").arg(k), cover);
+    label->setObjectName(QStringLiteral("Label_FadeFrame%1").arg(k));
+    label->setGeometry(cover->rect());
+    Panel_Transition_CacheFrame[size_t(k - 1)] = cover;
+    Label_FadeFrame_k[size_t(k - 1)] = label;
+    cover->hide();
+  }
+  Panel_Transition_CacheFCleanFade = new QFrame(OWDRadioGroup_SwitchEffects);
+  Panel_Transition_CacheFCleanFade->setObjectName(QStringLiteral("Panel_Transition_CacheFCleanFade"));
+  Panel_Transition_CacheFCleanFade->setAutoFillBackground(true);
+  CoverItem(Panel_Transition_CacheFCleanFade, 8);
+  Label_CleanFade = NewLabel(this, "Label_CleanFade", tr("Clean Fade"));
+  Label_CleanFade->setGeometry(kGroupWidth + 12, 86, 110, 18);
+  Label_CleanFade->hide();
+
+  Label10 = NewLabel(this, "Label10", tr("Fade frame duration"));
+  Label10->setGeometry(4, kGroupHeight + 12, 130, 18);
+  ScrollBar_frame2_fade_duration = new QScrollBar(Qt::Horizontal, this);
+  ScrollBar_frame2_fade_duration->setObjectName(QStringLiteral("ScrollBar_frame2_fade_duration"));
+  ScrollBar_frame2_fade_duration->setRange(5, 50);
+  ScrollBar_frame2_fade_duration->setPageStep(5);
+  ScrollBar_frame2_fade_duration->setGeometry(138, kGroupHeight + 12, 200, 18);
+  Edit_Frame2_Fade_duration = new QLineEdit(this);
+  Edit_Frame2_Fade_duration->setObjectName(QStringLiteral("Edit_Frame2_Fade_duration"));
+  Edit_Frame2_Fade_duration->setGeometry(344, kGroupHeight + 11, 50, 20);
+  Label11 = NewLabel(this, "Label11", tr("s"));
+  Label11->setGeometry(398, kGroupHeight + 12, 20, 18);
+  setMinimumSize(kGroupWidth + 130, kGroupHeight + 36);
+  ShowSwitchEffect();
+}
+
+// A cover lies over the item's button, hiding it from the operator.
+void TransitionPage::CoverItem(QFrame* cover, int item) {
+  QRadioButton* button = OWDRadioGroup_SwitchEffects->Button(item);
+  OWDRadioGroup_SwitchEffects->ensurePolished();
+  if (QLayout* layout = OWDRadioGroup_SwitchEffects->layout()) layout->activate();
+  const QRect place = button->geometry();
+  cover->setGeometry(place.x(), place.y(), std::max(place.width(), kGroupWidth / 4 - 8), std::max(place.height(), 18));
+}
+
+void TransitionPage::AdoptEffectPanel(QWidget* panel) {
+  if (const std::optional<QImage> file = EffectAnimation::LoadStrip(FileBesideProgram("AnimationEffects.bmp")))
+    strip = *file;
+  else
+    strip = EffectAnimation::DrawStrip();
+  Image_animation_effect = new QLabel(panel);
+  Image_animation_effect->setObjectName(QStringLiteral("Image_animation_effect"));
+  Image_animation_effect->setToolTip(tr("Effect animation demo"));
+  Image_animation_effect->setScaledContents(true);
+  Image_animation_effect->setGeometry(620, 136, 32, 32);
+  Timer_Animation_EFFECTS = new QTimer(this);
+  Timer_Animation_EFFECTS->setObjectName(QStringLiteral("Timer_Animation_EFFECTS"));
+  Timer_Animation_EFFECTS->setInterval(25);
+  connect(Timer_Animation_EFFECTS, &QTimer::timeout, this, [this] { DrawEffectAnimationFrame(); });
+  Timer_Animation_EFFECTS->start();
+  for (int half = 0; half < 2; ++half) {
+    const QString suffix = half ? QStringLiteral("Close") : QStringLiteral("Open");
+    // Under the opening and closing groups.
+    const int left = half ? 500 : 386, top = 116;
+    auto* label = new QLabel(half ? tr("Closing Duration") : tr("Opening Duration"), panel);
+    label->setObjectName("StaticText_Animation_Effect_" + suffix);
+    label->setGeometry(left, top, 110, 18);
+    auto* spin = new QSpinBox(panel);
+    spin->setObjectName("SpinEdit_Animation_Effect_" + suffix);
+    spin->setRange(0, TransitionRules::kDurationMax);
+    spin->setGeometry(left, top + 20, 80, 24);
+    auto* edit = new QLineEdit(panel);
+    edit->setObjectName("Edit_Animation_Effect_" + suffix);
+    // The edit lies over the spin edit's text, leaving its arrows free.
+    edit->setGeometry(left + 1, top + 21, 60, 22);
+    edit->installEventFilter(this);
+    spin->installEventFilter(this);
+    connect(spin, &QSpinBox::valueChanged, this, [this, half](int tenths) {
+      Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
+      rules_.DurationChanged(half == 1, tenths);
+    });
+    SpinEdit_Animation_Effect[size_t(half)] = spin;
+    Edit_Animation_Effect[size_t(half)] = edit;
+    StaticText_Animation_Effect[size_t(half)] = label;
+    edit->setText(QString::fromStdString(rules_.DurationText(0)));
+  }
+}
+
+void TransitionPage::DrawEffectAnimationFrame() {
+  QImage picture(EffectAnimation::kFrameSize, EffectAnimation::kFrameSize, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  if (const std::optional<int> frame = animation.Step(); frame && !strip.isNull())
+    picture = strip.copy(*frame * EffectAnimation::kFrameSize, 0, EffectAnimation::kFrameSize,
+                         EffectAnimation::kFrameSize);
+  if (Image_animation_effect) Image_animation_effect->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TransitionPage::ShowAnimationDurationEditors(bool opening, bool closing) {
+  for (int half = 0; half < 2; ++half) {
+    if (!SpinEdit_Animation_Effect[size_t(half)]) return;
+    const bool shown = half ? closing : opening;
+    SpinEdit_Animation_Effect[size_t(half)]->setVisible(shown);
+    Edit_Animation_Effect[size_t(half)]->setVisible(shown);
+    StaticText_Animation_Effect[size_t(half)]->setVisible(shown);
+  }
+}
+
+void TransitionPage::ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) {
+  for (int half = 0; half < 2; ++half) {
+    QSpinBox* spin = SpinEdit_Animation_Effect[size_t(half)];
+    if (!spin) return;
+    const int tenths = std::clamp(half ? EFFCLSDUR : EFFOPNDUR, 0, TransitionRules::kDurationMax);
+    spin->setValue(tenths);
+    Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
+  }
+}
+
+void TransitionPage::SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) {
+  animation.SetAnimation(type, openIndex, closeIndex);
+}
+
+void TransitionPage::DurationEntered(int half) {
+  QLineEdit* edit = Edit_Animation_Effect[size_t(half)];
+  QSpinBox* spin = SpinEdit_Animation_Effect[size_t(half)];
+  if (const std::optional<int> tenths = TransitionRules::ReadDuration(edit->text().toStdString())) {
+    spin->setValue(*tenths);
+    edit->setText(QString::fromStdString(rules_.DurationText(*tenths)));
+  } else {
+    edit->setText(QString::fromStdString(rules_.RestoredDurationText(spin->value())));
+  }
+}
+
+bool TransitionPage::eventFilter(QObject* watched, QEvent* event) {
+  for (int half = 0; half < 2; ++half) {
+    QLineEdit* edit = Edit_Animation_Effect[size_t(half)];
+    if (!edit) break;
+    if (watched == edit && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        DurationEntered(half);
+        return true;
+      }
+    } else if (watched == edit && event->type() == QEvent::MouseButtonPress) {
+      SpinEdit_Animation_Effect[size_t(half)]->setFocus();
+    } else if (watched == SpinEdit_Animation_Effect[size_t(half)] && event->type() == QEvent::KeyPress) {
+      // Typing goes to the edit above.
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key != Qt::Key_Up && key != Qt::Key_Down) {
+        edit->setFocus();
+        QApplication::sendEvent(edit, event);
+        return true;
+      }
+    }
+  }
+  if (watched == OWDGraphicLabel_Transition && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    PickTransitionBackgroundColor();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TransitionPage::UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTAM, int sentUserEffectSlot,
+                                                uint32_t ICHM, uint32_t ICHP) {
+  if (const std::optional<bool> enabled = rules_.DownTransitionEnabled(EFFBTN, REFSTAM, sentUserEffectSlot, ICHM, ICHP))
+    BitBtn_DownTransition->setEnabled(*enabled);
+}
+
+void TransitionPage::FollowTbarHalf() { rules_.FollowTbarHalf(ScrollBar_Tbar->value()); }
+
+void TransitionPage::ShowAutotake() {
+  const bool on = rules_.AutotakeOn();
+  Autotake_On->setChecked(on);
+  Autotake_Off->setChecked(!on);
+}
+
+void TransitionPage::ShowSwitchEffect() {
+  const TransitionRules::SwitchEffectView view = rules_.EffswChanged();
+  OWDRadioGroup_SwitchEffects->SetItemIndex(view.itemIndex);
+  for (size_t k = 0; k < view.checked.size(); ++k) SwitchMenuItems[k]->setChecked(view.checked[k]);
+  for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
+                                                          Edit_Frame2_Fade_duration, Label11})
+    control->setEnabled(view.fadeTimingEnabled);
+}
+
+void TransitionPage::ShowTransitionBackgroundColor() {
+  const QColor color = ToQColor(rules_.FadeColor());
+  OWDGraphicLabel_Transition->setStyleSheet(
+      QStringLiteral("QLabel { color: %1; border: 1px solid gray;"
+                     " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 %1); }")
+          .arg(color.name()));
+}
+
+void TransitionPage::ShowTbarThumb(bool blue) {
+  QPalette palette = ScrollBar_Tbar->palette();
+  palette.setColor(QPalette::Button, blue ? QColor(Qt::blue) : parentWidget() ? parentWidget()->palette().color(QPalette::Button)
+                                                                               : palette.color(QPalette::Button));
+  ScrollBar_Tbar->setPalette(palette);
+}
+
+void TransitionPage::ApplyLayout(const ModelLayout& layout) {
+  ScrollBar_Tbar->setEnabled(layout.tbarEnabled);
+  Label_Tbar->setEnabled(layout.tbarEnabled);
+  BitBtn_DownTransition->setVisible(layout.previewShown);
+  AutoTake->menuAction()->setVisible(layout.previewShown);
+  for (size_t k = 0; k < 4; ++k) Panel_Transition_CacheFrame[k]->setVisible(layout.frameCacheShown[k]);
+  for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
+                                                          Edit_Frame2_Fade_duration, Label11})
+    control->setVisible(layout.frameFadeTimingShown);
+  Panel_Transition_CacheFCleanFade->setVisible(layout.optionPanels.cleanFadeCoverShown);
+  Label_CleanFade->setVisible(layout.optionPanels.cleanFadeShown);
+  SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(layout.optionPanels.cleanFadeShown);
+}
+
+void TransitionPage::UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown,
+                                          const std::array<bool, 4>& frameKeyEnabled) {
+  std::array<bool, 4> covers{};
+  for (size_t k = 0; k < 4; ++k) covers[k] = !Panel_Transition_CacheFrame[k]->isHidden();
+  const TransitionRules::FadeFrameCache cache = TransitionRules::UpdateFadeFrameCache(frameKeyShown, frameKeyEnabled, covers);
+  for (size_t k = 0; k < 4; ++k) Label_FadeFrame_k[k]->setVisible(cache.emptyLabels[k]);
+  Label_FadeFrame->setVisible(cache.heading);
+}
+
+void TransitionPage::ShowFadeFrameChoices(const std::array<std::string, 4>& captions) {
+  for (int k = 0; k < 4; ++k) {
+    QRadioButton* choice = OWDRadioGroup_SwitchEffects->Button(12 + k);
+    const QString caption = QString::fromLatin1(captions[size_t(k)].data(), qsizetype(captions[size_t(k)].size()));
+    if (choice->text() != caption) choice->setText(caption);
+  }
+}
+
+void TransitionPage::PickTransitionBackgroundColor() { rules_.ColorPicked(ChooseColor(rules_.FadeColor())); }
+
+void TransitionPage::BitBtn_DownTransitionClick() { PopupMenu_SwitchEffect->popup(QCursor::pos()); }

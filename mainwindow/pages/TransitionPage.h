@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include <QImage>
+
+#include "mainwindow/pages/EffectAnimation.h"
+#include "mainwindow/pages/EffectNeighbours.h"
+#include "mainwindow/pages/TransitionRules.h"
+
+class PageRadioGroup;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+struct ModelLayout;
+
+// The transitions part of TabSheet_transition (switch effect, fade colour, fade-frame cache)
+// and, beside the take key, the T-bar and the down-transition key with its menu. Every control
+// calls the rules; the echoes come back through the Show methods.
+class TransitionPage : public QWidget, public IEffectTransitions {
+ public:
+  // The T-bar and the down-transition key go on tbarParent.
+  TransitionPage(TransitionRules& rules, QWidget* tbarParent, QWidget* parent = nullptr);
+
+  // IEffectTransitions
+  void UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTAM, int sentUserEffectSlot, uint32_t ICHM,
+                                  uint32_t ICHP) override;
+  void FollowTbarHalf() override;
+  void ShowAnimationDurationEditors(bool opening, bool closing) override;
+  void ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) override;
+  void SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) override;
+
+  // The preview and the duration editors go on the effect panel.
+  void AdoptEffectPanel(QWidget* panel);
+  // DrawEffectAnimationFrame: one step of the preview.
+  void DrawEffectAnimationFrame();
+
+  // Echoes.
+  void ShowAutotake();
+  void ShowSwitchEffect();
+  void ShowTransitionBackgroundColor();
+  // Once a second: the thumb blinks blue with the take key while an effect runs.
+  void ShowTbarThumb(bool blue);
+  void ApplyLayout(const ModelLayout& layout);
+  // Input keys SpeedButton_input9..12: shown, enabled.
+  void UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown, const std::array<bool, 4>& frameKeyEnabled);
+  // "Fade frame n°k (name)" on the four fade-frame choices.
+  void ShowFadeFrameChoices(const std::array<std::string, 4>& captions);
+
+  void PickTransitionBackgroundColor();
+  void BitBtn_DownTransitionClick();
+
+  QSlider* ScrollBar_Tbar = nullptr;
+  QLabel* Label_Tbar = nullptr;
+  QToolButton* BitBtn_DownTransition = nullptr;
+  QMenu* PopupMenu_SwitchEffect = nullptr;
+  std::array<QAction*, TransitionRules::kSwitchMenuItems> SwitchMenuItems{};
+  QMenu* AutoTake = nullptr;
+  QAction* Autotake_On = nullptr;
+  QAction* Autotake_Off = nullptr;
+  PageRadioGroup* OWDRadioGroup_SwitchEffects = nullptr;
+  QLabel* OWDGraphicLabel_Transition = nullptr;
+  QLabel* Label_FadeFrame = nullptr;
+  std::array<QFrame*, 4> Panel_Transition_CacheFrame{};
+  std::array<QLabel*, 4> Label_FadeFrame_k{};  // Label_FadeFrame1..4
+  QFrame* Panel_Transition_CacheFCleanFade = nullptr;
+  QLabel* Label_CleanFade = nullptr;
+  QLabel* Label10 = nullptr;
+  QScrollBar* ScrollBar_frame2_fade_duration = nullptr;
+  QLineEdit* Edit_Frame2_Fade_duration = nullptr;
+  QLabel* Label11 = nullptr;
+
+  QLabel* Image_animation_effect = nullptr;
+  QTimer* Timer_Animation_EFFECTS = nullptr;
+  std::array<QSpinBox*, 2> SpinEdit_Animation_Effect{};  // _Open, _Close
+  std::array<QLineEdit*, 2> Edit_Animation_Effect{};     // _Open, _Close
+  std::array<QLabel*, 2> StaticText_Animation_Effect{};  // _Open, _Close
+  // ImageList_animation_effects: drawn at start-up unless "AnimationEffects.bmp" replaces it.
+  QImage strip;
+  EffectAnimation animation;
+
+  // The colour dialog; a test answers it.
+  std::function<uint32_t(uint32_t color)> ChooseColor;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateTbar(QWidget* parent);
+  void CreateSwitchMenu();
+  void CreateSwitchEffects();
+  void CoverItem(QFrame* cover, int item);
+  void DurationEntered(int half);
+
+  TransitionRules& rules_;
+};

@@ -1,0 +1,145 @@
+// The transitions page off screen with a recording sink: what its controls write and what the
+// echoes show.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include "mainwindow/pages/EffectRules.h"
+#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/pages/TransitionPage.h"
+#include "mainwindow/tests/RecordingSinks.h"
+
+namespace {
+
+class TransitionPageTest : public ::testing::Test {
+ protected:
+  TransitionPageTest() { page.AdoptEffectPanel(&panel); }
+  void Set(const char* property, uint32_t value) { sink.values[detail::RowOf(property)] = value; }
+  std::string Take() { return std::exchange(sink.writes, {}); }
+
+  RecordingSink sink;
+  EffectRules effects{sink};
+  TransitionRules rules{sink, effects};
+  QWidget host;
+  QWidget panel;
+  TransitionPage page{rules, &host};
+};
+
+TEST_F(TransitionPageTest, ControlsCarryTheirNames) {
+  for (const char* name : {"ScrollBar_Tbar", "Label_Tbar", "BitBtn_DownTransition"})
+    EXPECT_NE(host.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  for (const char* name : {"OWDRadioGroup_SwitchEffects", "OWDGraphicLabel_Transition", "Panel_Transition_CacheFrame1",
+                           "Label_FadeFrame4", "Panel_Transition_CacheFCleanFade", "PopupMenu_SwitchEffect"})
+    EXPECT_NE(page.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  for (const char* name : {"Image_animation_effect", "SpinEdit_Animation_Effect_Open", "Edit_Animation_Effect_Close"})
+    EXPECT_NE(panel.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  EXPECT_EQ(page.Autotake_On->objectName(), QStringLiteral("Autotake_On"));
+  EXPECT_EQ(page.OWDGraphicLabel_Transition->toolTip(), QStringLiteral("Click to choose fade color"));
+}
+
+TEST_F(TransitionPageTest, TbarKeysAndDragsWriteThePosition) {
+  page.ScrollBar_Tbar->setFocus();
+  page.ScrollBar_Tbar->setValue(200);
+  EXPECT_EQ(Take(), "TBARPO=200");
+  QTest::keyClick(page.ScrollBar_Tbar, Qt::Key_Up);
+  EXPECT_EQ(Take(), "TBARPO=201");
+}
+
+TEST_F(TransitionPageTest, SwitchEffectPicksAndTheEcho) {
+  page.OWDRadioGroup_SwitchEffects->Button(13)->click();
+  EXPECT_EQ(Take(), "EFFSW=3");
+  page.SwitchMenuItems[TransitionRules::kCleancutfromvideo]->trigger();
+  EXPECT_EQ(Take(), "EFFSW=6");
+  Set("EFFSW", 3);
+  page.ShowSwitchEffect();
+  EXPECT_EQ(page.OWDRadioGroup_SwitchEffects->ItemIndex(), 13);
+  EXPECT_TRUE(page.SwitchMenuItems[TransitionRules::kFadeFrameMain]->isChecked());
+  EXPECT_TRUE(page.SwitchMenuItems[TransitionRules::kFadeframe2]->isChecked());
+  EXPECT_TRUE(page.ScrollBar_frame2_fade_duration->isEnabled());
+  Set("EFFSW", 6);
+  page.ShowSwitchEffect();
+  EXPECT_FALSE(page.ScrollBar_frame2_fade_duration->isEnabled());
+  EXPECT_FALSE(page.SwitchMenuItems[TransitionRules::kFadeFrameMain]->isChecked());
+}
+
+TEST_F(TransitionPageTest, AutotakeMarkFollowsTheEchoOnly) {
+  page.Autotake_On->trigger();
+  EXPECT_EQ(Take(), "TAKEAUTO=1");
+  EXPECT_TRUE(page.Autotake_Off->isChecked());  // the device has not answered
+  Set("TAKEAUTO", 1);
+  page.ShowAutotake();
+  EXPECT_TRUE(page.Autotake_On->isChecked());
+}
+
+TEST_F(TransitionPageTest, FadeColourLabelOpensTheDialogAndWritesBlueFirst) {
+  Set("BCFRED", 1);
+  Set("BCFGREEN", 2);
+  Set("BCFBLUE", 3);
+  uint32_t offered = 0;
+  page.ChooseColor = [&](uint32_t color) {
+    offered = color;
+    return color;  // Cancel
+  };
+  QTest::mouseClick(page.OWDGraphicLabel_Transition, Qt::LeftButton);
+  EXPECT_EQ(offered, 0x030201u);
+  EXPECT_EQ(Take(), "BCFBLUE=3 BCFGREEN=2 BCFRED=1");
+}
+
+TEST_F(TransitionPageTest, DurationEditTakesEnterAndRestoresRefusals) {
+  QLineEdit* edit = page.Edit_Animation_Effect[0];
+  QSpinBox* spin = page.SpinEdit_Animation_Effect[0];
+  for (const char* text : {"2.5s", "2,5"}) {
+    spin->setValue(0);
+    Take();
+    edit->setText(QString::fromLatin1(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(spin->value(), 25) << text;
+    EXPECT_EQ(Take(), "EFFOPNDUR=25") << text;
+  }
+  for (const char* text : {"30", "2.55", "abc"}) {
+    edit->setText(QString::fromLatin1(text));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(spin->value(), 25) << text;
+    EXPECT_EQ(edit->text(), QStringLiteral("2.5s")) << text;
+    EXPECT_EQ(Take(), "") << text;
+  }
+}
+
+TEST_F(TransitionPageTest, DownTransitionKeyFollowsTheReference) {
+  effects.EffectSlots().EFFECT[2] = 0;
+  page.UpdateDownTransitionButton(2, 11, 0, 3, 4);
+  EXPECT_FALSE(page.BitBtn_DownTransition->isEnabled());
+  page.UpdateDownTransitionButton(2, 0, 0, 3, 4);
+  EXPECT_TRUE(page.BitBtn_DownTransition->isEnabled());
+  Set("EFFON", 1);
+  page.UpdateDownTransitionButton(2, 11, 0, 3, 4);
+  EXPECT_TRUE(page.BitBtn_DownTransition->isEnabled());
+}
+
+TEST_F(TransitionPageTest, PreviewShowsTheStripFrames) {
+  page.strip = QImage(EffectAnimation::kFrames * EffectAnimation::kFrameSize, EffectAnimation::kFrameSize,
+                      QImage::Format_RGB32);
+  page.strip.fill(Qt::white);
+  // Frame 132 black: the first step of closing animation 4.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 132 * 64; x < 133 * 64; ++x) page.strip.setPixel(x, y, qRgb(0, 0, 0));
+  page.SetAnimation(1, 5, 4);
+  page.DrawEffectAnimationFrame();
+  const QImage shown = page.Image_animation_effect->pixmap().toImage();
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 0, 0));
+  page.DrawEffectAnimationFrame();
+  EXPECT_EQ(page.Image_animation_effect->pixmap().toImage().pixel(10, 10), qRgb(255, 255, 255));
+}
+
+}  // namespace
