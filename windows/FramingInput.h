@@ -7,18 +7,18 @@ enum class FramingCursor : uint8_t { crDefault, crHandPoint, crSizeNS, crSizeWE,
 
 // The buttons and keys held during a mouse event, as a set.
 enum ShiftFlag : uint8_t {
-  ssShift = 1 << 0,
-  ssAlt = 1 << 1,
-  ssCtrl = 1 << 2,
-  ssLeft = 1 << 3,
-  ssRight = 1 << 4,
-  ssMiddle = 1 << 5,
-  ssDouble = 1 << 6,
+  fsShift = 1 << 0,
+  fsAlt = 1 << 1,
+  fsCtrl = 1 << 2,
+  fsLeft = 1 << 3,
+  fsRight = 1 << 4,
+  fsMiddle = 1 << 5,
+  fsDouble = 1 << 6,
 };
 using ShiftState = uint8_t;
 
-inline bool ExactlyLeft(ShiftState s) { return s == ssLeft; }
-inline bool ExactlyRight(ShiftState s) { return s == ssRight; }
+inline bool ExactlyLeft(ShiftState s) { return s == fsLeft; }
+inline bool ExactlyRight(ShiftState s) { return s == fsRight; }
 
 // A rectangle in whole pixels; right and bottom are its edges' coordinates.
 struct PixelRect {

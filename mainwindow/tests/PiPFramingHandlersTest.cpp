@@ -237,10 +237,10 @@ TEST(PiPFramingHandlers, RightClickOpensTheManualWindowPlacedOnce) {
   f.handlers.ShowManualWindow = [&](bool place, int x, int y) {
     opened.push_back(place ? std::to_string(x) + "," + std::to_string(y) : "again");
   };
-  f.handlers.MouseDown(ssRight | ssShift, 0, 0);
-  f.handlers.MouseDown(ssLeft, 0, 0);
-  f.handlers.MouseDown(ssRight, 0, 0);
-  f.handlers.MouseDown(ssRight, 0, 0);
+  f.handlers.MouseDown(fsRight | fsShift, 0, 0);
+  f.handlers.MouseDown(fsLeft, 0, 0);
+  f.handlers.MouseDown(fsRight, 0, 0);
+  f.handlers.MouseDown(fsRight, 0, 0);
   EXPECT_EQ(opened, (std::vector<std::string>{"128,214", "again"}));
 }
 

@@ -28,8 +28,8 @@ struct PiPFixture {
   // Hover, press, and the first drag step, which only grabs.
   void Grab(int x, int y) {
     rules.Move(0, x, y);
-    rules.Press(ssLeft, x, y);
-    rules.Move(ssLeft, x, y);
+    rules.Press(fsLeft, x, y);
+    rules.Move(fsLeft, x, y);
   }
 };
 
@@ -106,7 +106,7 @@ TEST(PiPFramingDrawing, PressOnBothEdgesShowsTheChoiceListOnTheNextDrawing) {
   PiPFixture f;
   f.Window128();
   f.rules.Set(PiPValue::PiPHSIZ, 255);  // image {87,65,254,128}: the top edges meet
-  f.rules.Press(ssLeft, 120, 65);
+  f.rules.Press(fsLeft, 120, 65);
   EXPECT_TRUE(f.rules.WindowEdgeHit());
   EXPECT_TRUE(f.rules.ImageEdgeHit());
   EXPECT_EQ(f.rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);  // the list has no choice yet
@@ -117,7 +117,7 @@ TEST(PiPFramingDrawing, PressOnBothEdgesShowsTheChoiceListOnTheNextDrawing) {
   f.rules.ChoiceClicked(1);
   EXPECT_EQ(f.rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
   // A press elsewhere clears the flags: the list goes at the next drawing.
-  f.rules.Press(ssLeft, 300, 240);
+  f.rules.Press(fsLeft, 300, 240);
   f.rules.Redraw();
   EXPECT_FALSE(f.rules.ChoiceShown());
 }
@@ -126,14 +126,14 @@ TEST(PiPFramingDrawing, PressSelectsWhatItLandsOn) {
   PiPFixture f;
   f.Window128();
   f.rules.Set(PiPValue::PiPHSIZ, 255);
-  f.rules.Press(ssLeft, 220, 96);  // image only
+  f.rules.Press(fsLeft, 220, 96);  // image only
   EXPECT_EQ(f.rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
   EXPECT_FALSE(f.rules.HintsShown());
   f.rules.Release();
   EXPECT_TRUE(f.rules.HintsShown());
-  f.rules.Press(ssLeft | ssShift, 128, 96);  // not exactly the left button
+  f.rules.Press(fsLeft | fsShift, 128, 96);  // not exactly the left button
   EXPECT_EQ(f.rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
-  f.rules.Press(ssLeft, 128, 96);  // inside both: the window wins
+  f.rules.Press(fsLeft, 128, 96);  // inside both: the window wins
   EXPECT_EQ(f.rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);
 }
 
@@ -151,7 +151,7 @@ struct DragCase {
   std::vector<Step> steps;
 };
 
-constexpr ShiftState L = ssLeft;
+constexpr ShiftState L = fsLeft;
 constexpr auto Hand = FramingCursor::crHandPoint;
 constexpr auto NS = FramingCursor::crSizeNS;
 constexpr auto WE = FramingCursor::crSizeWE;
@@ -262,8 +262,8 @@ TEST(PiPFramingDrag, ImageSizeWithNoRoomAboveChangesNothing) {
   f.rules.Set(PiPValue::PiPHSIZ, 255);
   f.rules.SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
   f.Grab(200, 0);
-  f.rules.Move(ssLeft, 200, -20);
-  f.rules.Move(ssLeft, 200, 30);
+  f.rules.Move(fsLeft, 200, -20);
+  f.rules.Move(fsLeft, 200, 30);
   EXPECT_TRUE(f.changes.empty());
 }
 
@@ -274,8 +274,8 @@ TEST(PiPFramingDrag, HoverReportsTheZoneButDragStepsDoNot) {
   f.rules.Move(0, 128, 96);
   f.rules.Move(0, 220, 96);
   f.rules.Move(0, 5, 5);
-  f.rules.Move(ssLeft, 128, 96);
-  f.rules.Move(ssRight, 128, 96);
+  f.rules.Move(fsLeft, 128, 96);
+  f.rules.Move(fsRight, 128, 96);
   EXPECT_EQ(f.zones, (std::vector<TWindowOrImage>{TWindowOrImage::_Window, TWindowOrImage::_Image,
                                                   TWindowOrImage::_None, TWindowOrImage::_Window}));
 }
