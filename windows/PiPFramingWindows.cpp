@@ -40,7 +40,7 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("TForm_ManuelCadrage"));
   setWindowTitle(QStringLiteral("PiP adjustment"));
-  setFixedSize(330, 300);
+  setFixedSize(360, 300);
   Label_Mask = Label(this, "Label_Mask", "PiP Window", 10, 8, 140);
   Label_Mask->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   Label_Mask->setCursor(Qt::PointingHandCursor);
@@ -79,10 +79,10 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
   SpeedButton_NoScale = new QPushButton(QStringLiteral("1:1"), this);
   SpeedButton_NoScale->setObjectName(QStringLiteral("SpeedButton_NoScale"));
   SpeedButton_NoScale->setCheckable(true);
-  SpeedButton_NoScale->setGeometry(185, 258, 40, 25);
+  SpeedButton_NoScale->setGeometry(180, 258, 80, 25);
   Button_Ok = new QPushButton(QStringLiteral("Ok"), this);
   Button_Ok->setObjectName(QStringLiteral("Button_Ok"));
-  Button_Ok->setGeometry(245, 258, 75, 25);
+  Button_Ok->setGeometry(270, 258, 80, 25);
   connect(Button_Ok, &QPushButton::clicked, this, &QWidget::hide);
 }
 
