@@ -22,7 +22,10 @@ PiPFramingConnection::PiPFramingConnection(EffectRules& effects, IRegisterSink& 
   handlers_.ShowSpinValue = [this](EffectWindowRegister reg, int32_t v) { ShowManualValue(reg, v); };
   handlers_.SetStatusText = std::move(statusText);
   handlers_.MainWindowPosition = std::move(mainPosition);
-  handlers_.SetControlHeight = [this](int h) { host_.CadragePIP1->resize(host_.CadragePIP1->width(), h); };
+  handlers_.SetControlHeight = [this](int h) {
+    host_.CadragePIP1->resize(host_.CadragePIP1->width(), h);
+    host_.CadragePIP1->Layout();
+  };
   handlers_.ShowManualWindow = [this](bool place, int x, int y) {
     if (place) manual_.move(x, y);
     manual_.show();

@@ -49,7 +49,8 @@ namespace {
 constexpr QColor kRed(255, 0, 0);
 constexpr QColor kBlue(0, 0, 255);
 
-QRect ToQRect(const PixelRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)); }
+// Right and bottom are exclusive: the outline's last pixels lie one inside them.
+QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1); }
 
 void Hatched(QPainter& p, const PixelRect& r, QColor pen, QColor hatch) {
   p.setPen(pen);
@@ -91,7 +92,9 @@ TCadragePIP::TCadragePIP(QWidget* host, QWidget* parent) : QWidget(parent) {
   rules_.OnRedraw = [this] { DrawPiP(); };
 }
 
-void TCadragePIP::resizeEvent(QResizeEvent*) {
+void TCadragePIP::resizeEvent(QResizeEvent*) { Layout(); }
+
+void TCadragePIP::Layout() {
   image_->setGeometry(rect());
   rules_.SetSize(width(), height());
   PlaceTabStrip();

@@ -22,6 +22,8 @@ class TCadragePIP : public QWidget {
   const QImage& Picture() const { return picture_; }
   void DrawPiP();
   void PlaceTabStrip();
+  // Takes the control's size now, shown or not.
+  void Layout();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

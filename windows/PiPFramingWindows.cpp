@@ -18,6 +18,7 @@ TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window
   CadragePIP1->Rules().SetPiPCoeffSize(2.0);
   // Room above for the tab strip.
   CadragePIP1->setGeometry(0, 29, 340, 255);
+  CadragePIP1->Layout();
   BitBtn_Tampon = new QPushButton(QStringLiteral("Tampon: Off"), this);
   BitBtn_Tampon->setObjectName(QStringLiteral("BitBtn_Tampon"));
   BitBtn_Tampon->setGeometry(250, 2, 88, 23);
