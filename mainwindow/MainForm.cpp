@@ -252,6 +252,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   model_->OnConnected = [this](TKTR_417_d& m, int) {
     if (m.Connected()) {
       linkFailure_.Connected();
+      if (pipFraming_) pipFraming_->LinkBack();
     } else {
       // Nothing of what was written or kept for the device holds any more.
       channelPointer_.LinkDropped();
@@ -259,6 +260,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       ApplyLogoView(logos_->LinkDropped());
       DeviceLinkDropped();
       transitions_.LinkDropped();
+      if (pipFraming_) pipFraming_->LinkDropped();
     }
     ShowLinkState();
   };
@@ -327,6 +329,10 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   AssignStatusMenus();
   TabSheet_transition->DockFramingHost(windows_.Form_CadragePIP.get());
+  pipFraming_ = std::make_unique<PiPFramingConnection>(
+      effects_, sink_, *windows_.Form_CadragePIP, *windows_.Form_ManuelCadrage,
+      [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return std::pair{x(), y()}; });
+  effects_.SetFraming(pipFraming_.get());
   conversion1_ = MakeConversion1();
   CreateStatusPanels();
   InitLogoFrameLoad();

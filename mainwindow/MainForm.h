@@ -17,6 +17,7 @@
 #include "mainwindow/Tally.h"
 #include "mainwindow/UserNames.h"
 #include "mainwindow/VersionInfo.h"
+#include "mainwindow/PiPFramingConnection.h"
 #include "mainwindow/pages/EffectRules.h"
 #include "mainwindow/pages/LogoRules.h"
 #include "mainwindow/pages/SwitcherChannels.h"
@@ -305,6 +306,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   LinkFailure linkFailure_;
   StoringGauge storingGauge_;
   std::unique_ptr<LogoRules> logos_;
+  std::unique_ptr<PiPFramingConnection> pipFraming_;
   QPointer<QMessageBox> linkFailureBox_;
   bool hover_ = false;
 };

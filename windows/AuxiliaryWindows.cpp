@@ -32,9 +32,6 @@ TForm_doubleLogo_Main::TForm_doubleLogo_Main(QWidget* parent)
     : DoubleLogoHostWindow("Logos Main", "CadrageDoubleLogo_Main", parent) {}
 TForm_doubleLogo_Preview::TForm_doubleLogo_Preview(QWidget* parent)
     : DoubleLogoHostWindow("Logos Preview", "CadrageDoubleLogo_Preview", parent) {}
-TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent) : QWidget(parent, Qt::Window) {
-  Title(this, "Manual Framing");
-}
 
 TForm_Settings::TForm_Settings(QWidget* parent) : QWidget(parent, Qt::Window) {
   Title(this, "Settings");
@@ -83,4 +80,3 @@ TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Window) {
 QLabel* TAbout_KTR::IdLabel(const QString& name) { return idLabels_.value(name, nullptr); }
 
 TForm_Customize::TForm_Customize(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Customize"); }
-TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "PiP Framing"); }

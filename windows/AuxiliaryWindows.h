@@ -14,6 +14,7 @@
 
 #include "windows/DeviceDialogs.h"
 #include "windows/DoubleLogoHost.h"
+#include "windows/PiPFramingWindows.h"
 #include "windows/StoringBar.h"
 
 class TKTR_417_d;
@@ -57,11 +58,6 @@ class TForm_doubleLogo_Preview : public DoubleLogoHostWindow {
   explicit TForm_doubleLogo_Preview(QWidget* parent = nullptr);
 };
 
-class TForm_ManuelCadrage : public QWidget {
- public:
-  explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
-};
-
 // The settings window: the main window's pages move into it at start-up, beside the column
 // of the page slide control.
 class TForm_Settings : public QWidget {
@@ -102,7 +98,3 @@ class TForm_Customize : public QWidget {
   explicit TForm_Customize(QWidget* parent = nullptr);
 };
 
-class TForm_CadragePIP : public QWidget {
- public:
-  explicit TForm_CadragePIP(QWidget* parent = nullptr);
-};

@@ -40,6 +40,8 @@ class IEffectFraming {
   virtual void ShowImageControls(bool) {}
   virtual bool ManualFramingVisible() const { return false; }
   virtual void CloseManualFraming() {}
+  // A window register's echo was passed on; wrote: it released a pending value.
+  virtual void WindowEcho(EffectWindowRegister, bool /*wrote*/) {}
 };
 
 // What the effect rules ask of the transitions page. Every call does nothing until it exists.

@@ -814,7 +814,8 @@ void EffectRules::WindowRegisterChanged(EffectWindowRegister reg) {
   ShowBar(EffectTrio(int(kTrioHorizontalPosition) + int(reg)), int32_t(value));
   if (reg == kEFFPE) ShowBar(kTrioIntensity, int32_t(value));
   TTamponVar& buffer = (*buffers_)[size_t(reg)];
-  if (tamponActive_ && !buffer.Vide()) sink_.Write(row, uint32_t(buffer.ExtraitReadOnly()));
+  const bool wrote = tamponActive_ && !buffer.Vide() && sink_.Write(row, uint32_t(buffer.ExtraitReadOnly()));
+  framing_->WindowEcho(reg, wrote);
 }
 
 EffectOutcome EffectRules::RegisterChanged(uint16_t row) {

@@ -27,6 +27,8 @@
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
+#include "windows/CadragePIP.h"
+#include "windows/PiPFramingWindows.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/OutputPage.h"
@@ -391,6 +393,19 @@ int main(int argc, char** argv) {
         main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(type));
         Shoot(settings, QStringLiteral("settings-effect-%1").arg(QString::fromLatin1(EffectTypeNames[size_t(type)])));
       }
+      // The PiP framing: the image edited, then the manual window with and without its image rows.
+      PiPFramingRules& framing = windows->Form_CadragePIP->CadragePIP1->Rules();
+      framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
+      Shoot(settings, QStringLiteral("settings-effect-PiP-image"));
+      framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_Mask);
+      TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
+      manual.SetLockGlyph(manual.BitBtn_Window, true);
+      manual.SetLockGlyph(manual.BitBtn_Image, true);
+      Shoot(manual, QStringLiteral("pip-manual-locked"));
+      manual.ShowImageControls(false);
+      Shoot(manual, QStringLiteral("pip-manual-no-image"));
+      manual.ShowImageControls(true);
+      manual.hide();
     }
     settings.hide();
     ShootDeviceWindows(*windows, sim, code);

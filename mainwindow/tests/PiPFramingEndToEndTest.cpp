@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramWindows.h"
+#include "mainwindow/pages/EffectKeys.h"
+#include "mainwindow/pages/EffectTables.h"
+#include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
+#include "windows/CadragePIP.h"
+#include "windows/PiPFramingWindows.h"
+
+namespace {
+
+// A window drag with Tampon on, against the simulated device answering late: the window's
+// position writes go out one at a time and the device ends where the operator let go.
+TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) {
+  std::string dir = testing::TempDir() + "tarnel-pip-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  TForm_Main_Zorvane::Options options;
+  options.settingsFile = dir + "/Tarnel.ini";
+  options.logoTimingFile = dir + "/TarnelLogo.ini";
+  options.linkTimeScale = 0.25;
+  options.sysClassTty = dir + "/no-serial-ports";
+  options.showWarning = [](const std::string&) {};
+  options.askConfirmation = [](const std::string&) { return true; };
+  SimDeviceServer sim;
+  sim.device().Feed("0PC1PE");
+  std::vector<std::string> ea;
+  sim.device().SetOnCommand([&](std::string_view command, std::string_view) {
+    if (command.size() > 2 && command.substr(command.size() - 2) == "ea") {
+      ea.emplace_back(command);
+    }
+  });
+  std::unique_ptr<ProgramWindows> windows = StartProgram(options);
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  ASSERT_TRUE(sim.listenTcp(0));
+  TKTR_417_d& model = main.KTR_417_d1();
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
+                      8000));
+  main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
+  main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  RunFor(500);
+  const uint16_t rowEFFPA = detail::RowOf("EFFPA");
+  sim.setReplyDelayMs(40);
+  TForm_CadragePIP& host = *windows->Form_CadragePIP;
+  host.BitBtn_Tampon->click();
+  ASSERT_EQ(host.BitBtn_Tampon->text(), "Tampon: On");
+  PiPFramingRules& rules = host.CadragePIP1->Rules();
+  ea.clear();
+  const int cx = int(rules.Geometry().cx), cy = int(rules.Geometry().cy);
+  rules.Move(0, cx, cy);
+  rules.Press(fsLeft, cx, cy);
+  rules.Move(fsLeft, cx, cy);
+  for (int i = 1; i <= 20; ++i) {
+    rules.Move(fsLeft, cx - 2 * i, cy);
+    RunFor(5);
+  }
+  rules.Release();
+  const int last = rules.Get(PiPValue::MaskHPOS);
+  ASSERT_TRUE(WaitFor([&] { return sim.device().Value(rowEFFPA) == uint32_t(last); }, 3000));
+  RunFor(300);
+  EXPECT_EQ(sim.device().Value(rowEFFPA), uint32_t(last));
+  EXPECT_FALSE(ea.empty());
+  EXPECT_LT(ea.size(), 20u);  // paced: far fewer writes than drag steps
+}
+
+}  // namespace

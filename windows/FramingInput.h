@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// The cursors the framing controls choose.
+enum class FramingCursor : uint8_t { crDefault, crHandPoint, crSizeNS, crSizeWE, crSizeAll, crSizeNWSE };
+
+// The buttons and keys held during a mouse event, as a set.
+enum ShiftFlag : uint8_t {
+  fsShift = 1 << 0,
+  fsAlt = 1 << 1,
+  fsCtrl = 1 << 2,
+  fsLeft = 1 << 3,
+  fsRight = 1 << 4,
+  fsMiddle = 1 << 5,
+  fsDouble = 1 << 6,
+};
+using ShiftState = uint8_t;
+
+inline bool ExactlyLeft(ShiftState s) { return s == fsLeft; }
+inline bool ExactlyRight(ShiftState s) { return s == fsRight; }
+
+// A rectangle in whole pixels; right and bottom are its edges' coordinates.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool operator==(const PixelRect&) const = default;
+  // Inclusive of every edge.
+  bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  PixelRect Grown(int d) const { return {left - d, top - d, right + d, bottom + d}; }
+};

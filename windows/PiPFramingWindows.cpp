@@ -1,0 +1,122 @@
+#include "windows/PiPFramingWindows.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "windows/CadragePIP.h"
+#include "windows/SmallCombo.h"
+
+TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("TForm_CadragePIP"));
+  setWindowTitle(QStringLiteral("Cadrage PiP"));
+  setFixedSize(345, 315);
+  CadragePIP1 = new TCadragePIP(this, this);
+  CadragePIP1->setObjectName(QStringLiteral("CadragePIP1"));
+  CadragePIP1->Rules().SetPiPCoeffSize(2.0);
+  // Room above for the tab strip.
+  CadragePIP1->setGeometry(0, 29, 340, 255);
+  CadragePIP1->Layout();
+  BitBtn_Tampon = new QPushButton(QStringLiteral("Tampon: Off"), this);
+  BitBtn_Tampon->setObjectName(QStringLiteral("BitBtn_Tampon"));
+  BitBtn_Tampon->setGeometry(250, 2, 88, 23);
+}
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const char* caption, int x, int y, int w) {
+  auto* l = new QLabel(QString::fromLatin1(caption), parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(x, y, w, 20);
+  return l;
+}
+
+constexpr const char* kCaptions[4] = {"Horizontal position", "Vertical position", "Horizontal size", "Vertical size"};
+
+}  // namespace
+
+TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("TForm_ManuelCadrage"));
+  setWindowTitle(QStringLiteral("PiP adjustment"));
+  setFixedSize(360, 300);
+  Label_Mask = Label(this, "Label_Mask", "PiP Window", 10, 8, 140);
+  Label_Mask->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  Label_Mask->setCursor(Qt::PointingHandCursor);
+  Label_PiP = Label(this, "Label_PiP", "Image", 10, 128, 140);
+  Label_PiP->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  Label_PiP->setCursor(Qt::PointingHandCursor);
+  for (int i = 0; i < 8; ++i) {
+    const int y = (i < 4 ? 32 : 152) + (i % 4) * 24;
+    const QByteArray letter(1, char('A' + i));
+    Label_EFFP[size_t(i)] = Label(this, ("Label_EFFP" + letter).constData(), kCaptions[i % 4], 10, y, 150);
+    auto* spin = new QSpinBox(this);
+    spin->setObjectName(QString::fromLatin1("SpinEdit_EFFP" + letter));
+    spin->setRange(0, 255);
+    // A value counts when committed, not per keystroke.
+    spin->setKeyboardTracking(false);
+    spin->setGeometry(165, y, 70, 22);
+    SpinEdit_EFFP[size_t(i)] = spin;
+  }
+  BitBtn_Window = new QPushButton(this);
+  BitBtn_Window->setObjectName(QStringLiteral("BitBtn_Window"));
+  BitBtn_Window->setGeometry(250, 56, 40, 40);
+  BitBtn_Image = new QPushButton(this);
+  BitBtn_Image->setObjectName(QStringLiteral("BitBtn_Image"));
+  BitBtn_Image->setGeometry(250, 176, 40, 40);
+  SetLockGlyph(BitBtn_Window, false);
+  SetLockGlyph(BitBtn_Image, false);
+  Label1 = Label(this, "Label1", "Aspect ratio", 10, 260, 90);
+  PopupMenu_AspectRatioPiP = new QMenu(this);
+  PopupMenu_AspectRatioPiP->setObjectName(QStringLiteral("PopupMenu_AspectRatioPiP"));
+  PopupMenu_AspectRatioPiP->addAction(QStringLiteral("4/3"));
+  PopupMenu_AspectRatioPiP->addAction(QStringLiteral("16/9"));
+  SmallCombo_AspectRatioPiP = new TSmallCombo(this);
+  SmallCombo_AspectRatioPiP->setObjectName(QStringLiteral("SmallCombo_AspectRatioPiP"));
+  SmallCombo_AspectRatioPiP->SetPopUpMenu(PopupMenu_AspectRatioPiP);
+  SmallCombo_AspectRatioPiP->setGeometry(100, 260, 70, 21);
+  SpeedButton_NoScale = new QPushButton(QStringLiteral("1:1"), this);
+  SpeedButton_NoScale->setObjectName(QStringLiteral("SpeedButton_NoScale"));
+  SpeedButton_NoScale->setCheckable(true);
+  SpeedButton_NoScale->setGeometry(180, 258, 80, 25);
+  Button_Ok = new QPushButton(QStringLiteral("Ok"), this);
+  Button_Ok->setObjectName(QStringLiteral("Button_Ok"));
+  Button_Ok->setGeometry(270, 258, 80, 25);
+  connect(Button_Ok, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+QPixmap TForm_ManuelCadrage::Padlock(bool closed) {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::darkGray, 2.5));
+  p.setBrush(Qt::NoBrush);
+  // The shackle: closed into the body, or swung open to the right.
+  if (closed)
+    p.drawArc(QRectF(6, 2, 12, 14), 0, 180 * 16);
+  else
+    p.drawArc(QRectF(12, 0, 12, 14), 0, 180 * 16);
+  p.drawLine(QPointF(closed ? 6 : 12, 9), QPointF(closed ? 6 : 12, 12));
+  if (closed) p.drawLine(QPointF(18, 9), QPointF(18, 12));
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(closed ? QColor(200, 150, 0) : QColor(230, 200, 90));
+  p.drawRect(QRectF(3.5, 11.5, 17, 11));
+  return pm;
+}
+
+void TForm_ManuelCadrage::SetLockGlyph(QPushButton* button, bool locked) {
+  button->setIcon(QIcon(Padlock(locked)));
+  button->setIconSize(QSize(24, 24));
+  button->setProperty("glyph", locked ? 1 : 0);
+}
+
+void TForm_ManuelCadrage::ShowImageControls(bool visible) {
+  for (int i : {6, 7}) {
+    SpinEdit_EFFP[size_t(i)]->setVisible(visible);
+    Label_EFFP[size_t(i)]->setVisible(visible);
+  }
+  BitBtn_Image->setVisible(visible);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class TCadragePIP;
+class TSmallCombo;
+
+// The picture-in-picture framing window: the framing control and the Tampon button. The main
+// window connects them to the framing handlers.
+class TForm_CadragePIP : public QWidget {
+ public:
+  explicit TForm_CadragePIP(QWidget* parent = nullptr);
+
+  TCadragePIP* CadragePIP1 = nullptr;
+  QPushButton* BitBtn_Tampon = nullptr;
+};
+
+// The manual framing window: the eight values typed, the ratio locks, the aspect and 1:1.
+class TForm_ManuelCadrage : public QWidget {
+ public:
+  explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
+
+  // Glyph 0 (open padlock) or 1 (closed).
+  static QPixmap Padlock(bool closed);
+  void SetLockGlyph(QPushButton* button, bool locked);
+  void ShowImageControls(bool visible);
+
+  QLabel* Label_Mask = nullptr;
+  QLabel* Label_PiP = nullptr;
+  std::array<QLabel*, 8> Label_EFFP{};
+  std::array<QSpinBox*, 8> SpinEdit_EFFP{};
+  QPushButton* BitBtn_Window = nullptr;
+  QPushButton* BitBtn_Image = nullptr;
+  QLabel* Label1 = nullptr;
+  TSmallCombo* SmallCombo_AspectRatioPiP = nullptr;
+  QMenu* PopupMenu_AspectRatioPiP = nullptr;
+  QPushButton* SpeedButton_NoScale = nullptr;
+  QPushButton* Button_Ok = nullptr;
+};

@@ -1,0 +1,69 @@
+#include "windows/PiPFramingWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+
+#include "windows/CadragePIP.h"
+#include "windows/SmallCombo.h"
+
+namespace {
+
+TEST(PiPFramingWindows, EveryControlCarriesItsName) {
+  TForm_CadragePIP host;
+  TForm_ManuelCadrage manual;
+  for (const char* name : {"CadragePIP1", "BitBtn_Tampon", "PiPImage", "PiPTabStrip", "PiPChoiceList"})
+    EXPECT_NE(host.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  EXPECT_EQ(host.windowTitle(), "Cadrage PiP");
+  EXPECT_EQ(host.BitBtn_Tampon->text(), "Tampon: Off");
+  EXPECT_EQ(manual.windowTitle(), "PiP adjustment");
+  for (const char* name : {"Label_Mask", "Label_PiP", "Label1", "BitBtn_Window", "BitBtn_Image",
+                           "SmallCombo_AspectRatioPiP", "SpeedButton_NoScale", "Button_Ok"})
+    EXPECT_NE(manual.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+  EXPECT_NE(manual.findChild<QMenu*>("PopupMenu_AspectRatioPiP"), nullptr);
+  for (char c = 'A'; c <= 'H'; ++c) {
+    EXPECT_NE(manual.findChild<QLabel*>(QString("Label_EFFP") + c), nullptr);
+    auto* spin = manual.findChild<QSpinBox*>(QString("SpinEdit_EFFP") + c);
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->maximum(), 255);
+  }
+  EXPECT_EQ(manual.SmallCombo_AspectRatioPiP->ItemIndex(), 0);
+}
+
+TEST(PiPFramingWindows, ControlPaintsTheWindowAndKeepsTheStripAboveIt) {
+  TForm_CadragePIP host;
+  TCadragePIP& control = *host.CadragePIP1;
+  EXPECT_EQ(control.size(), QSize(340, 255));
+  EXPECT_GE(control.y(), 25);
+  auto* strip = host.findChild<QTabBar*>("PiPTabStrip");
+  EXPECT_EQ(strip->geometry(), QRect(control.x(), control.y() - 25, 340, 25));
+  control.Rules().Set(PiPValue::MaskHSIZ, 128);
+  control.Rules().Set(PiPValue::MaskVSIZ, 128);
+  const QImage& picture = control.Picture();
+  ASSERT_EQ(picture.size(), QSize(340, 255));
+  EXPECT_EQ(QColor(picture.pixel(87, 100)), QColor(Qt::red));    // the window's left edge
+  EXPECT_EQ(QColor(picture.pixel(300, 240)), QColor(Qt::white));  // outside the frame
+  EXPECT_EQ(QColor(picture.pixel(252, 80)), QColor(Qt::black));   // the frame's right edge, exclusive
+  EXPECT_EQ(QColor(picture.pixel(253, 80)), QColor(Qt::white));
+  control.Rules().SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
+  EXPECT_EQ(strip->currentIndex(), 1);
+}
+
+TEST(PiPFramingWindows, ImageControlsHideAndPadlocksShowTheLock) {
+  TForm_ManuelCadrage manual;
+  manual.show();
+  manual.ShowImageControls(false);
+  EXPECT_FALSE(manual.SpinEdit_EFFP[6]->isVisible());
+  EXPECT_FALSE(manual.BitBtn_Image->isVisible());
+  EXPECT_TRUE(manual.SpinEdit_EFFP[5]->isVisible());
+  manual.SetLockGlyph(manual.BitBtn_Window, true);
+  EXPECT_EQ(manual.BitBtn_Window->property("glyph").toInt(), 1);
+  EXPECT_NE(TForm_ManuelCadrage::Padlock(true).toImage(), TForm_ManuelCadrage::Padlock(false).toImage());
+}
+
+}  // namespace
