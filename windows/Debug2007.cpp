@@ -508,7 +508,7 @@ void TForm_Debug2007::BuildMacroPanel() {
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMinimumWidth(83 + 18);
-  scroll->setMaximumWidth(160);
+  scroll->setMaximumWidth(83 + 18);
   auto* inner = new QWidget;
   auto* v = new QVBoxLayout(inner);
   v->setContentsMargins(2, 2, 2, 2);
