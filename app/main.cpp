@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/DisplayCheck.h"
-#include "mainwindow/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/VersionInfo.h"
 #include "widgets/core/OWDClass.h"

@@ -25,7 +25,7 @@
 #include "mainwindow/DeviceDialogLink.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ModelTables.h"
-#include "mainwindow/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/SerialPorts.h"
 #include "mainwindow/pages/AudioPage.h"

@@ -61,7 +61,7 @@ class NullTcp : public ITcpLink {
 
 // The change event of each row; the address and port rows fire their own groups.
 const std::array<TKTR417NotifyEvent TKTR_417_d::*, kVarCount> kRowEvent = {
-#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w) TKTR_EVPTR_##type(event),
+#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w, meaning) TKTR_EVPTR_##type(event),
 #include "model/Registers.def"
 #undef TKTR_REG
 };

@@ -169,6 +169,8 @@ class TKTR_417_d {
   const std::string& IpRemoteAddress() const { return ipRemoteAddress_; }
   void SetIpRemoteAddress(const std::string& Value);
   bool Connected() const { return connected_; }
+  // The current transport is open (the serial port, the UDP socket, the TCP connection).
+  bool TransportOpen() const;
   bool ForceConn() const { return forceConn_; }
   void SetForceConn(bool Value);
   bool RS232busy() const { return rs232Busy_; }
@@ -199,7 +201,7 @@ class TKTR_417_d {
   bool MiniConfigSending() const { return miniSending_; }
 
   // ---- Registers
-#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w) \
+#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w, meaning) \
   TKTR_GETTER_##type(row, prop) TKTR_SETTER_##type##_##w(row, prop)
 #include "model/Registers.def"
 #undef TKTR_REG
@@ -247,7 +249,7 @@ class TKTR_417_d {
   static bool ParseIpAddress(std::string_view Text, int32_t& a, int32_t& b, int32_t& c, int32_t& d);
 
   // ---- Events
-#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w) TKTR_EVENT_##type(event)
+#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w, meaning) TKTR_EVENT_##type(event)
 #include "model/Registers.def"
 #undef TKTR_REG
   TKTR417NotifyEvent OnLOCAL_IPchange;
@@ -284,7 +286,7 @@ class TKTR_417_d {
   void ReportTransportError(TransportFailureKind kind, std::string where, std::string reason);
   std::string RemoteEndpoint() const;
   void CloseAllTransports();
-  bool TransportOpen() const;
+
   // DEV back to 0 (unless told not to) and the link down, each with its event when it changes.
   void ClearLinkState(bool clearDEV = true);
   void MiniConfigTimedOut();

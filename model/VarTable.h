@@ -28,6 +28,7 @@ struct tVarRecord {
   uint32_t min;                // constant range loaded at start-up
   uint32_t max;
   bool writable;               // the property has a setter that writes the register
+  std::string_view meaning;    // what the register holds on the device; empty when unknown
 };
 
 struct VarRange {
@@ -38,8 +39,8 @@ struct VarRange {
 inline constexpr int kVarCount = 289;
 
 inline constexpr std::array<tVarRecord, kVarCount> VarTable = {{
-#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w) \
-  {reply, cmd, save, row, #prop, RegType::type, mn, mx, #w[0] == 'W'},
+#define TKTR_REG(row, cmd, reply, prop, event, type, save, mn, mx, w, meaning) \
+  {reply, cmd, save, row, #prop, RegType::type, mn, mx, #w[0] == 'W', meaning},
 #include "model/Registers.def"
 #undef TKTR_REG
 }};

@@ -11,7 +11,6 @@ void Title(QWidget* window, const char* title) { window->setWindowTitle(QObject:
 
 }  // namespace
 
-TForm_Debug2007::TForm_Debug2007(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Service"); }
 DoubleLogoHostWindow::DoubleLogoHostWindow(const char* title, const char* framingName, QWidget* parent)
     : QWidget(parent, Qt::Window) {
   Title(this, title);

@@ -12,23 +12,13 @@
 #include <array>
 #include <functional>
 
+#include "windows/Debug2007.h"
 #include "windows/DeviceDialogs.h"
 #include "windows/DoubleLogoHost.h"
 #include "windows/PiPFramingWindows.h"
 #include "windows/StoringBar.h"
 
 class TKTR_417_d;
-
-// The service window: raw text to and from the device.
-class TForm_Debug2007 : public QWidget {
- public:
-  explicit TForm_Debug2007(QWidget* parent = nullptr);
-  void SetDriver(TKTR_417_d* driver) { driver_ = driver; }
-  TKTR_417_d* Driver() const { return driver_; }
-
- private:
-  TKTR_417_d* driver_ = nullptr;
-};
 
 // A double-logo host: it keeps what the main window gives it until its framing control draws
 // it. The framing control is docked into the logo page's mode strip.

@@ -289,6 +289,24 @@ void ShootLogoPage(TForm_Main_Zorvane& main, ProgramWindows& windows, SimDeviceS
 }
 
 // The device menu, the output page and the device's own windows of one device.
+void ShootServiceWindow(ProgramWindows& windows) {
+  TForm_Debug2007& debug = *windows.Form_Debug2007;
+  debug.show();
+  RunFor(2500);  // the link's probes and replies arrive as rows
+  Shoot(debug, "service");
+  debug.ShowCalculator(88);
+  Shoot(debug, "service-calculator");
+  const QString file = QDir(outDir).filePath("service-player.txt");
+  QFile f(file);
+  if (f.open(QIODevice::WriteOnly)) f.write("?\r\nxV\r\n");
+  f.close();
+  debug.ChooseTextFile(file);
+  if (debug.PlayerWindow()) Shoot(*debug.PlayerWindow(), "service-player");
+  debug.Player().Close();
+  QFile::remove(file);
+  debug.hide();
+}
+
 void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t code) {
   TForm_Main_Zorvane& main = *windows.Form_Main_Zorvane;
   const QString suffix = QStringLiteral("-%1").arg(code);
@@ -410,6 +428,7 @@ int main(int argc, char** argv) {
     settings.hide();
     ShootDeviceWindows(*windows, sim, code);
     if (code == 88) {
+      ShootServiceWindow(*windows);
       Shoot(*windows->Form_Status, "status");
       Shoot(*windows->ConTypeCfgForm, "connection-dialog");
       windows->ConTypeCfgForm->hide();

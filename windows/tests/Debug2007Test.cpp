@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <deque>
+
+#include "common/ManualTimer.h"
+#include "model/TextFile.h"
+#include "model/tests/ModelFixture.h"
+#include "windows/Debug2007.h"
+
+namespace {
+
+using Wire = std::vector<std::string>;
+
+class Debug2007Test : public ModelTest {
+ protected:
+  std::unique_ptr<TForm_Debug2007> MakeWindow() {
+    auto w = std::make_unique<TForm_Debug2007>(nullptr, dir.path(), [this] {
+      auto t = std::make_unique<ManualTimer>();
+      playerTimer = t.get();
+      return t;
+    });
+    w->AskText = [this](const QString& title, const QString&, const QString&) -> std::optional<QString> {
+      asked.push_back(title);
+      if (answers.empty()) return std::nullopt;
+      auto a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    w->ShowMessage = [this](const QString& m) { messages.push_back(m); };
+    w->SetDriver(&model);
+    return w;
+  }
+  QTemporaryDir dir;
+  ManualTimer* playerTimer = nullptr;
+  std::deque<std::optional<QString>> answers;
+  QStringList asked, messages;
+};
+
+TEST_F(Debug2007Test, TypedTextGoesOutExactly) {
+  auto w = MakeWindow();
+  Connect();
+  auto* memo = w->findChild<QPlainTextEdit*>("Memo_Send");
+  ASSERT_TRUE(memo);
+  QTest::keyClicks(memo, "xV");
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(serial->sent, (Wire{"xV"}));
+  QTest::keyClick(memo, Qt::Key_Return);  // an empty line sends nothing
+  EXPECT_EQ(serial->sent, (Wire{"xV"}));
+  EXPECT_EQ(memo->toPlainText(), "xV\n\n");
+  model.SetConMode(MODE_RAW);  // a picture transfer holds the link
+  QTest::keyClicks(memo, "?");
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(serial->sent, (Wire{"xV"}));
+  EXPECT_FALSE(w->findChild<QLabel*>("Label_SendRefusal")->text().isEmpty());
+}
+
+TEST_F(Debug2007Test, RepliesFillTheGridUnlessTheirLineIsUnchecked) {
+  auto w = MakeWindow();
+  Connect();
+  Receive("xV12\r\n");
+  const size_t rows = w->Received().Rows().size();
+  ASSERT_GE(rows, 1u);
+  auto* grid = w->findChild<QTableView*>("StringGrid_Received");
+  const int newest = int(rows) - 1;
+  EXPECT_EQ(grid->model()->rowCount(), int(rows) + 1);  // and the empty last row
+  EXPECT_EQ(grid->model()->index(newest, 1).data().toString(), "xV");
+  EXPECT_EQ(grid->model()->index(newest, 4).data().toString(), "C");
+  const int line = w->Dictionary().LookUp("xV");
+  ASSERT_GE(line, 0);
+  w->findChild<QListWidget*>("_")->item(line)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(w->Dictionary().Checked(size_t(line)));
+  Receive("xV13\r\n");
+  EXPECT_EQ(w->Received().Rows().size(), rows);
+  const auto lines = ReadTextLines(w->SettingsPath());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Checked" + std::to_string(line) + "=False"), lines.end());
+
+  // A click on the "?" line's text sends the single byte.
+  serial->sent.clear();
+  w->ClickDictionaryLine(w->Dictionary().LookUp("DEV"));
+  EXPECT_EQ(serial->sent, (Wire{"?"}));
+
+  auto again = MakeWindow();
+  EXPECT_FALSE(again->Dictionary().Checked(size_t(line)));
+  EXPECT_EQ(again->findChild<QListWidget*>("_")->item(line)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(Debug2007Test, MacrosKeepTheirTextAcrossRestarts) {
+  auto w = MakeWindow();
+  answers = {QString("Name"), QString("A;B")};
+  w->MacroClick(3, Qt::RightButton);
+  EXPECT_EQ(asked, (QStringList{"Descriptor", "StringToSend"}));
+  const auto lines = ReadTextLines(w->SettingsPath());
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(lines[3], "3=Name;A;B");
+
+  auto again = MakeWindow();
+  auto* button = again->findChild<QPushButton*>("BitBtn_Description4");
+  EXPECT_EQ(button->text(), "Name");
+  EXPECT_EQ(button->toolTip(), "Name\r\nA;B");
+  Connect();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(serial->sent, (Wire{"A", ";", "B"}));
+  EXPECT_TRUE(again->findChild<QPlainTextEdit*>("Memo_Send")->toPlainText().endsWith("A;B"));
+
+  // A cancelled first dialog still asks for the string and still writes the file; a refused
+  // descriptor keeps the old one and says why.
+  asked.clear();
+  answers = {std::nullopt, QString("C")};
+  again->MacroClick(0, Qt::RightButton);
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(ReadTextLines(again->SettingsPath())[0], "0=;C");
+  answers = {QString("x;y"), QString("D")};
+  again->MacroClick(0, Qt::RightButton);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(ReadTextLines(again->SettingsPath())[0], "0=;D");
+
+  // An empty macro sends nothing.
+  serial->sent.clear();
+  again->MacroClick(5, Qt::LeftButton);
+  EXPECT_TRUE(serial->sent.empty());
+}
+
+TEST_F(Debug2007Test, ForceConnectShowsWhatTheModelReadsBack) {
+  auto w = MakeWindow();
+  QAction* force = nullptr;
+  for (QAction* a : w->findChildren<QAction*>())
+    if (a->text() == "Force Connect" && a->isCheckable()) force = a;
+  ASSERT_TRUE(force);
+  force->trigger();
+  EXPECT_TRUE(model.ForceConn());
+  EXPECT_TRUE(force->isChecked());
+  force->trigger();
+  EXPECT_FALSE(model.ForceConn());
+}
+
+TEST_F(Debug2007Test, PlayerSendsOneLinePerTickAndGivesItsButtonsBack) {
+  auto w = MakeWindow();
+  Connect();
+  const QString file = QDir(dir.path()).filePath("three.txt");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("A1\nB2\rC3");
+  }
+  w->ChooseTextFile(file);
+  auto* play = w->findChild<QToolButton*>("SpeedButton_MediaPlay");
+  ASSERT_TRUE(play);
+  ASSERT_TRUE(w->PlayerWindow());
+  EXPECT_EQ(play->parentWidget(), w->PlayerWindow());
+  EXPECT_EQ(w->PlayerWindow()->windowTitle(), "5.5 Second");
+  play->click();
+  ASSERT_TRUE(playerTimer);
+  for (int i = 0; i < 4; ++i) playerTimer->Fire();
+  EXPECT_EQ(serial->sent, (Wire{"A1", "B2", "C3"}));
+  EXPECT_EQ(w->PlayerWindow(), nullptr);
+  EXPECT_EQ(play->parentWidget()->objectName(), "Panel_Send");
+  EXPECT_TRUE(play->isHidden());
+  EXPECT_EQ(w->SendMode(), 3);
+
+  serial->sent.clear();
+  w->ChooseTextFile(file);
+  w->findChild<QToolButton*>("SpeedButton_MediaDirectSend")->click();
+  EXPECT_EQ(serial->sent, (Wire{"A", "1", "\n", "B", "2", "\n", "C", "3"}));
+}
+
+TEST_F(Debug2007Test, BoundsFitTheScreen) {
+  ServiceSettings s;
+  s.checked.assign(RegisterDictionary::Lines().size(), true);
+  s.left = -4000;
+  s.top = 9000;
+  s.width = 5000;
+  s.height = 5000;
+  SaveServiceSettings(QDir(dir.path()).filePath("Debug2007.ini").toStdString(), s);
+  auto w = MakeWindow();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(area.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+}
+
+}  // namespace
