@@ -21,7 +21,7 @@
 #include <QToolButton>
 
 #include "mainwindow/DeviceIdentity.h"
-#include "mainwindow/ProgramPaths.h"
+#include "common/ProgramPaths.h"
 #include "mainwindow/pages/RadioGroup.h"
 #include "widgets/core/Canvas.h"
 
