@@ -257,7 +257,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
 
 TForm_Main_Zorvane::~TForm_Main_Zorvane() {
   // The pages live in the settings window but use this window's link to the device.
+  const QPointer<QWidget> sheets[] = {TabSheet_Setting, TabSheet_Output, TabSheet_Image,
+                                      TabSheet_LogoFrame, TabSheet_Audio, TabSheet_transition};
   delete pages_.data();
+  // The slide control moved the sheets onto page windows of the settings window.
+  for (const QPointer<QWidget>& sheet : sheets) delete sheet.data();
   if (windows_.StoringBar) windows_.StoringBar->Unbind();
 }
 
@@ -288,7 +292,7 @@ void TForm_Main_Zorvane::InitMainForm() {
     connect(hotKey, &QShortcut::activated, this, [this] { DebugHotKeyPressed(); });
   }
 
-  windows_.Form_Settings->AdoptPages(PageControl1);
+  windows_.Form_Settings->AdoptPages(PageControl1, this);
   logos_->SetHosts(windows_.Form_doubleLogo_Main.get(), windows_.Form_doubleLogo_Preview.get());
   TabSheet_LogoFrame->DockFraming(windows_.Form_doubleLogo_Main->FramingControl(),
                                   windows_.Form_doubleLogo_Preview->FramingControl());
@@ -311,7 +315,6 @@ void TForm_Main_Zorvane::InitMainForm() {
   InitLogoFrameLoad();
   settingsFile_.Load(options_.settingsFile);
   InitDeviceWindows();
-  PageControl1->setCurrentWidget(TabSheet_Setting);
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
 }
@@ -478,7 +481,7 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   TabSheet_Image->ApplyLayout(layout.previewShown, layout.mainTabCaption);
   TabSheet_Audio->ApplyLayout(layout);
   TabSheet_LogoFrame->ApplyLayout(layout);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_LogoFrame), layout.logoFrameTabShown);
+  windows_.Form_Settings->GestionSlide1->SetTabVisible(TabSheet_LogoFrame, layout.logoFrameTabShown);
   ApplyDeviceLayout(layout);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
     status->SetEnable_LOGO(layout.enableLogo);

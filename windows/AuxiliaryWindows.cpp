@@ -36,18 +36,6 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent) : QWidget(parent, Qt::
   Title(this, "Manual Framing");
 }
 
-TForm_Settings::TForm_Settings(QWidget* parent) : QWidget(parent, Qt::Window) {
-  Title(this, "Settings");
-  setObjectName(QStringLiteral("TForm_Settings"));
-  setFixedSize(kWidth, kHeight);
-}
-
-void TForm_Settings::AdoptPages(QWidget* pages) {
-  pages->setParent(this);
-  pages->setGeometry(kSlideWidth, 0, kWidth - kSlideWidth, kHeight);
-  pages->show();
-}
-
 TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Window) {
   Title(this, "About");
   auto* layout = new QVBoxLayout(this);

@@ -62,22 +62,6 @@ class TForm_ManuelCadrage : public QWidget {
   explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
 };
 
-// The settings window: the main window's pages move into it at start-up, beside the column
-// of the page slide control.
-class TForm_Settings : public QWidget {
- public:
-  static constexpr int kWidth = 894;
-  static constexpr int kHeight = 397;
-  static constexpr int kSlideWidth = 155;
-
-  explicit TForm_Settings(QWidget* parent = nullptr);
-  // Takes the page control and places it right of the slide column, the window's full height.
-  void AdoptPages(QWidget* pages);
-
-  // The settings changed (the main window leaves a logo mode on it).
-  std::function<void(QWidget& sender)> OnChange;
-};
-
 // The about window: program and device versions.
 class TAbout_KTR : public QWidget {
  public:

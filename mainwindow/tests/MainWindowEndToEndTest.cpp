@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -24,6 +25,8 @@
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
+#include "mainwindow/pages/OutputPage.h"
+#include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -540,4 +543,43 @@ TEST_F(MainWindowEndToEnd, LongPanelTextsAreShortenedAndShownWholeInTheTooltip) 
   EXPECT_TRUE(panel->text().endsWith("port0)"));
   EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
   main.KTR_417_d1().SetConType(CON_NONE);
+}
+
+TEST_F(MainWindowEndToEnd, SettingsPagesSlideIntoViewBesideTheStrip) {
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TForm_Settings& settings = *windows->Form_Settings;
+  TGestionSlide& slide = *settings.GestionSlide1;
+  settings.show();
+  ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+  EXPECT_EQ(slide.ItemIndex(), 0);
+  auto* first = settings.findChild<QToolButton*>("SpeedButtonOf_TabSheet_Setting");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isChecked());
+  EXPECT_TRUE(first->font().bold());
+  EXPECT_EQ(settings.findChildren<QToolButton*>(QRegularExpression("^SpeedButtonOf_TabSheet_")).size(), 6);
+  auto placeOf = [&](QWidget* page) { return QRect(page->mapTo(&settings, QPoint(0, 0)), page->size()); };
+  EXPECT_EQ(placeOf(main.TabSheet_Setting).left(), 156);
+  EXPECT_TRUE(settings.rect().contains(placeOf(main.TabSheet_Setting)));
+
+  int changes = 0;
+  const auto leaveLogoMode = settings.OnChange;
+  settings.OnChange = [&](QWidget& sender) {
+    ++changes;
+    if (leaveLogoMode) leaveLogoMode(sender);
+  };
+  settings.findChild<QToolButton*>("SpeedButtonOf_TabSheet_Output")->click();
+  ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+  EXPECT_EQ(slide.ItemIndex(), slide.SheetIndex(main.TabSheet_Output));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(placeOf(main.TabSheet_Output).left(), 156);
+  EXPECT_TRUE(settings.rect().contains(placeOf(main.TabSheet_Output)));
+  // The page that left rests behind the strip.
+  EXPECT_LE(placeOf(main.TabSheet_Setting).right(), 1);
+  // Every page comes to rest inside the window.
+  for (int i = 0; i < slide.SheetCount(); ++i) {
+    slide.SetItemIndex(i);
+    ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+    EXPECT_TRUE(settings.rect().contains(placeOf(slide.Sheet(i)))) << slide.Sheet(i)->objectName().toStdString();
+  }
 }
