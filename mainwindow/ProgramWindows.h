@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OtherWindows.h"
 #include "windows/AuxiliaryWindows.h"
+#include "windows/CustomizeWindow.h"
 #include "windows/GestionSlide.h"
 #include "windows/ConTypeCfgForm.h"
 #include "windows/StatusControl.h"

@@ -70,5 +70,4 @@ TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 QLabel* TAbout_KTR::IdLabel(const QString& name) { return idLabels_.value(name, nullptr); }
 
-TForm_Customize::TForm_Customize(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "Customize"); }
 TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window) { Title(this, "PiP Framing"); }

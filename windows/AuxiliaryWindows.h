@@ -81,11 +81,6 @@ class TAbout_KTR : public QWidget {
   QMap<QString, QLabel*> idLabels_;
 };
 
-class TForm_Customize : public QWidget {
- public:
-  explicit TForm_Customize(QWidget* parent = nullptr);
-};
-
 class TForm_CadragePIP : public QWidget {
  public:
   explicit TForm_CadragePIP(QWidget* parent = nullptr);

@@ -18,7 +18,7 @@
 
 #include "common/ManualTimer.h"
 #include "mainwindow/DeviceIdentity.h"
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "windows/AuxiliaryWindows.h"

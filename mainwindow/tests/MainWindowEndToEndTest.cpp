@@ -583,3 +583,45 @@ TEST_F(MainWindowEndToEnd, SettingsPagesSlideIntoViewBesideTheStrip) {
     EXPECT_TRUE(settings.rect().contains(placeOf(slide.Sheet(i)))) << slide.Sheet(i)->objectName().toStdString();
   }
 }
+
+TEST_F(MainWindowEndToEnd, RenamedInputShowsInTheStatusWindowAfterOk) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  sim.device().Feed("2CC");  // input 2 on main
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  ConnectTcp(main.KTR_417_d1());
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.KTR_417_d1().ICHM() == 2; }, 5000));
+  const StatusTexts::Grids& status = windows->Form_Status->StatusTqCustomControl1->Texts();
+  TForm_Customize& customize = *windows->Form_Customize;
+  int asked = 0;
+  customize.Rules().Ask = [&](const std::string&) {
+    ++asked;
+    return CloseAnswer::No;
+  };
+  main.Button_Customize->click();
+  ASSERT_TRUE(customize.isVisible());
+  EXPECT_EQ(customize.BitBtn_ok->y(), 611);
+  customize.StringGrid_Input->item(1, 1)->setText("Stage Left");
+  customize.BitBtn_ok->click();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(customize.isHidden());
+  EXPECT_EQ(status.input[1][1], "Stage Left");
+  EXPECT_EQ(main.Names().KeptName(NameGroup::Inputs, 2), "Stage Left");
+
+  // "Rename" on input 3's key opens the window on that input alone.
+  QWidget* key3 = main.Panel_inputs->SpeedButton_input[3];
+  emit key3->customContextMenuRequested(QPoint(2, 2));
+  QAction* rename = main.PopupMenu_Rename->actions().value(0);
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(rename->text(), "Rename");
+  rename->trigger();
+  main.PopupMenu_Rename->hide();
+  EXPECT_TRUE(customize.isVisible());
+  EXPECT_EQ(customize.Rules().Framed(), (FramedRow{NameGroup::Inputs, 2}));
+  EXPECT_EQ(customize.height(), 208);
+  customize.close();
+  EXPECT_EQ(asked, 1);
+
+  // The grid follows the connected model: eight inputs, eight rows.
+  EXPECT_EQ(customize.StringGrid_Input->height(), 139);
+}

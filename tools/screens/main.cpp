@@ -421,6 +421,14 @@ int main(int argc, char** argv) {
       main.ComboBox_OFTMTM_Main->SetDroppedDown(true);
       Shoot(*main.PopupMenu_OFMTx, "output-format-list");
       main.PopupMenu_OFMTx->hide();
+      TForm_Customize& customize = *windows->Form_Customize;
+      const std::pair<int, const char*> sections[] = {
+          {-1, "customize"}, {3, "customize-input"}, {9, "customize-frame"}, {22, "customize-audio"}};
+      for (const auto& [section, name] : sections) {
+        customize.ShowCustomize(section);
+        Shoot(customize, name);
+      }
+      customize.hide();
       Shoot(*windows->About_KTR, "about");
       ShootLoader(*windows, sim, dir);
     }
