@@ -303,6 +303,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   }
 
   windows_.Form_Settings->AdoptPages(PageControl1, this);
+  windows_.About_KTR->SetCentreOn(this);
   logos_->SetHosts(windows_.Form_doubleLogo_Main.get(), windows_.Form_doubleLogo_Preview.get());
   TabSheet_LogoFrame->DockFraming(windows_.Form_doubleLogo_Main->FramingControl(),
                                   windows_.Form_doubleLogo_Preview->FramingControl());

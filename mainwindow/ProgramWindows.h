@@ -4,6 +4,7 @@
 
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OtherWindows.h"
+#include "windows/AboutWindow.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/CustomizeWindow.h"
 #include "windows/GestionSlide.h"

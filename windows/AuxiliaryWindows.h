@@ -62,25 +62,6 @@ class TForm_ManuelCadrage : public QWidget {
   explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
 };
 
-// The about window: program and device versions.
-class TAbout_KTR : public QWidget {
- public:
-  explicit TAbout_KTR(QWidget* parent = nullptr);
-  QLabel* Label_version;
-  QLabel* label_verupd;
-  QLabel* Label_Carte_LAN;
-  QLabel* Label_installed_Carte_LAN;
-  // The labels of the device's identification registers, by name ("label_I1", "Label_O", ...).
-  QLabel* IdLabel(const QString& name);
-  // The picture shown: one per model, 12 and 13 the two alternating not-connected ones.
-  int PictureIndex() const { return pictureIndex_; }
-  void SetPictureIndex(int index) { pictureIndex_ = index; }
-
- private:
-  int pictureIndex_ = 12;
-  QMap<QString, QLabel*> idLabels_;
-};
-
 class TForm_CadragePIP : public QWidget {
  public:
   explicit TForm_CadragePIP(QWidget* parent = nullptr);

@@ -430,6 +430,10 @@ int main(int argc, char** argv) {
       }
       customize.hide();
       Shoot(*windows->About_KTR, "about");
+      windows->About_KTR->Button_advancedClick();
+      Shoot(*windows->About_KTR, "about-advanced");
+      windows->About_KTR->Button_advancedClick();
+      windows->About_KTR->hide();
       ShootLoader(*windows, sim, dir);
     }
     main.KTR_417_d1().SetConType(CON_NONE);
