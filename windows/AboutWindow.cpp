@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
@@ -91,27 +90,6 @@ QPixmap DevicePicture(int model) {
   return pixmap;
 }
 
-// Not connected: an unplugged cable, its plug lit or dark so that the two pictures blink.
-QPixmap NotConnectedPicture(bool lit) {
-  QPixmap pixmap(kPictureSize, kPictureSize);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(60, 60, 60), 3));
-  QPainterPath cable;
-  cable.moveTo(4, 52);
-  cable.cubicTo(20, 52, 18, 30, 30, 30);
-  p.drawPath(cable);
-  p.setPen(QPen(QColor(30, 30, 30), 1.5));
-  p.setBrush(lit ? QColor(235, 70, 50) : QColor(110, 40, 35));
-  p.drawRoundedRect(QRectF(30, 24, 14, 12), 2, 2);
-  p.drawLine(QPointF(44, 27), QPointF(49, 27));
-  p.drawLine(QPointF(44, 33), QPointF(49, 33));
-  p.setBrush(QColor(90, 90, 100));
-  p.drawRect(QRectF(54, 20, 6, 20));
-  return pixmap;
-}
-
 }  // namespace
 
 QPixmap TOWDBitmapList::Item(int index) const {
@@ -121,9 +99,8 @@ QPixmap TOWDBitmapList::Item(int index) const {
 
 TOWDBitmapList MakeAboutPictures() {
   TOWDBitmapList list;
-  for (int model = 0; model < 12; ++model) list.Add(DevicePicture(model));
-  list.Add(NotConnectedPicture(true));
-  list.Add(NotConnectedPicture(false));
+  // The served models are 12 and 13; not connected, the window alternates their two pictures.
+  for (int model = 0; model < TAbout_KTR::kPictures; ++model) list.Add(DevicePicture(model));
   return list;
 }
 

@@ -23,7 +23,7 @@ class TOWDBitmapList {
   std::vector<QPixmap> pictures_;
 };
 
-// The 14 pictures: one per model index 0..11, then the two alternating not-connected ones.
+// The 14 pictures, one per model index; the not-connected blink alternates 12 and 13.
 TOWDBitmapList MakeAboutPictures();
 
 class TAbout_KTR : public QWidget {
