@@ -85,9 +85,11 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   auto windows = StartProgram(options);
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   // The last: a page the dumps leave alone, to tell the painting from the rest.
-  QWidget* pages[] = {main.TabSheet_Setting, main.TabSheet_Image, main.TabSheet_Audio, main.PageControl1->widget(1)};
-  main.PageControl1->setCurrentWidget(pages[state.range(0)]);
+  QWidget* pages[] = {main.TabSheet_Setting, main.TabSheet_Image, main.TabSheet_Audio, main.TabSheet_Output};
+  TGestionSlide& slide = *windows->Form_Settings->GestionSlide1;
+  slide.SetItemIndex(slide.SheetIndex(pages[state.range(0)]));
   windows->Form_Settings->show();
+  while (slide.Rules().Sliding()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   TKTR_417_d& model = main.KTR_417_d1();
   const std::string dumps[] = {Dump(0), Dump(1)};
   // The first dump adapts the window to the model; that happens once per device, not per dump.

@@ -149,6 +149,13 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     windows_.Form_Settings->show();
     windows_.Form_Settings->raise();
   });
+  Button_Customize = new QPushButton(tr("Customize"), central);
+  Button_Customize->setObjectName(QStringLiteral("Button_Customize"));
+  Button_Customize->setGeometry(488, 6, 80, 24);
+  connect(Button_Customize, &QPushButton::clicked, this, [this] { Button_CustomizeClick(); });
+  PopupMenu_Rename = new QMenu(this);
+  PopupMenu_Rename->setObjectName(QStringLiteral("PopupMenu_Rename"));
+  PopupMenu_Rename->addAction(tr("Rename"), this, [this] { MenuItem_RenameClick(); })->setObjectName(QStringLiteral("MenuItem_Rename"));
 
   PageControl1 = new QTabWidget(central);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -166,6 +173,9 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   // The paced balances wait for the device's echo in real time, whatever the link's scale.
   TabSheet_Audio = new AudioPage(sink_, channelPointer_, [] { return std::make_unique<QtLinkTimer>(); });
   PageControl1->addTab(TabSheet_Audio, tr("Audio"));
+  for (int k = 1; k <= InputTally::kInputButtons; ++k) AttachRenameMenu(Panel_inputs->SpeedButton_input[size_t(k)], k);
+  for (int k = 1; k <= 8; ++k)
+    if (auto* label = TabSheet_Audio->findChild<QLabel*>(QStringLiteral("Label_Audio_%1").arg(k))) AttachRenameMenu(label, 20 + k);
   TabSheet_transition = new EffectPage(effects_, sink_);
   TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
@@ -280,7 +290,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
 TForm_Main_Zorvane::~TForm_Main_Zorvane() {
   effects_.SetTransitions(nullptr);
   // The pages live in the settings window but use this window's link to the device.
+  const QPointer<QWidget> sheets[] = {TabSheet_Setting, TabSheet_Output, TabSheet_Image,
+                                      TabSheet_LogoFrame, TabSheet_Audio, TabSheet_transition};
   delete pages_.data();
+  // The slide control moved the sheets onto page windows of the settings window.
+  for (const QPointer<QWidget>& sheet : sheets) delete sheet.data();
   if (windows_.StoringBar) windows_.StoringBar->Unbind();
 }
 
@@ -311,7 +325,8 @@ void TForm_Main_Zorvane::InitMainForm() {
     connect(hotKey, &QShortcut::activated, this, [this] { DebugHotKeyPressed(); });
   }
 
-  windows_.Form_Settings->AdoptPages(PageControl1);
+  windows_.Form_Settings->AdoptPages(PageControl1, this);
+  windows_.About_KTR->SetCentreOn(this);
   logos_->SetHosts(windows_.Form_doubleLogo_Main.get(), windows_.Form_doubleLogo_Preview.get());
   TabSheet_LogoFrame->DockFraming(windows_.Form_doubleLogo_Main->FramingControl(),
                                   windows_.Form_doubleLogo_Preview->FramingControl());
@@ -338,7 +353,6 @@ void TForm_Main_Zorvane::InitMainForm() {
   InitLogoFrameLoad();
   settingsFile_.Load(options_.settingsFile);
   InitDeviceWindows();
-  PageControl1->setCurrentWidget(TabSheet_Setting);
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
 }
@@ -502,10 +516,13 @@ void TForm_Main_Zorvane::ApplyModelLayout(const ModelLayout& layout) {
   references[kReferenceSeamless8]->setVisible(layout.seamlessComputer8Shown);
   PopupMenu_PRGBI->actions()[StatusMirror::kComputerDvi]->setVisible(layout.computerDviShown);
   TabSheet_Setting->ApplyLayout(layout.inputShown);
+  windows_.Form_Customize->ApplyModelLayout(layout.customizationFrameShown, layout.customizationLogoShown,
+                                            layout.inputGridHeight, layout.frameGridHeight, layout.audioGridHeight,
+                                            layout.outputGridHeight);
   TabSheet_Image->ApplyLayout(layout.previewShown, layout.mainTabCaption);
   TabSheet_Audio->ApplyLayout(layout);
   TabSheet_LogoFrame->ApplyLayout(layout);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_LogoFrame), layout.logoFrameTabShown);
+  windows_.Form_Settings->GestionSlide1->SetTabVisible(TabSheet_LogoFrame, layout.logoFrameTabShown);
   ApplyDeviceLayout(layout);
   Panel_Transition->ApplyLayout(layout);
   if (TStatusTqCustomControl_2* status = StatusControl()) {
@@ -912,6 +929,43 @@ int32_t TForm_Main_Zorvane::LumaKeyColor() const { return int32_t(windows_.LogoF
 void TForm_Main_Zorvane::SetLumaKeyColor(int32_t color) { windows_.LogoFrameLoad->SetLumaKeyColor(uint32_t(color)); }
 
 void TForm_Main_Zorvane::ApplyUserNames() {
+  if (windows_.Form_Customize)
+    windows_.Form_Customize->ShowCustomize(-1);
+  else
+    ShowNameCaptions();
+}
+
+void TForm_Main_Zorvane::SetInputName(int input, const std::string& name) {
+  if (TStatusTqCustomControl_2* status = StatusControl()) ShowStatusName(*status, NameGroup::Inputs, input, name);
+}
+
+void TForm_Main_Zorvane::SetOutputName(int output, const std::string& name) {
+  if (TStatusTqCustomControl_2* status = StatusControl()) ShowStatusName(*status, NameGroup::Outputs, output, name);
+}
+
+void TForm_Main_Zorvane::Button_CustomizeClick() {
+  windows_.Form_Customize->ShowCustomize(-1);
+  windows_.Form_Customize->show();
+  windows_.Form_Customize->raise();
+}
+
+void TForm_Main_Zorvane::AttachRenameMenu(QWidget* control, int tag) {
+  control->setProperty("tag", tag);
+  control->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(control, &QWidget::customContextMenuRequested, this, [this, control](const QPoint& at) {
+    renameOpener_ = control;
+    PopupMenu_Rename->popup(control->mapToGlobal(at));
+  });
+}
+
+void TForm_Main_Zorvane::MenuItem_RenameClick() {
+  if (!renameOpener_) return;
+  windows_.Form_Customize->ShowCustomize(renameOpener_->property("tag").toInt() - 1);
+  windows_.Form_Customize->show();
+  windows_.Form_Customize->raise();
+}
+
+void TForm_Main_Zorvane::ShowNameCaptions() {
   if (TStatusTqCustomControl_2* status = StatusControl())
     for (NameGroup group : kNameGroups)
       for (int i = 1; i <= NameCount(group); ++i) ShowStatusName(*status, group, i, names_.Name(group, i));

@@ -15,7 +15,7 @@
 #include "mainwindow/SettingsFile.h"
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/Tally.h"
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/VersionInfo.h"
 #include "mainwindow/PiPFramingConnection.h"
 #include "mainwindow/pages/EffectRules.h"
@@ -26,6 +26,7 @@
 #include "model/KTR417d.h"
 #include "model/QtTransports.h"
 #include "windows/ChannelPointer.h"
+#include "windows/CustomizeRules.h"
 #include "windows/ModelRegisterSink.h"
 #include "windows/StoringGauge.h"
 
@@ -54,7 +55,7 @@ struct ProgramWindows;
 
 // The main control window: the device model, the menus, the status bar, the timers, the
 // settings files and the pages, which it forwards the model's events to.
-class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
+class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private ICustomizeHost {
  public:
   struct Options {
     // Where the window settings are read at start-up and written at close.
@@ -88,7 +89,15 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   void Serialport1Click();
   void NewClick();
   // Every window that shows a user name follows the names in effect through here.
-  void ApplyUserNames();
+  // Refreshes the customization window, which shows the names in every caption.
+  void ApplyUserNames() override;
+  ICustomizeHost& CustomizeHost() { return *this; }
+  // Opens the customization window on every group, or on the group of the control "Rename"
+  // was opened on (its tag - 1).
+  void Button_CustomizeClick();
+  void MenuItem_RenameClick();
+  // The control opens PopupMenu_Rename on a right click; tag - 1 is its customization section.
+  void AttachRenameMenu(QWidget* control, int tag);
   // Defaults into the names in effect of each flagged group, then shown everywhere.
   void ResetUserNames(bool inputs, bool frames, bool logos, bool audio, bool outputs);
   void OpenClick();
@@ -131,6 +140,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   EffectKeys* Panel_Effect_keys = nullptr;
   QPushButton* Button_status = nullptr;
   QPushButton* Button_settings = nullptr;
+  QPushButton* Button_Customize = nullptr;
+  QMenu* PopupMenu_Rename = nullptr;
   // The main output's reference, format and rate.
   TSmallCombo* ComboBox_REFREQM_Main = nullptr;
   TSmallCombo* ComboBox_OFTMTM_Main = nullptr;
@@ -210,6 +221,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget {
   int32_t LumaKeyColor() const override;
   void SetLumaKeyColor(int32_t color) override;
   void NamesApplied() override { ApplyUserNames(); }
+  void ShowNameCaptions() override;
+  void SetInputName(int input, const std::string& name) override;
+  void SetOutputName(int output, const std::string& name) override;
+  void ShowCurrentLogoNames() override {}  // the logo page shows them with the captions
+  QPointer<QWidget> renameOpener_;
   void Warn(const std::string& text) override { ShowWarning(text); }
   bool Confirm(const std::string& text) override { return AskConfirmation(text); }
 

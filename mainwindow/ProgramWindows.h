@@ -4,7 +4,10 @@
 
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OtherWindows.h"
+#include "windows/AboutWindow.h"
 #include "windows/AuxiliaryWindows.h"
+#include "windows/CustomizeWindow.h"
+#include "windows/GestionSlide.h"
 #include "windows/ConTypeCfgForm.h"
 #include "windows/StatusControl.h"
 

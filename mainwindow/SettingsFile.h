@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mainwindow/EffectSlots.h"
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "model/CheckSum.h"
 #include "model/KTR417d.h"
 

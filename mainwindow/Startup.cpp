@@ -108,7 +108,7 @@ std::unique_ptr<ProgramWindows> StartProgram(const TForm_Main_Zorvane::Options& 
   step();
   w.About_KTR = std::make_unique<TAbout_KTR>();
   step();
-  w.Form_Customize = std::make_unique<TForm_Customize>();
+  w.Form_Customize = std::make_unique<TForm_Customize>(w.Form_Main_Zorvane->Names(), w.Form_Main_Zorvane->CustomizeHost());
   step();
   w.ConTypeCfgForm = std::make_unique<TConTypeCfgForm>();
   step();

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "common/Rounding.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "windows/LookupUtils.h"

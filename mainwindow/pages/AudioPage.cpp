@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "mainwindow/DeviceIdentity.h"
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "model/VarTable.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/pages/LogoModes.h"
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/VersionInfo.h"
 #include "windows/RegisterSink.h"
 

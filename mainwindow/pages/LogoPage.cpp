@@ -217,7 +217,7 @@ void LogoPage::CreatePanel(LogoSide side) {
     for (const char* tab : MainModeTabs) strip->addTab(QString::fromLatin1(tab));
   else
     for (const char* tab : PreviewModeTabs) strip->addTab(QString::fromLatin1(tab));
-  strip->setGeometry(0, 0, 735, strip->sizeHint().height());
+  strip->setGeometry(0, 0, 734, strip->sizeHint().height());
   strips_[side] = strip;
   // A tab the operator picks; the strip shows the echo, the rules say when it goes back.
   connect(strip, &QTabBar::currentChanged, this, [this, side](int tab) {

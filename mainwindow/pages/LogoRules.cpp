@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "windows/AdjustmentTrio.h"
 #include "windows/ChannelPointer.h"
 #include "windows/DoubleLogoHost.h"

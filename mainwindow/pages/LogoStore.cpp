@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/VersionInfo.h"
 #include "mainwindow/pages/LogoStoreTiming.h"
 #include "windows/RegisterSink.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "windows/tests/FakeRegisterSink.h"
 
 namespace {

@@ -18,10 +18,11 @@
 
 #include "common/ManualTimer.h"
 #include "mainwindow/DeviceIdentity.h"
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "windows/AuxiliaryWindows.h"
+#include "windows/GestionSlide.h"
 #include "windows/ChannelPointer.h"
 #include "windows/LogoFrameLoader.h"
 #include "windows/SmallCombo.h"
@@ -58,8 +59,8 @@ class LogoPageTest : public ::testing::Test {
     page = std::make_unique<LogoPage>(rules, &selectorParent);
     page->SetLoader(&loader);
     page->DockFraming(mainHost.FramingControl(), previewHost.FramingControl());
-    // The room the page has in the settings window, less the main tabs.
-    page->resize(TForm_Settings::kWidth - TForm_Settings::kSlideWidth, TForm_Settings::kHeight - 28);
+    // The room the page has in the settings window.
+    page->resize(TForm_Settings::kPageWidth, TForm_Settings::kPageHeight);
     page->show();
     QCoreApplication::processEvents();
   }

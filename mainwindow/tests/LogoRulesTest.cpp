@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "common/ManualTimer.h"
 #include "windows/AdjustmentTrio.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/pages/LogoStoreTiming.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "windows/StoringGauge.h"

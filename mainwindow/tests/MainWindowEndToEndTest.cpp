@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -24,6 +25,8 @@
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
+#include "mainwindow/pages/OutputPage.h"
+#include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/SmallCombo.h"
@@ -543,4 +546,85 @@ TEST_F(MainWindowEndToEnd, LongPanelTextsAreShortenedAndShownWholeInTheTooltip) 
   EXPECT_TRUE(panel->text().endsWith("port0)"));
   EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
   main.KTR_417_d1().SetConType(CON_NONE);
+}
+
+TEST_F(MainWindowEndToEnd, SettingsPagesSlideIntoViewBesideTheStrip) {
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TForm_Settings& settings = *windows->Form_Settings;
+  TGestionSlide& slide = *settings.GestionSlide1;
+  settings.show();
+  ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+  EXPECT_EQ(slide.ItemIndex(), 0);
+  auto* first = settings.findChild<QToolButton*>("SpeedButtonOf_TabSheet_Setting");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isChecked());
+  EXPECT_TRUE(first->font().bold());
+  EXPECT_EQ(settings.findChildren<QToolButton*>(QRegularExpression("^SpeedButtonOf_TabSheet_")).size(), 6);
+  auto placeOf = [&](QWidget* page) { return QRect(page->mapTo(&settings, QPoint(0, 0)), page->size()); };
+  EXPECT_EQ(placeOf(main.TabSheet_Setting).left(), 156);
+  EXPECT_TRUE(settings.rect().contains(placeOf(main.TabSheet_Setting)));
+
+  int changes = 0;
+  const auto leaveLogoMode = settings.OnChange;
+  settings.OnChange = [&](QWidget& sender) {
+    ++changes;
+    if (leaveLogoMode) leaveLogoMode(sender);
+  };
+  settings.findChild<QToolButton*>("SpeedButtonOf_TabSheet_Output")->click();
+  ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+  EXPECT_EQ(slide.ItemIndex(), slide.SheetIndex(main.TabSheet_Output));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(placeOf(main.TabSheet_Output).left(), 156);
+  EXPECT_TRUE(settings.rect().contains(placeOf(main.TabSheet_Output)));
+  // The page that left rests behind the strip.
+  EXPECT_LE(placeOf(main.TabSheet_Setting).right(), 1);
+  // Every page comes to rest inside the window.
+  for (int i = 0; i < slide.SheetCount(); ++i) {
+    slide.SetItemIndex(i);
+    ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+    EXPECT_TRUE(settings.rect().contains(placeOf(slide.Sheet(i)))) << slide.Sheet(i)->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowEndToEnd, RenamedInputShowsInTheStatusWindowAfterOk) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  sim.device().Feed("2CC");  // input 2 on main
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  ConnectTcp(main.KTR_417_d1());
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.KTR_417_d1().ICHM() == 2; }, 5000));
+  const StatusTexts::Grids& status = windows->Form_Status->StatusTqCustomControl1->Texts();
+  TForm_Customize& customize = *windows->Form_Customize;
+  int asked = 0;
+  customize.Rules().Ask = [&](const std::string&) {
+    ++asked;
+    return CloseAnswer::No;
+  };
+  main.Button_Customize->click();
+  ASSERT_TRUE(customize.isVisible());
+  EXPECT_EQ(customize.BitBtn_ok->y(), 611);
+  customize.StringGrid_Input->item(1, 1)->setText("Stage Left");
+  customize.BitBtn_ok->click();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(customize.isHidden());
+  EXPECT_EQ(status.input[1][1], "Stage Left");
+  EXPECT_EQ(main.Names().KeptName(NameGroup::Inputs, 2), "Stage Left");
+
+  // "Rename" on input 3's key opens the window on that input alone.
+  QWidget* key3 = main.Panel_inputs->SpeedButton_input[3];
+  emit key3->customContextMenuRequested(QPoint(2, 2));
+  QAction* rename = main.PopupMenu_Rename->actions().value(0);
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(rename->text(), "Rename");
+  rename->trigger();
+  main.PopupMenu_Rename->hide();
+  EXPECT_TRUE(customize.isVisible());
+  EXPECT_EQ(customize.Rules().Framed(), (FramedRow{NameGroup::Inputs, 2}));
+  EXPECT_EQ(customize.height(), 208);
+  customize.close();
+  EXPECT_EQ(asked, 1);
+
+  // The grid follows the connected model: eight inputs, eight rows.
+  EXPECT_EQ(customize.StringGrid_Input->height(), 139);
 }

@@ -25,6 +25,7 @@
 #include "mainwindow/tests/RecordingSinks.h"
 #include "common/ManualTimer.h"
 #include "windows/AuxiliaryWindows.h"
+#include "windows/GestionSlide.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -43,10 +44,11 @@ struct AreaDeleter {
 };
 using Area = std::unique_ptr<QTabWidget, AreaDeleter>;
 
-// The room a page has: the settings window beside its slide column, less the tabs.
+// The room a page has: its page window in the settings window, right of the slide strip.
 Area PageArea(QWidget* page) {
   Area tabs(new QTabWidget);
-  tabs->resize(TForm_Settings::kWidth - TForm_Settings::kSlideWidth, TForm_Settings::kHeight);
+  page->setFixedSize(TForm_Settings::kPageWidth, TForm_Settings::kPageHeight);
+  tabs->resize(TForm_Settings::kPageWidth + 40, TForm_Settings::kPageHeight + 60);
   tabs->addTab(page, QStringLiteral("Page"));
   tabs->show();
   QCoreApplication::processEvents();

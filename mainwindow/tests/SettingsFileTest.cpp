@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mainwindow/SettingsFile.h"
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "model/CheckSum.h"
 #include "model/TextFile.h"
 

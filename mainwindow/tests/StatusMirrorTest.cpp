@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 #include "mainwindow/tests/RecordingSinks.h"
 
 namespace {

@@ -98,6 +98,18 @@ void Shoot(QWidget& window, const QString& name) {
   std::printf("%s\n", qPrintable(path));
 }
 
+// Slides a settings page into view and waits for it to rest.
+void ShowPage(ProgramWindows& windows, QWidget* sheet) {
+  TGestionSlide& slide = *windows.Form_Settings->GestionSlide1;
+  const int i = slide.SheetIndex(sheet);
+  if (i < 0) {
+    Report(*windows.Form_Settings, "no page button for " + (sheet ? sheet->objectName() : QString()));
+    return;
+  }
+  slide.Button(i)->click();
+  if (!WaitFor([&] { return !slide.Rules().Sliding(); }, 5000)) Report(slide, "the slide does not end");
+}
+
 std::unique_ptr<ProgramWindows> Start(const QString& dir) {
   TForm_Main_Zorvane::Options options;
   options.settingsFile = (dir + "/Tarnel.ini").toStdString();
@@ -238,7 +250,7 @@ void ShootLoader(ProgramWindows& windows, SimDeviceServer& sim, const QString& d
 void ShootLogoPage(TForm_Main_Zorvane& main, ProgramWindows& windows, SimDeviceServer& sim, uint32_t code) {
   LogoPage& page = *main.TabSheet_LogoFrame;
   TForm_Settings& settings = *windows.Form_Settings;
-  main.PageControl1->setCurrentWidget(&page);
+  ShowPage(windows, &page);
   auto mode = [&](int tab, uint32_t LMODE) {
     page.ModeStrip(kLogoMain)->setCurrentIndex(tab);
     if (!WaitFor([&] { return main.KTR_417_d1().LMODE() == LMODE; })) std::printf("LMODE %u not reached\n", LMODE);
@@ -310,7 +322,7 @@ void ShootServiceWindow(ProgramWindows& windows) {
 void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t code) {
   TForm_Main_Zorvane& main = *windows.Form_Main_Zorvane;
   const QString suffix = QStringLiteral("-%1").arg(code);
-  main.PageControl1->setCurrentWidget(main.TabSheet_Output);
+  ShowPage(windows, main.TabSheet_Output);
   Shoot(*windows.Form_Settings, "settings-outputs" + suffix);
   windows.Form_Settings->hide();
 
@@ -384,9 +396,17 @@ int main(int argc, char** argv) {
       std::printf("device %u did not connect\n", code);
     Shoot(main, QStringLiteral("main-%1").arg(code));
     TForm_Settings& settings = *windows->Form_Settings;
-    main.PageControl1->setCurrentWidget(main.TabSheet_Setting);
+    ShowPage(*windows, main.TabSheet_Setting);
     Shoot(settings, QStringLiteral("settings-inputs-%1").arg(code));
-    main.PageControl1->setCurrentWidget(main.TabSheet_Image);
+    if (code == 88) {
+      // Half way: the outputs page comes in as the inputs page leaves.
+      TGestionSlide& slide = *settings.GestionSlide1;
+      slide.Button(slide.SheetIndex(main.TabSheet_Output))->click();
+      RunFor(75);
+      settings.grab().save(QDir(outDir).filePath("settings-mid-slide.png"));
+      WaitFor([&] { return !slide.Rules().Sliding(); }, 5000);
+    }
+    ShowPage(*windows, main.TabSheet_Image);
     main.TabSheet_Image->Halves()->setCurrentIndex(0);
     Shoot(settings, QStringLiteral("settings-image-main-%1").arg(code));
     if (code == 88) {
@@ -397,7 +417,7 @@ int main(int argc, char** argv) {
       Shoot(settings, QStringLiteral("settings-image-zoom-%1").arg(code));
       main.TabSheet_Image->findChild<QTabWidget*>("PageControl_image_M")->setCurrentIndex(0);
     }
-    main.PageControl1->setCurrentWidget(main.TabSheet_Audio);
+    ShowPage(*windows, main.TabSheet_Audio);
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
     main.PageControl1->setCurrentWidget(main.TabSheet_transition);
     Shoot(settings, QStringLiteral("settings-transitions-%1").arg(code));
@@ -406,7 +426,7 @@ int main(int argc, char** argv) {
       // The effect panel of user key 9 with each effect type.
       main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
       WaitFor([&] { return main.KTR_417_d1().EFFINDEX() == 7u; }, 5000);
-      main.PageControl1->setCurrentWidget(main.TabSheet_transition);
+      ShowPage(*windows, main.TabSheet_transition);
       for (int type = 0; type < kEffectTypes; ++type) {
         main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(type));
         Shoot(settings, QStringLiteral("settings-effect-%1").arg(QString::fromLatin1(EffectTypeNames[size_t(type)])));
@@ -432,12 +452,24 @@ int main(int argc, char** argv) {
       Shoot(*windows->Form_Status, "status");
       Shoot(*windows->ConTypeCfgForm, "connection-dialog");
       windows->ConTypeCfgForm->hide();
-      main.PageControl1->setCurrentIndex(1);
+      ShowPage(*windows, main.TabSheet_Output);
       Shoot(*windows->Form_Settings, "settings-outputs");
       main.ComboBox_OFTMTM_Main->SetDroppedDown(true);
       Shoot(*main.PopupMenu_OFMTx, "output-format-list");
       main.PopupMenu_OFMTx->hide();
+      TForm_Customize& customize = *windows->Form_Customize;
+      const std::pair<int, const char*> sections[] = {
+          {-1, "customize"}, {3, "customize-input"}, {9, "customize-frame"}, {22, "customize-audio"}};
+      for (const auto& [section, name] : sections) {
+        customize.ShowCustomize(section);
+        Shoot(customize, name);
+      }
+      customize.hide();
       Shoot(*windows->About_KTR, "about");
+      windows->About_KTR->Button_advancedClick();
+      Shoot(*windows->About_KTR, "about-advanced");
+      windows->About_KTR->Button_advancedClick();
+      windows->About_KTR->hide();
       ShootLoader(*windows, sim, dir);
     }
     main.KTR_417_d1().SetConType(CON_NONE);

@@ -1,4 +1,4 @@
-#include "mainwindow/UserNames.h"
+#include "windows/UserNames.h"
 
 #include <stdexcept>
 
