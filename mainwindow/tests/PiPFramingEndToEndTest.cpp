@@ -33,7 +33,9 @@ TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition
   SimDeviceServer sim;
   sim.device().Feed("0PC1PE");
   std::vector<std::string> ea;
+  bool downloaded = false;  // the user key's last slot write has reached the device
   sim.device().SetOnCommand([&](std::string_view command, std::string_view) {
+    if (command == "0es") downloaded = true;
     if (command.size() > 2 && command.substr(command.size() - 2) == "ea") {
       ea.emplace_back(command);
     }
@@ -49,6 +51,8 @@ TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition
                       8000));
   main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
   main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  // A drag while the key's effect is still going out is not the device's to follow.
+  ASSERT_TRUE(WaitFor([&] { return downloaded && main.Effects().CanSendEffectParameter(); }, 8000));
   RunFor(500);
   const uint16_t rowEFFPA = detail::RowOf("EFFPA");
   sim.setReplyDelayMs(40);
@@ -61,13 +65,15 @@ TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition
   rules.Move(0, cx, cy);
   rules.Press(fsLeft, cx, cy);
   rules.Move(fsLeft, cx, cy);
+  int last = 0;  // where the operator left the window; later echoes may still redraw it
   for (int i = 1; i <= 20; ++i) {
     rules.Move(fsLeft, cx - 2 * i, cy);
+    last = rules.Get(PiPValue::MaskHPOS);
     RunFor(5);
   }
   rules.Release();
-  const int last = rules.Get(PiPValue::MaskHPOS);
-  ASSERT_TRUE(WaitFor([&] { return sim.device().Value(rowEFFPA) == uint32_t(last); }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return sim.device().Value(rowEFFPA) == uint32_t(last); }, 3000))
+      << "last " << last << ", device " << sim.device().Value(rowEFFPA) << ", writes " << ::testing::PrintToString(ea);
   RunFor(300);
   EXPECT_EQ(sim.device().Value(rowEFFPA), uint32_t(last));
   EXPECT_FALSE(ea.empty());
