@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
     }
     ShowPage(*windows, main.TabSheet_Audio);
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
-    main.PageControl1->setCurrentWidget(main.TabSheet_transition);
+    ShowPage(*windows, main.TabSheet_transition);
     Shoot(settings, QStringLiteral("settings-transitions-%1").arg(code));
     ShootLogoPage(main, *windows, sim, code);
     if (code == 88) {
