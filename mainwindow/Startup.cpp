@@ -9,6 +9,8 @@
 ProgramWindows::~ProgramWindows() {
   // A transfer still running ends with its abort record before the link closes.
   if (LogoFrameLoad) LogoFrameLoad->FinishTransferBeforeExit();
+  // The service window lets go of the model the main window owns.
+  if (Form_Debug2007) Form_Debug2007->SetDriver(nullptr);
   // The main window closes the link before the windows it talks to go.
   Form_Main_Zorvane.reset();
 }

@@ -399,6 +399,7 @@ TForm_Debug2007::~TForm_Debug2007() {
 }
 
 void TForm_Debug2007::SetDriver(TKTR_417_d* driver) {
+  if (driver_ && driver_ != driver) driver_->OnRecString = nullptr;
   driver_ = driver;
   sendPath_.SetModel(driver);
   if (driver_) driver_->OnRecString = [this](TKTR_417_d&, int) { ReceiveVar(); };
