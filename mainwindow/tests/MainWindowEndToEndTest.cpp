@@ -123,6 +123,8 @@ TEST_F(MainWindowEndToEnd, StartsConnectsAndKeepsItsSettings) {
 }
 
 TEST_F(MainWindowEndToEnd, RefusedLinkShowsItsReasonOnceUntilTheDeviceAnswers) {
+  // Slow enough that a slow build's connect attempts are refused, not timed out.
+  options.linkTimeScale = 0.25;
   // A port where nothing listens: the simulated device's, before it starts.
   ASSERT_TRUE(sim.listenTcp(0));
   const QString endpoint = "127.0.0.1:" + QString::number(sim.tcpPort());
@@ -148,7 +150,7 @@ TEST_F(MainWindowEndToEnd, RefusedLinkShowsItsReasonOnceUntilTheDeviceAnswers) {
   ASSERT_EQ(boxesAboutIt().size(), 1u);
   EXPECT_EQ(boxesAboutIt().front()->text(), shown);
   boxesAboutIt().front()->button(QMessageBox::Ok)->click();
-  RunFor(3000);  // a minute of the supervisor's time, an attempt every two seconds
+  RunFor(3000);  // twelve seconds of the supervisor's time, an attempt every two seconds
   EXPECT_TRUE(boxesAboutIt().empty());
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(reason->text(), shown);
