@@ -27,6 +27,7 @@
 #include "mainwindow/ModelTables.h"
 #include "common/ProgramPaths.h"
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/RegisterEvents.h"
 #include "mainwindow/SerialPorts.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/EffectKeys.h"
@@ -183,15 +184,9 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_transition->layout()->addWidget(Panel_Transition);
   Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects);
   effects_.SetTransitions(Panel_Transition);
-  {
-    // The T-bar stands right of the effect keys, the down-transition key beside the take key.
-    const QRect keys = Panel_Effect_keys->geometry();
-    const QRect take = Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft());
-    Panel_Transition->BitBtn_DownTransition->setGeometry(keys.right() + 4, take.top(), 28, take.height());
-    Panel_Transition->ScrollBar_Tbar->setGeometry(keys.right() + 6, keys.top(), 24, take.top() - keys.top() - 24);
-    Panel_Transition->Label_Tbar->setGeometry(keys.right() + 1, take.top() - 22, 38, 18);
-    resize(std::max(width(), keys.right() + 44), height());
-  }
+  const QRect keys = Panel_Effect_keys->geometry();
+  Panel_Transition->PlaceBesideKeys(keys, Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft()));
+  resize(std::max(width(), keys.right() + 44), height());
   if (const QString point = QLocale().decimalPoint(); point.size() == 1 && point.at(0).unicode() < 0x80) {
     effects_.SetDecimalSeparator(char(point.at(0).unicode()));
     transitions_.SetDecimalSeparator(char(point.at(0).unicode()));
@@ -612,11 +607,6 @@ void TForm_Main_Zorvane::CreateOutputSelectors() {
   PopupMenu_ORATx = fill(OutputRateItems);
 
   TabSheet_Output = new OutputPage(sink_, PopupMenu_REFREQx, PopupMenu_OFMTx, PopupMenu_ORATx);
-  ComboBox_REFREQM_Main = TabSheet_Output->ComboBox_REFREQM_Main;
-  ComboBox_OFTMTM_Main = TabSheet_Output->ComboBox_OFTMTM_Main;
-  ComboBox_ORATEM_Main = TabSheet_Output->ComboBox_ORATEM_Main;
-  StaticText_REFREQM = TabSheet_Output->StaticText_REFREQM;
-  RefreqM_Label_no_signal_Main_refreq = TabSheet_Output->RefreqM_Label_no_signal_Main_refreq;
 }
 
 // The main output's reference, format and rate: the selectors, the entries they allow and the
@@ -630,52 +620,24 @@ void TForm_Main_Zorvane::WireReferenceAndFormat() {
   };
   model_->OnREFSTAMchange = [this](TKTR_417_d& m, int) {
     if (TStatusTqCustomControl_2* status = StatusControl()) status->SetREFSTAM(m.REFSTAM());
-    const StatusMirror::ReferenceUsed used = StatusMirror::ReferenceUsedChanged(m.REFSTAM());
-    ComboBox_ORATEM_Main->setEnabled(used.rateSelector);
-    ComboBox_OFTMTM_Main->setEnabled(used.formatSelector);
+    TabSheet_Output->ShowReferenceUsed(m.REFSTAM());
     UpdateNotAvailablePanels();
-    ShowMainReferenceRate();
+    TabSheet_Output->ShowReferenceRate(m.REFREQM(), m.REFSTAM(), names_);
   };
   model_->OnREFREQMchange = [this](TKTR_417_d& m, int) {
-    ComboBox_REFREQM_Main->SetItemIndex(int(m.REFREQM()));
-    ShowMainReferenceRate();
+    TabSheet_Output->ShowReference(m.REFREQM());
+    TabSheet_Output->ShowReferenceRate(m.REFREQM(), m.REFSTAM(), names_);
   };
   model_->OnOFMTMchange = [this](TKTR_417_d& m, int) {
-    const StatusMirror::OutputFormat format = StatusMirror::OutputFormatChanged(m.OFMTM());
-    if (format.position) {
-      if (TStatusTqCustomControl_2* status = StatusControl()) status->SetOFMTM(uint32_t(*format.position));
-      ComboBox_OFTMTM_Main->SetItemIndex(*format.position);
-    }
-    const QList<QAction*> rates = PopupMenu_ORATx->actions();
-    for (size_t k = 0; k < format.rateEnabled.size() && qsizetype(k) < rates.size(); ++k)
-      rates[qsizetype(k)]->setEnabled(format.rateEnabled[k]);
+    if (const std::optional<int> position = TabSheet_Output->ShowMainFormat(m.OFMTM()))
+      if (TStatusTqCustomControl_2* status = StatusControl()) status->SetOFMTM(uint32_t(*position));
   };
   model_->OnOFMTPchange = [this](TKTR_417_d& m, int) {
     const std::optional<int> position = StatusMirror::FormatPosition(m.OFMTP());
     if (TStatusTqCustomControl_2* status = StatusControl(); status && position)
       status->SetOFMTP(uint32_t(*position));
   };
-  model_->OnORATEMchange = [this](TKTR_417_d& m, int) {
-    ComboBox_ORATEM_Main->SetItemIndex(int(m.ORATEM()));
-    const std::array<bool, 16> enabled = StatusMirror::FormatEntriesEnabled(m.ORATEM());
-    const QList<QAction*> formats = PopupMenu_OFMTx->actions();
-    for (size_t k = 0; k < enabled.size() && qsizetype(k) < formats.size(); ++k)
-      formats[qsizetype(k)]->setEnabled(enabled[k]);
-  };
-}
-
-void TForm_Main_Zorvane::ShowMainReferenceRate() {
-  const StatusMirror::ReferenceRate rate = StatusMirror::MainReferenceRate(model_->REFREQM(), model_->REFSTAM(), names_);
-  StaticText_REFREQM->setText(Latin1(rate.used));
-  // The clock makes the warning blink.
-  if (rate.noSignal)
-    RefreqM_Label_no_signal_Main_refreq->setText(Latin1(*rate.noSignal));
-  else
-    RefreqM_Label_no_signal_Main_refreq->hide();
-}
-
-void TForm_Main_Zorvane::BlinkNoSignalLabel() {
-  RefreqM_Label_no_signal_Main_refreq->setHidden(!RefreqM_Label_no_signal_Main_refreq->isHidden());
+  model_->OnORATEMchange = [this](TKTR_417_d& m, int) { TabSheet_Output->ShowMainRate(m.ORATEM()); };
 }
 
 void TForm_Main_Zorvane::ShowOutOfRangeWarning() {
@@ -785,7 +747,7 @@ void TForm_Main_Zorvane::Timer1Timer() {
   if (frame.hideUpdater) Panel_updater->hide();
   tally_.Tick(Registers(), frame.onceASecond);
   ApplyInputFaces();
-  if (model_->REFREQM() != model_->REFSTAM()) BlinkNoSignalLabel();
+  if (model_->REFREQM() != model_->REFSTAM()) TabSheet_Output->BlinkNoSignal();
   ApplyEffectOutcome(effects_.Tick(frame.onceASecond));
   if (frame.onceASecond) Panel_Transition->ShowTbarThumb(effects_.Keys().take.color == kBlinkColor);
   if (frame.onceASecond) {
@@ -798,20 +760,14 @@ void TForm_Main_Zorvane::WireEffects() {
   for (uint16_t row : EffectRules::HandledRows()) {
     TKTR417NotifyEvent* event = model_->ChangeEventOf(row);
     if (!event) continue;
-    *event = [this, row, before = *event](TKTR_417_d& m, int n) {
-      if (before) before(m, n);
-      ApplyEffectOutcome(effects_.RegisterChanged(row));
-    };
+    AlsoOnChange(*event, [this, row](TKTR_417_d&, int) { ApplyEffectOutcome(effects_.RegisterChanged(row)); });
   }
 }
 
 // The transition registers' echoes; each event keeps what the window did with it before.
 void TForm_Main_Zorvane::WireTransitions() {
-  auto chain = [this](TKTR417NotifyEvent& event, std::function<void()> then) {
-    event = [before = event, then = std::move(then)](TKTR_417_d& m, int n) {
-      if (before) before(m, n);
-      then();
-    };
+  auto chain = [](TKTR417NotifyEvent& event, std::function<void()> then) {
+    AlsoOnChange(event, [then = std::move(then)](TKTR_417_d&, int) { then(); });
   };
   chain(model_->OnTBARPOchange, [this] { transitions_.TbarEchoed(); });
   chain(model_->OnTAKEAUTOchange, [this] { Panel_Transition->ShowAutotake(); });
@@ -974,7 +930,7 @@ void TForm_Main_Zorvane::ShowNameCaptions() {
         Latin1(FrameInputKeyCaption(names_, logos_->Memories().FrameEmptyFlags(), i)));
   TabSheet_LogoFrame->Apply(logos_->ApplyUserNames());
   UpdateInputButtonHints();
-  ShowMainReferenceRate();
+  TabSheet_Output->ShowReferenceRate(model_->REFREQM(), model_->REFSTAM(), names_);
   TabSheet_Audio->ShowNames(names_);
   std::array<std::string, 5> fadeFrames;
   for (int frame = 1; frame <= 4; ++frame)
@@ -1136,10 +1092,7 @@ void TForm_Main_Zorvane::WireLogos() {
   for (uint16_t row : LogoRules::ForwardedRows) {
     TKTR417NotifyEvent* event = model_->ChangeEventOf(row);
     if (!event) continue;
-    *event = [this, row, before = *event](TKTR_417_d& m, int n) {
-      if (before) before(m, n);
-      ApplyLogoView(logos_->Changed(row));
-    };
+    AlsoOnChange(*event, [this, row](TKTR_417_d&, int) { ApplyLogoView(logos_->Changed(row)); });
   }
 }
 

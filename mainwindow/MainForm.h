@@ -143,11 +143,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QPushButton* Button_Customize = nullptr;
   QMenu* PopupMenu_Rename = nullptr;
   // The main output's reference, format and rate.
-  TSmallCombo* ComboBox_REFREQM_Main = nullptr;
-  TSmallCombo* ComboBox_OFTMTM_Main = nullptr;
-  TSmallCombo* ComboBox_ORATEM_Main = nullptr;
-  QLabel* StaticText_REFREQM = nullptr;
-  QLabel* RefreqM_Label_no_signal_Main_refreq = nullptr;
   QMenu* PopupMenu_REFREQx = nullptr;
   QMenu* PopupMenu_OFMTx = nullptr;
   QMenu* PopupMenu_ORATx = nullptr;
@@ -245,8 +240,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   void AssignStatusMenus();
   void CreateOutputSelectors();
   void WireReferenceAndFormat();
-  void ShowMainReferenceRate();
-  void BlinkNoSignalLabel();
   // The effect rules take these rows' events after whatever else the window does with them.
   void WireEffects();
   void ApplyEffectOutcome(const EffectOutcome& outcome);

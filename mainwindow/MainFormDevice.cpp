@@ -18,6 +18,7 @@
 #include "mainwindow/DeviceDialogLink.h"
 #include "mainwindow/DeviceMenu.h"
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/RegisterEvents.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/VersionInfo.h"
@@ -217,11 +218,10 @@ void TForm_Main_Zorvane::WireDeviceSettings() {
   // The sync echoes also go to the status control, as before.
   for (uint16_t row : OutputSettings::Rows()) {
     TKTR417NotifyEvent* event = model_->ChangeEventOf(row);
-    *event = [this, row, before = *event](TKTR_417_d& m, int n) {
-      if (before) before(m, n);
+    AlsoOnChange(*event, [this, row](TKTR_417_d& m, int) {
       if (const auto zoom = TabSheet_Output->RegisterChanged(row, m.RegisterValue(row)))
         TabSheet_Image->ShowZoomTab(zoom->main ? kImageMain : kImagePreview, zoom->tabShown, zoom->firstPage);
-    };
+    });
   }
   model_->OnLOCAL_IPchange = [this](TKTR_417_d& m, int) { windows_.LanDlg->SetLocalAddr(m.LOCAL_IP()); };
   model_->OnREMOTE_IPchange = [this](TKTR_417_d& m, int) { windows_.LanDlg->SetRemoteAddr(m.REMOTE_IP()); };
@@ -285,16 +285,12 @@ void TForm_Main_Zorvane::WireDeviceSettings() {
   };
 
   for (TKTR417NotifyEvent* event : {&model_->OnAUTOSETchange, &model_->OnAUTOCADMchange, &model_->OnAUTOCADPchange})
-    *event = [this, before = *event](TKTR_417_d& m, int n) {
-      if (before) before(m, n);
-      ShowAutoSetProgress();
-    };
+    AlsoOnChange(*event, [this](TKTR_417_d&, int) { ShowAutoSetProgress(); });
   // A shown framing text follows the input and its signal type as they are reported.
   for (TKTR417NotifyEvent* event : {&model_->OnICHNMchange, &model_->OnICHNPchange, &model_->OnPRGBIchange})
-    *event = [this, before = *event](TKTR_417_d& m, int n) {
-      if (before) before(m, n);
+    AlsoOnChange(*event, [this](TKTR_417_d&, int) {
       if (windows_.Form_Panel_MSG->isVisible()) ShowAutoSetProgress();
-    };
+    });
 }
 
 void TForm_Main_Zorvane::InitDeviceWindows() {

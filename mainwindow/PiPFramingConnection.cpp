@@ -59,7 +59,7 @@ PiPFramingConnection::PiPFramingConnection(EffectRules& effects, IRegisterSink& 
 }
 
 void PiPFramingConnection::SetFramingProperty(FramingProperty property, int32_t value) {
-  host_.CadragePIP1->Rules().Set(PiPValue(int(property)), value);
+  host_.CadragePIP1->Rules().Set(property, value);
 }
 
 void PiPFramingConnection::ShowManualValue(EffectWindowRegister reg, int32_t value) {

@@ -2,6 +2,24 @@
 
 #include <cstdint>
 
+// The picture-in-picture framing control's values, in the order the main window pushes them.
+enum class PiPValue : uint8_t {
+  EFFNOSCAL,
+  OHSIZ,
+  OVSIZ,
+  PIPIMGHSIZ,
+  PIPIMGVSIZ,
+  MaskHPOS,
+  MaskVPOS,
+  MaskHSIZ,
+  MaskVSIZ,
+  PiPHPOS,
+  PiPVPOS,
+  PiPHSIZ,
+  PiPVSIZ,
+};
+inline constexpr int kPiPValues = int(PiPValue::PiPVSIZ) + 1;
+
 // The cursors the framing controls choose.
 enum class FramingCursor : uint8_t { crDefault, crHandPoint, crSizeNS, crSizeWE, crSizeAll, crSizeNWSE };
 

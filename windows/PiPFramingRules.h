@@ -10,24 +10,6 @@ enum class TTabTypeOfPiP : uint8_t { top_Mask, top_PiP };
 enum class TWindowOrImage : uint8_t { _None, _Window, _Image };
 enum class TTabPosition : uint8_t { tpTop, tpBottom, tpLeft, tpRight };
 
-// The framing control's values, in the order the main window pushes them.
-enum class PiPValue : uint8_t {
-  EFFNOSCAL,
-  OHSIZ,
-  OVSIZ,
-  PIPIMGHSIZ,
-  PIPIMGVSIZ,
-  MaskHPOS,
-  MaskVPOS,
-  MaskHSIZ,
-  MaskVSIZ,
-  PiPHPOS,
-  PiPVPOS,
-  PiPHSIZ,
-  PiPVSIZ,
-};
-inline constexpr int kPiPValues = int(PiPValue::PiPVSIZ) + 1;
-
 // What one drawing of the miniature places, from all stored values.
 struct PiPGeometry {
   double Fw = 0, Fh = 0, Fx = 0, Fy = 0;

@@ -4,25 +4,12 @@
 
 #include "mainwindow/EffectSlots.h"
 #include "mainwindow/pages/EffectTables.h"
+#include "windows/FramingInput.h"
 
 class TTamponVar;
 
 // The picture-in-picture framing control's properties, in the order UpdatePipFraming sets them.
-enum class FramingProperty : uint8_t {
-  EFFNOSCAL,
-  OHSIZ,
-  OVSIZ,
-  PIPIMGHSIZ,
-  PIPIMGVSIZ,
-  MaskHPOS,
-  MaskVPOS,
-  MaskHSIZ,
-  MaskVSIZ,
-  PiPHPOS,
-  PiPVPOS,
-  PiPHSIZ,
-  PiPVSIZ,
-};
+using FramingProperty = PiPValue;
 
 // What the effect rules ask of the framing windows (the picture-in-picture framing host with its
 // control, and the manual framing window). Every call does nothing until the windows exist.

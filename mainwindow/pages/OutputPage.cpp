@@ -1,5 +1,6 @@
 #include "mainwindow/pages/OutputPage.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 
@@ -87,6 +88,8 @@ OutputPage::OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, Q
 
 // The main output's reference, format and rate.
 void OutputPage::CreateReferenceSelectors(QMenu* references, QMenu* formats, QMenu* rates) {
+  formats_ = formats;
+  rates_ = rates;
   auto selector = [this](QMenu* menu, int top) {
     auto* combo = new TSmallCombo(this);
     combo->SetPopUpMenu(menu);
@@ -117,6 +120,44 @@ void OutputPage::CreateReferenceSelectors(QMenu* references, QMenu* formats, QMe
   ComboBox_ORATEM_Main->OnClick = [this](TSmallCombo& combo) {
     if (combo.ItemIndex() >= 0) sink_.Write(detail::RowOf("ORATEM"), uint32_t(combo.ItemIndex()));
   };
+}
+
+void OutputPage::ShowReferenceUsed(uint32_t REFSTAM) {
+  const StatusMirror::ReferenceUsed used = StatusMirror::ReferenceUsedChanged(REFSTAM);
+  ComboBox_ORATEM_Main->setEnabled(used.rateSelector);
+  ComboBox_OFTMTM_Main->setEnabled(used.formatSelector);
+}
+
+void OutputPage::ShowReference(uint32_t REFREQM) { ComboBox_REFREQM_Main->SetItemIndex(int(REFREQM)); }
+
+std::optional<int> OutputPage::ShowMainFormat(uint32_t OFMTM) {
+  const StatusMirror::OutputFormat format = StatusMirror::OutputFormatChanged(OFMTM);
+  if (format.position) ComboBox_OFTMTM_Main->SetItemIndex(*format.position);
+  const QList<QAction*> rates = rates_->actions();
+  for (size_t k = 0; k < format.rateEnabled.size() && qsizetype(k) < rates.size(); ++k)
+    rates[qsizetype(k)]->setEnabled(format.rateEnabled[k]);
+  return format.position;
+}
+
+void OutputPage::ShowMainRate(uint32_t ORATEM) {
+  ComboBox_ORATEM_Main->SetItemIndex(int(ORATEM));
+  const std::array<bool, 16> enabled = StatusMirror::FormatEntriesEnabled(ORATEM);
+  const QList<QAction*> formats = formats_->actions();
+  for (size_t k = 0; k < enabled.size() && qsizetype(k) < formats.size(); ++k)
+    formats[qsizetype(k)]->setEnabled(enabled[k]);
+}
+
+void OutputPage::ShowReferenceRate(uint32_t REFREQM, uint32_t REFSTAM, const UserNames& names) {
+  const StatusMirror::ReferenceRate rate = StatusMirror::MainReferenceRate(REFREQM, REFSTAM, names);
+  StaticText_REFREQM->setText(Latin1(rate.used));
+  if (rate.noSignal)
+    RefreqM_Label_no_signal_Main_refreq->setText(Latin1(*rate.noSignal));
+  else
+    RefreqM_Label_no_signal_Main_refreq->hide();
+}
+
+void OutputPage::BlinkNoSignal() {
+  RefreqM_Label_no_signal_Main_refreq->setHidden(!RefreqM_Label_no_signal_Main_refreq->isHidden());
 }
 
 std::optional<OutputSettings::Echo::Zoom> OutputPage::RegisterChanged(uint16_t row, uint32_t value) {

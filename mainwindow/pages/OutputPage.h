@@ -10,6 +10,7 @@ class PageRadioGroup;
 class QLabel;
 class QMenu;
 class TSmallCombo;
+struct UserNames;
 
 // "Outputs": the main output's reference, format and rate, both outputs' sync and test
 // pattern, the screen shape and the aspects. Picks write; the controls show the device's echo.
@@ -22,6 +23,17 @@ class OutputPage : public QWidget {
   std::optional<OutputSettings::Echo::Zoom> RegisterChanged(uint16_t row, uint32_t value);
   // The model adaptation: the preview's selectors and the screen shape's caption.
   void ApplyLayout(bool previewShown, const std::string& screenTypeCaption);
+
+  // The main output's reference, format and rate selectors follow the device.
+  void ShowReferenceUsed(uint32_t REFSTAM);
+  void ShowReference(uint32_t REFREQM);
+  // The list position the format has, if any.
+  std::optional<int> ShowMainFormat(uint32_t OFMTM);
+  void ShowMainRate(uint32_t ORATEM);
+  // The reference used, and the no-signal warning when it is not the one asked for.
+  void ShowReferenceRate(uint32_t REFREQM, uint32_t REFSTAM, const UserNames& names);
+  // The clock makes the warning blink.
+  void BlinkNoSignal();
 
   PageRadioGroup* Group(OutputSelector selector) const { return groups_[size_t(selector)]; }
 
@@ -43,5 +55,7 @@ class OutputPage : public QWidget {
   void CreateReferenceSelectors(QMenu* references, QMenu* formats, QMenu* rates);
 
   IRegisterSink& sink_;
+  QMenu* formats_ = nullptr;
+  QMenu* rates_ = nullptr;
   std::array<PageRadioGroup*, kOutputSelectors> groups_{};
 };

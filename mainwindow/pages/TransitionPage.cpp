@@ -206,6 +206,12 @@ void TransitionPage::CoverItem(QFrame* cover, int item) {
   cover->setGeometry(place.x(), place.y(), std::max(place.width(), kGroupWidth / 4 - 8), std::max(place.height(), 18));
 }
 
+void TransitionPage::PlaceBesideKeys(const QRect& keys, const QRect& take) {
+  BitBtn_DownTransition->setGeometry(keys.right() + 4, take.top(), 28, take.height());
+  ScrollBar_Tbar->setGeometry(keys.right() + 6, keys.top(), 24, take.top() - keys.top() - 24);
+  Label_Tbar->setGeometry(keys.right() + 1, take.top() - 22, 38, 18);
+}
+
 void TransitionPage::AdoptEffectPanel(QWidget* panel) {
   if (const std::optional<QImage> file = EffectAnimation::LoadStrip(FileBesideProgram("AnimationEffects.bmp")))
     strip = *file;

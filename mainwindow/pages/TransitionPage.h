@@ -42,6 +42,9 @@ class TransitionPage : public QWidget, public IEffectTransitions {
 
   // The preview and the duration editors go on the effect panel.
   void AdoptEffectPanel(QWidget* panel);
+  // The T-bar stands right of the effect keys, the down-transition key beside the take key
+  // (both rectangles in the main window's coordinates).
+  void PlaceBesideKeys(const QRect& keys, const QRect& take);
   // DrawEffectAnimationFrame: one step of the preview.
   void DrawEffectAnimationFrame();
 

@@ -22,6 +22,7 @@
 
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
+#include "mainwindow/RegisterEvents.h"
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
@@ -372,11 +373,7 @@ TEST_F(MainWindowEndToEnd, AUserKeySendsItsWholeEffectAndTakeRunsIt) {
 
   // TAKE again: the effect ends, and key 9 is pressed and sent again.
   int scalingEchoes = 0;  // EFFNOSCAL's echo is the last of a slot's
-  TKTR417NotifyEvent& scaling = *model.ChangeEventOf(detail::RowOf("EFFNOSCAL"));
-  scaling = [&, before = scaling](TKTR_417_d& m, int n) {
-    if (before) before(m, n);
-    ++scalingEchoes;
-  };
+  AlsoOnChange(*model.ChangeEventOf(detail::RowOf("EFFNOSCAL")), [&](TKTR_417_d&, int) { ++scalingEchoes; });
   commands.clear();
   main.Panel_Effect_keys->BitBtn_Take->click();
   std::vector<std::string> again = {"0TK"};
@@ -427,7 +424,7 @@ TEST_F(MainWindowEndToEnd, MissingReferenceBlinksAndFormatGatesTheRates) {
   TKTR_417_d& model = main.KTR_417_d1();
   ConnectTcp(model);
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && model.REFREQM() == 3; }, 5000));
-  QLabel* label = main.RefreqM_Label_no_signal_Main_refreq;
+  QLabel* label = main.TabSheet_Output->RefreqM_Label_no_signal_Main_refreq;
   ASSERT_TRUE(WaitFor([&] { return !label->isHidden(); }, 3000));
   EXPECT_TRUE(label->text().startsWith("No signal or incompatible signal")) << label->text().toStdString();
   EXPECT_TRUE(label->text().endsWith("Input 3")) << label->text().toStdString();
@@ -448,7 +445,7 @@ TEST_F(MainWindowEndToEnd, MissingReferenceBlinksAndFormatGatesTheRates) {
   int formatsOff = 0;
   for (QAction* format : main.PopupMenu_OFMTx->actions()) formatsOff += !format->isEnabled();
   EXPECT_EQ(formatsOff, 6);
-  EXPECT_EQ(main.ComboBox_OFTMTM_Main->ItemIndex(), StatusMirror::FormatPosition(15).value_or(-2));
+  EXPECT_EQ(main.TabSheet_Output->ComboBox_OFTMTM_Main->ItemIndex(), StatusMirror::FormatPosition(15).value_or(-2));
 }
 
 }  // namespace

@@ -454,7 +454,7 @@ int main(int argc, char** argv) {
       windows->ConTypeCfgForm->hide();
       ShowPage(*windows, main.TabSheet_Output);
       Shoot(*windows->Form_Settings, "settings-outputs");
-      main.ComboBox_OFTMTM_Main->SetDroppedDown(true);
+      main.TabSheet_Output->ComboBox_OFTMTM_Main->SetDroppedDown(true);
       Shoot(*main.PopupMenu_OFMTx, "output-format-list");
       main.PopupMenu_OFMTx->hide();
       TForm_Customize& customize = *windows->Form_Customize;
