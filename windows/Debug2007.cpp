@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/ProgramPaths.h"
 #include "common/QtLinkTimer.h"
@@ -113,7 +114,8 @@ class ReceivedGridModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(log_.Rows().size()) + 1; }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || size_t(index.row()) >= log_.Rows().size()) return {};
+    // The tooltip shows a text the column is too narrow for, a long binary one above all.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || size_t(index.row()) >= log_.Rows().size()) return {};
     const ReceivedRow& r = log_.Rows()[size_t(index.row())];
     const std::string* cells[5] = {&r.text, &r.name, &r.decimal, &r.binary, &r.hex};
     return Latin1(*cells[index.column()]);
@@ -367,7 +369,7 @@ TForm_Debug2007::TForm_Debug2007(QWidget* parent, const QString& folder, LinkTim
   try {
     LoadServiceSettings(settingsPath_, settings_);
   } catch (const EFileError& e) {
-    refusal_->setText(QString::fromStdString(e.what()));
+    loadError_ = QString::fromStdString(e.what());
   }
   dictionary_.SetMarks(settings_.checked);
   for (int i = 0; i < list_->count(); ++i)
@@ -391,6 +393,7 @@ TForm_Debug2007::TForm_Debug2007(QWidget* parent, const QString& folder, LinkTim
   player_.GetSendMode = [this] { return sendMode_; };
   player_.SetSendMode = [this](int mode) { sendMode_ = mode; };
   player_.Closed = [this] { ClosePlayerWindow(); };
+  player_.ButtonsChanged = [this] { UpdatePlayerButtons(); };
   loading_ = false;
 }
 
@@ -823,5 +826,8 @@ void TForm_Debug2007::FitToScreen() {
 
 void TForm_Debug2007::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The window is built hidden at start-up: a settings file it could not read is told when
+  // the operator first opens it.
+  if (!loadError_.isEmpty()) ShowMessage(std::exchange(loadError_, QString()));
   if (!driver_) ShowMessage(QString::fromLatin1(kNoDriverMessage));
 }

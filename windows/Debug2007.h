@@ -103,6 +103,7 @@ class TForm_Debug2007 : public QWidget {
   QString playerFile_;
   int sendMode_ = 3;
   bool loading_ = true;
+  QString loadError_;
 
   QAction* menuDirect_ = nullptr;
   QAction* menuOnCarriageReturn_ = nullptr;

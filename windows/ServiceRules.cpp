@@ -238,17 +238,33 @@ const std::vector<std::string>& RegisterDictionary::Lines() {
   return lines;
 }
 
+namespace {
+
+// A tab in a line's padding separates its words as blanks do.
+constexpr const char* kPadding = " \t";
+
+}  // namespace
+
 std::string RegisterDictionary::FirstWord(std::string_view line) {
-  return std::string(line.substr(0, std::min(line.find(' '), line.size())));
+  return std::string(line.substr(0, std::min(line.find_first_of(kPadding), line.size())));
 }
 
 std::string RegisterDictionary::SecondWord(std::string_view line) {
-  const size_t blank = line.find(' ');
+  const size_t blank = line.find_first_of(kPadding);
   if (blank == std::string_view::npos) return {};
-  const size_t start = line.find_first_not_of(' ', blank);
+  const size_t start = line.find_first_not_of(kPadding, blank);
   if (start == std::string_view::npos) return {};
-  const size_t end = line.find(' ', start);
+  const size_t end = line.find_first_of(kPadding, start);
   return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+bool RegisterDictionary::Names(std::string_view line, std::string_view name) {
+  // Two blanks or tabs, then the name.
+  for (size_t at = line.find(name, 2); at != std::string_view::npos; at = line.find(name, at + 1)) {
+    const auto pad = [&](size_t i) { return line[i] == ' ' || line[i] == '\t'; };
+    if (pad(at - 1) && pad(at - 2)) return true;
+  }
+  return false;
 }
 
 RegisterDictionary::RegisterDictionary() : checked_(Lines().size(), true), hidden_(Lines().size()) {}
@@ -287,9 +303,8 @@ bool RegisterDictionary::Hidden(const std::string& name) const {
 }
 
 int RegisterDictionary::LookUp(const std::string& name) const {
-  const std::string key = "  " + name;
   for (size_t i = 0; i < Lines().size(); ++i)
-    if (Lines()[i].find(key) != std::string::npos) return int(i);
+    if (Names(Lines()[i], name)) return int(i);
   return -1;
 }
 
@@ -536,6 +551,7 @@ void TextPlayer::Tick() {
     // Refused: hold the line rather than skip it.
     buttons_.pauseDown = true;
     UpdateTimer();
+    if (ButtonsChanged) ButtonsChanged();
     return;
   }
   if (AddMemoLine) AddMemoLine(text);

@@ -92,6 +92,8 @@ class RegisterDictionary {
   static const std::vector<std::string>& Lines();
   static std::string FirstWord(std::string_view line);
   static std::string SecondWord(std::string_view line);
+  // Whether the line holds two blanks (or tabs) followed by the name.
+  static bool Names(std::string_view line, std::string_view name);
 
   RegisterDictionary();
   size_t Count() const { return checked_.size(); }
@@ -104,7 +106,7 @@ class RegisterDictionary {
   void SetMarks(const std::vector<bool>& checked);
   const std::vector<bool>& Marks() const { return checked_; }
   bool Hidden(const std::string& name) const;
-  // The first line holding two blanks followed by the name, or -1.
+  // The first line that Names the name, or -1.
   int LookUp(const std::string& name) const;
 
  private:
@@ -184,6 +186,8 @@ class TextPlayer {
   std::function<void(const QString& line)> AddMemoLine;
   std::function<void(int position, int maximum)> Progress;
   std::function<void()> Closed;
+  // The player changed its buttons by itself (a refused line put Pause down).
+  std::function<void()> ButtonsChanged;
   // The window's send mode, kept while playing and given back at the end.
   std::function<int()> GetSendMode;
   std::function<void(int mode)> SetSendMode;

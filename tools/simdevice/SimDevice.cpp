@@ -245,6 +245,7 @@ std::string SimDevice::EndAction() {
 void SimDevice::SetDeviceCode(uint32_t code) { regs_[VAR_DEV] = code; }
 
 std::string SimDevice::Feed(std::string_view bytes) {
+  if (onBytes_) onBytes_(bytes);
   pending_.append(bytes);
   std::string out;
   while (mode_ == Mode::Register ? TakeCommand(out) : TakeLine(out)) {

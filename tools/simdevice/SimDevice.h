@@ -42,6 +42,8 @@ class SimDevice {
   void SetOnCommand(std::function<void(std::string_view command, std::string_view reply)> onCommand) {
     onCommand_ = std::move(onCommand);
   }
+  // Called with every chunk of bytes as it arrives, before it is interpreted.
+  void SetOnBytes(std::function<void(std::string_view bytes)> onBytes) { onBytes_ = std::move(onBytes); }
 
   // Faults.
   void SetSilent(bool on) { silent_ = on; }
@@ -204,4 +206,5 @@ class SimDevice {
   std::map<std::pair<uint8_t, uint8_t>, SimPicture> pictures_;
 
   std::function<void(std::string_view, std::string_view)> onCommand_;
+  std::function<void(std::string_view)> onBytes_;
 };

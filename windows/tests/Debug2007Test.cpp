@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -174,6 +176,79 @@ TEST_F(Debug2007Test, PlayerSendsOneLinePerTickAndGivesItsButtonsBack) {
   w->ChooseTextFile(file);
   w->findChild<QToolButton*>("SpeedButton_MediaDirectSend")->click();
   EXPECT_EQ(serial->sent, (Wire{"A", "1", "\n", "B", "2", "\n", "C", "3"}));
+}
+
+TEST_F(Debug2007Test, PointerOverARowSelectsItsLineAndADoubleClickOpensTheCalculator) {
+  auto w = MakeWindow();
+  w->resize(600, 600);
+  w->show();
+  Connect();
+  Receive("xV65535\r\n");
+  auto* grid = w->findChild<QTableView*>("StringGrid_Received");
+  auto* list = w->findChild<QListWidget*>("_");
+  const int rows = int(w->Received().Rows().size());
+  ASSERT_GE(rows, 2);
+  ASSERT_EQ(w->Received().Rows()[size_t(rows - 2)].name, "DEV");
+  const auto move = [&](int row) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+    QMouseEvent e(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+  };
+  move(rows - 1);
+  const int line = w->Dictionary().LookUp("xV");
+  EXPECT_EQ(list->currentRow(), line);
+  EXPECT_EQ(w->windowTitle(), list->item(line)->text());
+  move(rows - 2);
+  const int dev = w->Dictionary().LookUp("DEV");
+  EXPECT_EQ(list->currentRow(), dev);
+  EXPECT_EQ(w->windowTitle(), list->item(dev)->text());
+  // The empty last row: selection and caption stay.
+  move(rows);
+  EXPECT_EQ(list->currentRow(), dev);
+  EXPECT_EQ(w->windowTitle(), list->item(dev)->text());
+
+  // The whole binary text is in the cell's tooltip, however narrow the column.
+  const QModelIndex binary = grid->model()->index(rows - 1, 3);
+  EXPECT_EQ(binary.data(Qt::ToolTipRole).toString(), "0" + QString(16, QChar('1')));
+
+  auto* calc = w->findChild<QWidget*>("Panel_Calc");
+  auto* cells = w->findChild<QTableWidget*>("StringGrid_Calc");
+  ASSERT_TRUE(calc && cells);
+  EXPECT_FALSE(calc->isVisible());
+  const QPoint at = grid->visualRect(binary).center();
+  for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                          QEvent::MouseButtonRelease}) {
+    const auto buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+  }
+  EXPECT_TRUE(calc->isVisible());
+  EXPECT_EQ(cells->item(0, 1)->text(), "65535");
+  EXPECT_EQ(cells->item(1, 1)->text(), "0" + QString(16, QChar('1')));
+  EXPECT_EQ(cells->item(2, 1)->text(), "FFFF");
+}
+
+TEST_F(Debug2007Test, AnUnreadableSettingsFileIsToldWhenTheWindowOpens) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Debug2007.ini"));
+  auto w = MakeWindow();
+  EXPECT_TRUE(messages.isEmpty());
+  w->show();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("Debug2007.ini")) << messages[0].toStdString();
+  w->hide();
+  w->show();
+  EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Debug2007Test, AWriteTakesTheWindowsBoundsAsTheyAre) {
+  auto w = MakeWindow();
+  w->setGeometry(40, 60, 500, 400);
+  w->SetDictionaryChecked(0, false);
+  auto lines = ReadTextLines(w->SettingsPath());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"Top=60", "Left=40", "SizeW=500", "SizeH=400"}));
+  auto again = MakeWindow();
+  EXPECT_EQ(again->geometry(), QRect(40, 60, 500, 400));
 }
 
 TEST_F(Debug2007Test, BoundsFitTheScreen) {

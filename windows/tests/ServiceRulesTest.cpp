@@ -186,6 +186,32 @@ TEST(ServiceDictionary, LinesComeFromTheRegisterTable) {
   EXPECT_EQ(lines.front().substr(0, 1), "!");
 }
 
+TEST(ServiceDictionary, ATabInThePaddingSeparatesWords) {
+  struct Case {
+    const char* line;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"AB\t           AB        text", "AB", "AB"},
+      {"AB           CD\t        text", "AB", "CD"},
+      {"AB\tCD\ttext", "AB", "CD"},
+      {"AB", "AB", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RegisterDictionary::FirstWord(c.line), c.first) << c.line;
+    EXPECT_EQ(RegisterDictionary::SecondWord(c.line), c.second) << c.line;
+  }
+  // The look-up: two blanks or tabs before the name.
+  EXPECT_TRUE(RegisterDictionary::Names("AB \tCD  text", "CD"));
+  EXPECT_TRUE(RegisterDictionary::Names("AB\t\tCD text", "CD"));
+  EXPECT_TRUE(RegisterDictionary::Names("AB           CD        text", "CD"));
+  EXPECT_FALSE(RegisterDictionary::Names("AB\tCD text", "CD"));
+  EXPECT_FALSE(RegisterDictionary::Names("AB CD text", "CD"));
+  EXPECT_TRUE(RegisterDictionary::Names("AB   xCD  CD", "CD"));  // a later match counts
+  EXPECT_FALSE(RegisterDictionary::Names("C", "CD"));
+}
+
 TEST(ServiceDictionary, UncheckedLinesHideTheirReplies) {
   RegisterDictionary dict;
   const int dev = dict.LookUp("DEV");
