@@ -62,6 +62,19 @@ class SendMemo : public QPlainTextEdit {
   }
 };
 
+// The dictionary list remembers where the last press was, to tell its check box from its text.
+class DictionaryList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  QPoint lastPress;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    lastPress = e->position().toPoint();
+    QListWidget::mousePressEvent(e);
+  }
+};
+
 // A macro button: the left and right buttons act, the middle one does nothing.
 class MacroButton : public QPushButton {
  public:
@@ -454,7 +467,8 @@ void TForm_Debug2007::BuildSendPanel() {
   memo_ = memo;
   memo_->setMinimumHeight(120);
   v->addWidget(memo_, 2);
-  list_ = Named(new QListWidget(panelSend_), "_");
+  auto* list = Named(new DictionaryList(panelSend_), "_");
+  list_ = list;
   list_->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 8));
   for (const std::string& line : RegisterDictionary::Lines()) {
     auto* item = new QListWidgetItem(Latin1(line), list_);
@@ -468,9 +482,8 @@ void TForm_Debug2007::BuildSendPanel() {
     if (dictionary_.Checked(size_t(row)) != checked) SetDictionaryChecked(row, checked);
   });
   // A click on the text, not on the check box, sends the line's code.
-  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const QPoint pos = list_->viewport()->mapFromGlobal(QCursor::pos());
-    if (pos.x() - list_->visualItemRect(item).left() < 20) return;
+  connect(list_, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+    if (list->lastPress.x() - list_->visualItemRect(item).left() < 20) return;
     ClickDictionaryLine(list_->row(item));
   });
   auto* popup = Named(new QMenu(list_), "PopupMenu_AllChecked");

@@ -89,10 +89,18 @@ TEST_F(Debug2007Test, RepliesFillTheGridUnlessTheirLineIsUnchecked) {
   const auto lines = ReadTextLines(w->SettingsPath());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Checked" + std::to_string(line) + "=False"), lines.end());
 
-  // A click on the "?" line's text sends the single byte.
+  // A click on the "?" line's text sends the single byte; one on its check box sends nothing.
+  auto* list = w->findChild<QListWidget*>("_");
+  const int dev = w->Dictionary().LookUp("DEV");
+  list->scrollToItem(list->item(dev));
+  const QRect rect = list->visualItemRect(list->item(dev));
   serial->sent.clear();
-  w->ClickDictionaryLine(w->Dictionary().LookUp("DEV"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 60, rect.center().y()));
   EXPECT_EQ(serial->sent, (Wire{"?"}));
+  EXPECT_TRUE(w->findChild<QPlainTextEdit*>("Memo_Send")->toPlainText().endsWith("?"));
+  serial->sent.clear();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 6, rect.center().y()));
+  EXPECT_TRUE(serial->sent.empty());
 
   auto again = MakeWindow();
   EXPECT_FALSE(again->Dictionary().Checked(size_t(line)));
