@@ -26,10 +26,10 @@
 
 namespace {
 
-// The transfers' time-outs run four times faster than on a real line, the link's watchdog at a
-// quarter of its time: a slow build on a busy machine keeps its link.
+// The transfers' time-outs run four times faster than on a real line, the link's watchdog twice
+// as fast: a slow (sanitizer) build on a busy machine keeps its link and its transfer.
 constexpr double kTimeScale = 0.25;
-constexpr double kLinkTimeScale = 0.25;
+constexpr double kLinkTimeScale = 0.5;
 
 class NoDialogs : public ILoaderDialogs {
  public:
@@ -97,6 +97,12 @@ class ServiceEndToEnd : public testing::Test {
   const ReceivedRow& Newest() const { return window->Received().Rows().back(); }
   bool NewestIs(const std::string& name) const {
     return !window->Received().Rows().empty() && Newest().name == name;
+  }
+  bool HasRowSince(size_t first, const std::string& name) const {
+    const auto& rows = window->Received().Rows();
+    for (size_t i = first; i < rows.size(); ++i)
+      if (rows[i].name == name) return true;
+    return false;
   }
   size_t Count(const std::string& command) const { return size_t(std::count(commands.begin(), commands.end(), command)); }
   QString WriteText(const char* name, const QByteArray& bytes) {
@@ -247,6 +253,7 @@ TEST_F(ServiceEndToEnd, NothingGetsIntoAPictureTransfer) {
   EXPECT_FALSE(refusal->text().isEmpty());
 
   // The link is back: the player goes on from the line it held, and the replies reach the grid.
+  const size_t rowsAfter = window->Received().Rows().size();
   pause->click();
   EXPECT_FALSE(pause->isChecked());
   ASSERT_TRUE(playerTimer->Enabled());
@@ -255,7 +262,7 @@ TEST_F(ServiceEndToEnd, NothingGetsIntoAPictureTransfer) {
   playerTimer->Fire();
   playerTimer->Fire();
   EXPECT_EQ(window->PlayerWindow(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return NewestIs("VP"); }));
+  ASSERT_TRUE(WaitFor([&] { return HasRowSince(rowsAfter, "xV") && HasRowSince(rowsAfter, "VP"); }));
   EXPECT_NE(raw.find("xVVP"), std::string::npos) << raw;
   EXPECT_EQ(window->SendMode(), 3);
 }
