@@ -93,6 +93,7 @@ void TOWDCustomGraphicLabel::TextChanged() {
 void TOWDCustomGraphicLabel::Paint(Canvas& canvas) {
   if (IsLoading() || constructing_) return;
   if (Caption().isEmpty()) {
+    if (!Transparent()) FillPlain(canvas);
     TOWDGraphicControl::Paint(canvas);
     return;
   }

@@ -144,7 +144,8 @@ class FigureRun {
     }
     if (f_.attributes & taToggled) E += 10 * I(f_.toggle);
 
-    const I s = CharSize(i);
+    // m is the size floor: no character vanishes at size 0 (the last of a half circle).
+    const I s = std::max<I>(CharSize(i), std::max(m_, 1));
     const double cphi = std::cos(phi_), sphi = std::sin(phi_);
     I px = x, py = y;
     auto along = [&](double sign, double amount) {
@@ -161,9 +162,11 @@ class FigureRun {
         py = Sat(y - Round(double(double(n_) / i > 2 ? i : n_ - i) * F));
         break;
       case Kind::tmSpeaker: case Kind::tmInvSpeaker: case Kind::tmFly: case Kind::tmCube: {
+        // Raised across the line by half the size difference, so that smaller characters
+        // stay centred on it.
         const I d = (S_ - s) / 2;
-        px = Sat(x - Round(cphi * double(d)));
-        py = Sat(y - Round(sphi * double(d)));
+        px = Sat(x - Round(sphi * double(d)));
+        py = Sat(y - Round(cphi * double(d)));
         break;
       }
       default: break;
