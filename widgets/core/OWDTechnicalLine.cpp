@@ -118,14 +118,15 @@ struct LineDrawer {
     const TOWDLineEndings sign = start ? startSign : endSign;
     if (shadow) {
       UseShadowPen();
-      canvas.Brush().SetStyle(fillColor == clNone && !recording ? bsClear : bsSolid);
+      // The colour first: setting it makes a clear brush solid.
       canvas.Brush().SetColor(shadowColor);
+      canvas.Brush().SetStyle(fillColor == clNone && !recording ? bsClear : bsSolid);
       Shape(sign, L + d, T + d, R, B);
       R -= d, B -= d;
     }
     UseLinePen();
-    canvas.Brush().SetStyle(fillColor == clNone && !recording ? bsClear : bsSolid);
     if (fillColor != clNone) canvas.Brush().SetColor(fillColor);
+    canvas.Brush().SetStyle(fillColor == clNone && !recording ? bsClear : bsSolid);
     Shape(sign, L, T, R, B);
   }
   void StartSq(I L, I T, I R, I B) { Sign(true, L, T, R, B); }

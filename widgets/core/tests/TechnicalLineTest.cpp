@@ -91,6 +91,9 @@ TEST(TechnicalLine, ShadowLiesDepthRightAndDown) {
   EXPECT_EQ(shadowBox.Right, 130);
   EXPECT_EQ(shadowBox.Bottom, 45);
 
+  EXPECT_EQ(Px(shadowed, 100, 19), clWhite) << "hollow, its shadow too";
+  EXPECT_EQ(Px(shadowed, 106, 25), clWhite);
+
   line.SetFillColor(kFill);
   QImage filled = PaintLine(line);
   EXPECT_EQ(Px(filled, 100, 19), kFill);
