@@ -8,6 +8,9 @@ namespace {
 
 using I = int64_t;
 
+// Corner ellipses beyond any canvas.
+constexpr I kCornerLimit = I(1) << 24;
+
 struct Directions {
   ArrowDirection start, end;
 };
@@ -101,7 +104,8 @@ struct LineDrawer {
       case leCircle: canvas.Ellipse(box); break;
       case leRectangle: canvas.Rectangle(box); break;
       case leRoundRect:
-        canvas.RoundRect(box, int(std::clamp<I>(qw, INT32_MIN, INT32_MAX)), int(std::clamp<I>(qh, INT32_MIN, INT32_MAX)));
+        canvas.RoundRect(box, int(std::clamp<I>(qw, -kCornerLimit, kCornerLimit)),
+                         int(std::clamp<I>(qh, -kCornerLimit, kCornerLimit)));
         break;
       case leParallelogramm: canvas.Polygon(pts({{L + qw, T}, {R, T}, {R - qw, B}, {L, B}})); break;
       case leComb:

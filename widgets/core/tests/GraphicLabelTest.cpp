@@ -104,6 +104,38 @@ TEST(GraphicLabel, LongerCaptionsWidenTheFigure) {
   EXPECT_EQ(OWDMeasureTextFigure(label.Figure()), QSize(0, 0));
 }
 
+TEST(GraphicLabel, InvertedCaptionDrawsTheCharactersInReverse) {
+  auto shot = [](const char* caption, bool invert) {
+    TOWDGraphicLabel label;
+    label.SetBounds(0, 0, 200, 60);
+    label.SetColor(kBack);
+    UseTestFont(label);
+    label.SetTransform(Kind::tmStairs);
+    label.SetInvertCaption(invert);
+    label.SetCaption(caption);
+    return PaintLabel(label);
+  };
+  EXPECT_EQ(shot("ABC", true), shot("CBA", false));
+  EXPECT_NE(shot("ABC", true), shot("ABC", false));
+}
+
+// The effect's angle turns the figure's box.
+TEST(GraphicLabel, AngleTurnsTheFigure) {
+  TOWDGraphicLabel label;
+  UseTestFont(label);
+  label.SetTransform(Kind::tmNone);
+  label.SetAttributes(0);
+  label.SetCaption("Turned");
+  const QSize flat = OWDMeasureTextFigure(label.Figure());
+  label.FontFX().SetAngle(90);
+  const QSize upright = OWDMeasureTextFigure(label.Figure());
+  EXPECT_EQ(upright, flat.transposed());
+  label.SetBounds(0, 0, 80, 200);
+  label.SetColor(kBack);
+  const Rect ink = InkBox(PaintLabel(label), kBack);
+  EXPECT_GT(ink.Height(), ink.Width()) << "the text runs upwards";
+}
+
 // The fill shows where the figure was drawn, whatever the font colour.
 TEST(GraphicLabel, FilledFigureWithTheFontInTheMaskColour) {
   for (TColor fontColor : {TColor(clBtnFace), TColor(kInk)}) {

@@ -362,8 +362,8 @@ TEST(TechnicalLine, HugeValuesStayBounded) {
         TOWDTechnicalLine line;
         line.SetLineType(TOWDTechnicalLineTypes(type));
         line.SetSignPlaces(TOWDSignPlaces(places));
-        line.SetLineStartSign(leCircle);
-        line.SetLineEndingsign(leHalfCircleUp);
+        line.SetLineStartSign(value == INT_MAX ? leRoundRect : value == INT_MIN ? leCircle : leComb);
+        line.SetLineEndingsign(value == INT_MAX ? leHalfCircleUp : value == INT_MIN ? leParallelogramm : leDiamond);
         line.SetSignSize(value);
         line.SetShadowDepth(value);
         line.SetShadowVisible(true);
