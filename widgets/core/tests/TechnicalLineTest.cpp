@@ -66,6 +66,28 @@ TEST(TechnicalLine, DefaultGeometry) {
   EXPECT_EQ(InkBox(got, clWhite), (Rect{1, 2, 130, 43}));
 }
 
+TEST(TechnicalLine, OpaqueFillAndBevelShrinkTheDrawing) {
+  TOWDTechnicalLine line;
+  line.SetTransparent(false);
+  line.SetColor(kFill);
+  QImage img = PaintLine(line);
+  EXPECT_EQ(Count(img, clWhite), 0);
+  EXPECT_EQ(Px(img, 0, 0), kFill);
+  EXPECT_EQ(Px(img, 1, 22), clBlack);
+
+  TOWDTechnicalLine bevelled;
+  TOWDBevel bevel;
+  bevel.SetStyleOuter(bvRaised);
+  bevel.SetWidthOuter(2);
+  bevelled.SetBevel(&bevel);
+  ASSERT_EQ(bevelled.BevelExt(), 2);
+  img = PaintLine(bevelled);
+  // The line starts inside the bevel, one pixel in: r = (3, 3, 127, 42), my 19.
+  EXPECT_EQ(Px(img, 3, 22), clBlack);
+  EXPECT_EQ(Px(img, 2, 22), clWhite);
+  EXPECT_EQ(Px(img, 127, 22), clBlack) << "the arrow's tip";
+}
+
 TEST(TechnicalLine, ShadowLiesDepthRightAndDown) {
   TOWDTechnicalLine line;
   line.SetShadowColor(kShadow);
