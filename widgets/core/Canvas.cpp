@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "common/Rounding.h"
 #include "widgets/core/Bitmap.h"
@@ -355,9 +356,13 @@ void Canvas::FillScanlines(const std::vector<std::pair<int, std::pair<int, int>>
   // spans: row, [first, last] inclusive.
   for (const auto& [y, span] : spans) FillBrushRect({span.first, y, span.second + 1, y + 1});
   if (!usePen || pen_.Style() == psClear) return;
+  std::map<int, std::vector<std::pair<int, int>>> byRow;
+  for (const auto& [y, span] : spans) byRow[y].push_back(span);
   auto covered = [&](int row, int x) {
-    for (const auto& [y, span] : spans)
-      if (y == row && x >= span.first && x <= span.second) return true;
+    const auto it = byRow.find(row);
+    if (it == byRow.end()) return false;
+    for (const auto& span : it->second)
+      if (x >= span.first && x <= span.second) return true;
     return false;
   };
   for (const auto& [y, span] : spans)

@@ -1,0 +1,3 @@
+#include "widgets/core/tests/CommonSheetButtons.h"
+
+void AddButtonSamples(QWidget*, const QRect&) {}
