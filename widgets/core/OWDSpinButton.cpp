@@ -32,6 +32,8 @@ QRegion UpperTriangle(int w, int h) {
 
 TOWDSpinButton::TOWDSpinButton(QWidget* parent) : TOWDGraphicControl(parent) {
   SetBounds(Left(), Top(), 20, 20);
+  // The hot state follows the pointer with no button held.
+  setMouseTracking(true);
   BuildRegions();
 }
 
