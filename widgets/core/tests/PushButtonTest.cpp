@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <string>
 #include <vector>
 
@@ -209,9 +211,16 @@ TEST(TOWDButton, HotStateAndMouseEnter) {
   EXPECT_TRUE(f.button->Hot());
   EXPECT_EQ(f.button->FaceState(), fsHotFace);
   EXPECT_EQ(f.button->FaceFlags() & 64, 64u);
+  QToolTip::showText(f.button->mapToGlobal(QPoint(5, 5)), "tip", f.button);
+  const bool tipShown = QToolTip::isVisible();
   Leave(f.button);
   EXPECT_FALSE(f.button->Hot());
   EXPECT_EQ(std::pair(enters, exits), std::pair(1, 1));
+  // HideHint: leaving hides the tooltip.
+  // Qt takes the tip down on its own short timer.
+  if (tipShown) {
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+  }
   // Entering while the face shows pressed fires nothing.
   f.button->setDown(true);
   f.Shot();
