@@ -222,8 +222,33 @@ void TOWDTimer::Fire() {
   // The handler may destroy this timer: then nothing of it is touched afterwards.
   const std::shared_ptr<bool> alive = alive_;
   firing_ = true;
-  onTimer(this);
+  // An error must not cross the event loop: it is reported and the program goes on.
+  try {
+    onTimer(this);
+  } catch (const std::exception& e) {
+    OWDReportTimerError(e.what());
+  } catch (...) {
+    OWDReportTimerError("unknown error");
+  }
   if (*alive) firing_ = false;
+}
+
+namespace {
+std::function<void(const std::string&)>& TimerErrorHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+}  // namespace
+
+void OWDSetTimerErrorHandler(std::function<void(const std::string&)> handler) {
+  TimerErrorHandler() = std::move(handler);
+}
+
+void OWDReportTimerError(const std::string& message) {
+  if (TimerErrorHandler())
+    TimerErrorHandler()(message);
+  else
+    qWarning("Timer handler failed: %s", message.c_str());
 }
 
 void TOWDTimer::SetEnabled(bool value) {

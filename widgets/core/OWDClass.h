@@ -142,6 +142,10 @@ class TOWDTimer : public Persistent {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Where an error thrown by a timer handler goes; the log when no handler is set.
+void OWDSetTimerErrorHandler(std::function<void(const std::string&)> handler);
+void OWDReportTimerError(const std::string& message);
+
 // The 8 x 8 pattern of a colour, redrawn only when the colour changes.
 class OWDPatternBitmap {
  public:

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DrawTestUtil.h"
+#include "InteractiveTestUtil.h"
+#include "widgets/core/OWDProcs.h"
+#include "widgets/core/OWDSBar.h"
+
+using namespace interactive_test;
+using draw_test::Px;
+
+namespace {
+
+using Event = std::pair<TScrollCode, int>;
+using Events = std::vector<Event>;
+
+struct BarFixture : ClockScope {
+  QWidget window;
+  TOWDScrollBar* bar = new TOWDScrollBar(&window);
+  Events events;
+
+  explicit BarFixture(int width = 120) {
+    window.resize(400, 100);
+    bar->SetCtlXP(false);
+    bar->SetBounds(10, 10, width, 16);
+    bar->OnScroll = [this](Persistent*, TScrollCode code, int& pos) { events.push_back({code, pos}); };
+    window.show();
+    QApplication::setActiveWindow(&window);
+  }
+  // Returns and forgets what was recorded.
+  Events Take() { return std::exchange(events, {}); }
+  void Key(int key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(bar, &e);
+  }
+  QPoint ThumbCentre() const { return {bar->Thumb()->Width() / 2, bar->Thumb()->Height() / 2}; }
+};
+
+struct Bounds {
+  int x, y, w, h;
+  bool operator==(const Bounds&) const = default;
+};
+Bounds B(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
+void PrintTo(const Bounds& b, std::ostream* os) { *os << "(" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << ")"; }
+
+}  // namespace
+
+TEST(TOWDScrollBar, Defaults) {
+  ClockScope s;
+  TOWDScrollBar bar;
+  EXPECT_EQ(bar.Min(), 0);
+  EXPECT_EQ(bar.Max(), 100);
+  EXPECT_EQ(bar.Position(), 0);
+  EXPECT_EQ(bar.SmallChange, 1);
+  EXPECT_EQ(bar.LargeChange, 10);
+  EXPECT_EQ(bar.ButtonWidth(), 16);
+  EXPECT_EQ(bar.ThumbLength(), 16);
+  EXPECT_EQ(bar.BarWidth(), 0);
+  EXPECT_EQ(bar.Kind(), skHorizontal);
+  EXPECT_EQ(bar.ThumbMode, tmFixed);
+  EXPECT_EQ(bar.BackStyle(), bsDefault);
+  EXPECT_EQ(bar.Back().Style(), sfBrushBitmap);
+  EXPECT_EQ(bar.ThumbColor(), clBtnFace);
+  EXPECT_EQ(bar.ThumbBevel().StyleOuter(), bvRaised);
+  EXPECT_TRUE(bar.AllowMousePos);
+  EXPECT_FALSE(bar.UseGlobalTimer);
+  EXPECT_FALSE(bar.HideFocus);
+  EXPECT_TRUE(bar.TabStop());
+  EXPECT_EQ(bar.Height(), 16);
+  EXPECT_EQ(bar.Bevel().Mode(), bmStandard);
+  EXPECT_EQ(bar.Bevel().StandardStyle(), lsSingleLowered);
+  EXPECT_EQ(bar.Caret().Style(), csBitmap);
+  EXPECT_EQ(bar.Caret().CaretBmpMode(), cbTile);
+  // The pattern: white on even x + y, the bar's colour at construction elsewhere.
+  const Bitmap& p = bar.PatternBitmap();
+  EXPECT_EQ(p.Width(), 8);
+  EXPECT_EQ(FromQRgb(p.Image().pixel(0, 0)), clWhite);
+  EXPECT_EQ(FromQRgb(p.Image().pixel(1, 0)), FromQRgb(ToQColor(clBtnFace).rgb()));
+  EXPECT_EQ(bar.UpButton()->Arrows(), sbaLeft);
+  EXPECT_EQ(bar.DownButton()->Arrows(), sbaRight);
+  EXPECT_TRUE(bar.UpButton()->ScrollBarLook());
+}
+
+TEST(TOWDScrollBar, LayoutOfAHorizontalBar) {
+  BarFixture f;
+  EXPECT_EQ(f.bar->TrackRect(), (Rect{1, 1, 119, 15}));
+  EXPECT_EQ(B(f.bar->UpButton()), (Bounds{1, 1, 16, 15}));
+  EXPECT_EQ(B(f.bar->DownButton()), (Bounds{103, 1, 16, 15}));
+  EXPECT_EQ(f.bar->BarLength(), 86);
+  for (auto [pos, x] : {std::pair{0, 17}, {50, 52}, {100, 87}}) {
+    f.bar->SetPosition(pos);
+    EXPECT_EQ(B(f.bar->Thumb()), (Bounds{x, 1, 16, 14})) << pos;
+  }
+  f.bar->ThumbMode = tmAuto;
+  f.bar->SetMax(10);
+  EXPECT_EQ(f.bar->Thumb()->width(), 76);
+  f.bar->SetThumbLength(30);  // ignored in tmAuto
+  EXPECT_EQ(f.bar->Thumb()->width(), 76);
+  // A vertical bar swaps the axes.
+  f.bar->SetKind(skVertical);
+  f.bar->SetBounds(10, 10, 16, 120);
+  EXPECT_EQ(f.bar->UpButton()->Arrows(), sbaUp);
+  EXPECT_EQ(B(f.bar->UpButton()), (Bounds{1, 2, 14, 15}));
+  EXPECT_EQ(B(f.bar->DownButton()), (Bounds{1, 104, 14, 15}));
+}
+
+TEST(TOWDScrollBar, SettersCorrectAndFireNothing) {
+  BarFixture f;
+  f.bar->SetMin(200);
+  EXPECT_EQ(std::pair(f.bar->Min(), f.bar->Max()), std::pair(100, 100));
+  f.bar->SetMax(150);
+  f.bar->SetMin(0);
+  f.bar->SetPosition(500);
+  EXPECT_EQ(f.bar->Position(), 150);
+  f.bar->SetMax(-10);
+  EXPECT_EQ(f.bar->Max(), 0);
+  EXPECT_EQ(f.bar->Position(), 0);
+  EXPECT_TRUE(f.Take().empty());
+  // BarWidth holds 0 after construction: 0 takes effect only after another value.
+  f.bar->SetBarWidth(0);
+  EXPECT_EQ(f.bar->Height(), 16);
+  f.bar->SetBarWidth(20);
+  EXPECT_EQ(f.bar->Height(), 20);
+  f.bar->SetBarWidth(0);
+  EXPECT_EQ(f.bar->Height(), OWDGetSystemMetrics(3));
+  EXPECT_EQ(f.bar->BarWidth(), 0);
+  f.bar->SetKind(skVertical);
+  f.bar->SetBarWidth(-1);
+  EXPECT_EQ(f.bar->Width(), OWDGetSystemMetrics(2));
+}
+
+TEST(TOWDScrollBar, DoScrollAndKeys) {
+  BarFixture f;
+  f.bar->SetPosition(50);
+  f.bar->DoScroll(scPosition);
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 50}, {scPosition, 50}}));
+  f.Key(Qt::Key_PageDown);
+  EXPECT_EQ(f.Take(), (Events{{scPageDown, 60}}));
+  f.Key(Qt::Key_PageUp);
+  EXPECT_EQ(f.Take(), (Events{{scPageUp, 50}}));
+  for (int key : {Qt::Key_Left, Qt::Key_Up}) {
+    f.Key(key);
+    EXPECT_EQ(f.Take(), (Events{{scEndScroll, 49}, {scLineUp, 49}}));
+    f.bar->SetPosition(50);
+  }
+  for (int key : {Qt::Key_Right, Qt::Key_Down}) {
+    f.Key(key);
+    EXPECT_EQ(f.Take(), (Events{{scEndScroll, 51}, {scLineDown, 51}}));
+    f.bar->SetPosition(50);
+  }
+  f.Key(Qt::Key_Home);
+  f.Key(Qt::Key_End);
+  EXPECT_TRUE(f.Take().empty());
+  // PageDown to the end reports the end after it.
+  f.bar->SetPosition(95);
+  f.Key(Qt::Key_PageDown);
+  EXPECT_EQ(f.Take(), (Events{{scPageDown, 100}, {scEndScroll, 100}, {scBottom, 100}}));
+  f.bar->SetPosition(0);
+  f.Key(Qt::Key_Left);
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 0}, {scTop, 0}}));
+}
+
+TEST(TOWDScrollBar, ArrowPressesNearAndAtTheEnd) {
+  BarFixture f;
+  QWidget* down = f.bar->DownButton();
+  f.bar->SetPosition(99);
+  Press(down, {5, 5});
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scLineDown, 100}}));
+  Release(down, {5, 5});
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scBottom, 100}}));
+  // At Max: no line step, the end on press and on release.
+  Press(down, {5, 5});
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scBottom, 100}}));
+  Release(down, {5, 5});
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scBottom, 100}}));
+}
+
+TEST(TOWDScrollBar, HoldingAnArrowRepeatsLineSteps) {
+  BarFixture f;
+  QWidget* down = f.bar->DownButton();
+  std::vector<int64_t> at;
+  f.bar->OnScroll = [&](Persistent*, TScrollCode code, int&) {
+    if (code == scLineDown) at.push_back(f.clock.Now());
+  };
+  Press(down, {5, 5});
+  f.clock.Advance(550);
+  Release(down, {5, 5});
+  f.clock.Advance(500);
+  EXPECT_EQ(at, (std::vector<int64_t>{0, 300, 400, 500}));
+  EXPECT_EQ(f.bar->Position(), 4);
+}
+
+TEST(TOWDScrollBar, PageClickAtMaxAndThumbRelease) {
+  BarFixture f;
+  f.bar->SetPosition(100);
+  // Only the frame is left beyond the thumb at Max.
+  Press(f.bar, {119, 8});
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scPageDown, 100}, {scEndScroll, 100}, {scBottom, 100}}));
+  Release(f.bar, {119, 8});
+  f.bar->SetPosition(50);
+  QWidget* thumb = f.bar->Thumb();
+  Press(thumb, f.ThumbCentre());
+  f.Take();
+  Release(thumb, f.ThumbCentre());
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 50}, {scPosition, 50}}));
+}
+
+TEST(TOWDScrollBar, PageRepeatStopsUnderThePointer) {
+  for (bool global : {false, true}) {
+    BarFixture f;
+    f.bar->UseGlobalTimer = global;
+    f.bar->SetMax(10);
+    f.bar->LargeChange = 1;
+    std::vector<std::pair<int64_t, int>> steps;
+    f.bar->OnScroll = [&](Persistent*, TScrollCode code, int& pos) {
+      if (code == scPageDown) steps.push_back({f.clock.Now(), pos});
+    };
+    // The thumb's left is 17 + 7 * Position: it covers x = 60 from Position 4.
+    Press(f.bar, {60, 8});
+    f.clock.Advance(1000);
+    EXPECT_EQ(steps, (std::vector<std::pair<int64_t, int>>{{0, 1}, {100, 2}, {200, 3}, {300, 4}})) << global;
+    EXPECT_EQ(f.bar->PageTimer(), nullptr);
+    Release(f.bar, {60, 8});
+  }
+  // Releasing stops it earlier; so does hiding or disabling the bar while held.
+  for (int how = 0; how < 3; ++how) {
+    BarFixture f;
+    f.bar->SetMax(10);
+    f.bar->LargeChange = 1;
+    Press(f.bar, {60, 8});
+    f.clock.Advance(150);
+    if (how == 0) Release(f.bar, {60, 8});
+    if (how == 1) f.bar->hide();
+    if (how == 2) f.bar->SetEnabled(false);
+    f.clock.Advance(1000);
+    EXPECT_EQ(f.bar->Position(), 2) << how;
+    EXPECT_EQ(f.bar->PageTimer(), nullptr) << how;
+  }
+}
+
+TEST(TOWDScrollBar, ThumbDragFollowsTheGrabPoint) {
+  // Track 190 long: BarLength 158, 142 px of travel.
+  struct Case {
+    int max, moves, want;
+  } cases[] = {{150, 71, 75}, {15, 142, 15}, {15, 10, 1}};
+  for (const Case& c : cases) {
+    BarFixture f(192);
+    f.bar->SetMax(c.max);
+    ASSERT_EQ(f.bar->BarLength() - f.bar->ThumbLength(), 142);
+    QWidget* thumb = f.bar->Thumb();
+    const int x0 = thumb->x() + 8;
+    Press(thumb, {8, 7});
+    for (int i = 1; i <= c.moves; ++i) Move(thumb, {x0 + i - thumb->x(), 7});
+    EXPECT_EQ(f.bar->Position(), c.want) << c.max << " " << c.moves;
+    Release(thumb, {x0 + c.moves - thumb->x(), 7});
+  }
+}
+
+TEST(TOWDScrollBar, DragEventsAndPastTheEnd) {
+  BarFixture f;
+  QWidget* thumb = f.bar->Thumb();
+  f.bar->SetPosition(50);
+  const QPoint grab = f.ThumbCentre();
+  const int gx = thumb->x() + grab.x();  // in bar coordinates
+  Press(thumb, grab);
+  f.Take();
+  auto moveTo = [&](int barX) { Move(thumb, {barX - thumb->x(), grab.y()}); };
+  moveTo(gx + 7);  // 7 px of 70: 10 steps
+  EXPECT_EQ(f.Take(), (Events{{scTrack, 60}}));
+  moveTo(gx + 100);
+  EXPECT_EQ(f.Take(), (Events{{scTrack, 100}, {scEndScroll, 100}, {scBottom, 100}}));
+  moveTo(gx + 60);  // still beyond the end: the thumb stays
+  EXPECT_EQ(f.bar->Position(), 100);
+  moveTo(gx + 34);  // back over the thumb
+  EXPECT_EQ(f.bar->Position(), 99);
+  f.Take();
+  Release(thumb, {gx + 34 - thumb->x(), grab.y()});
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 99}, {scPosition, 99}}));
+  // Without AllowMousePos the thumb does not follow.
+  f.bar->AllowMousePos = false;
+  Press(thumb, grab);
+  moveTo(thumb->x() + grab.x() - 30);
+  EXPECT_EQ(f.bar->Position(), 99);
+  Release(thumb, grab);
+}
+
+TEST(TOWDScrollBar, AHandlerWritingOutOfRangeIsClamped) {
+  BarFixture f;
+  f.bar->SetPosition(99);
+  f.bar->OnScroll = [&](Persistent*, TScrollCode code, int& pos) {
+    f.events.push_back({code, pos});
+    if (code == scLineDown) pos = 1000;
+  };
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(f.bar->Position(), 100);
+  EXPECT_EQ(f.bar->Thumb()->x(), 87);
+  // The next call sees the clamped value, and the end is found.
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scLineDown, 100}, {scEndScroll, 100}, {scBottom, 100}}));
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 100}, {scBottom, 100}}));
+}
+
+TEST(TOWDScrollBar, DisabledHidesTheThumbAndDisablesTheArrows) {
+  BarFixture f;
+  f.bar->SetEnabled(false);
+  EXPECT_FALSE(f.bar->Thumb()->isVisible());
+  EXPECT_FALSE(f.bar->UpButton()->isEnabled());
+  EXPECT_EQ(f.bar->DownButton()->ArrowState(0), sbsDisabled);
+  f.bar->SetEnabled(true);
+  EXPECT_TRUE(f.bar->Thumb()->isVisible());
+}
+
+TEST(TOWDScrollBar, CheckerTrackAndThumb) {
+  BarFixture f;
+  f.bar->clearFocus();  // no caret over the thumb
+  f.bar->SetColor(clRed);
+  f.bar->SetPosition(50);
+  QImage img = f.bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (const char* out = getenv("TARNEL_SBAR_PNG")) img.save(out);
+  // The pattern keeps the colour of construction: clBtnFace on odd x + y, white on even.
+  const TColor face = FromQRgb(ToQColor(clBtnFace).rgb());
+  for (QPoint p : {QPoint(20, 4), QPoint(21, 4), QPoint(100, 9), QPoint(45, 12)})
+    EXPECT_EQ(Px(img, p.x(), p.y()), (p.x() + p.y()) % 2 == 0 ? clWhite : face) << p.x() << "," << p.y();
+  // No checker under the thumb.
+  QImage thumb = f.bar->Thumb()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(Px(thumb, 8, 7), face);
+  EXPECT_EQ(Px(thumb, 9, 7), face);
+}
+
+TEST(TOWDScrollBar, FocusCaretOnTheThumb) {
+  BarFixture f;
+  const int blinkBefore = owdcaret::BlinkTime();
+  QWidget other(&f.window);
+  other.setFocusPolicy(Qt::StrongFocus);
+  other.show();
+  other.setFocus();
+  EXPECT_EQ(owdcaret::Owner(), nullptr);
+  f.bar->Caret().SetBlinkRate(200);
+  QWidget* thumb = f.bar->Thumb();
+  QImage plain = thumb->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  f.bar->setFocus();
+  ASSERT_TRUE(f.bar->hasFocus());
+  EXPECT_EQ(owdcaret::Owner(), thumb);
+  EXPECT_EQ(owdcaret::Size(), QSize(thumb->width() - 3, thumb->height() - 3));
+  EXPECT_EQ(owdcaret::Pos(), QPoint(1, 1));
+  EXPECT_EQ(owdcaret::BlinkTime(), 200);
+  EXPECT_TRUE(owdcaret::Visible());
+  QImage on = thumb->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // XOR with the tiled checker: white inverts, the face colour XORs with itself.
+  for (QPoint p : {QPoint(1, 1), QPoint(2, 1), QPoint(5, 6), QPoint(12, 10)}) {
+    const QPoint c = p - QPoint(1, 1);
+    const QRgb pattern = f.bar->PatternBitmap().Image().pixel(c.x() % 8, c.y() % 8);
+    EXPECT_EQ(on.pixel(p) & 0xFFFFFF, (plain.pixel(p) ^ pattern) & 0xFFFFFF) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(on.pixel(0, 0), plain.pixel(0, 0));
+  EXPECT_EQ(on.pixel(thumb->width() - 2, thumb->height() - 2), plain.pixel(thumb->width() - 2, thumb->height() - 2));
+  // Blinking on the library timer.
+  f.clock.Advance(200);
+  EXPECT_FALSE(owdcaret::Visible());
+  EXPECT_EQ(thumb->grab().toImage().convertToFormat(QImage::Format_RGB32), plain);
+  f.clock.Advance(200);
+  EXPECT_TRUE(owdcaret::Visible());
+  // Moving the thumb takes the caret along.
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(owdcaret::Owner(), thumb);
+  EXPECT_TRUE(owdcaret::Visible());
+  // Losing the focus removes it and restores the blink time.
+  other.setFocus();
+  EXPECT_EQ(owdcaret::Owner(), nullptr);
+  EXPECT_EQ(owdcaret::BlinkTime(), blinkBefore);
+  // HideFocus or themed: no caret.
+  f.bar->HideFocus = true;
+  f.bar->setFocus();
+  EXPECT_EQ(owdcaret::Owner(), nullptr);
+  other.setFocus();
+  f.bar->HideFocus = false;
+  f.bar->SetCtlXP(true);
+  f.bar->setFocus();
+  EXPECT_EQ(owdcaret::Owner(), nullptr);
+}
