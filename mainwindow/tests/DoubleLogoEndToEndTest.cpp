@@ -86,4 +86,62 @@ TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) 
   EXPECT_EQ(rules.Logo(1), (LogoPixels{137, 102, 205, 153}));
 }
 
+// The device falls silent mid-drag: the link drops, what was queued is forgotten, and once the
+// link is back nothing dragged before it goes out; the next step does, at once.
+TEST(DoubleLogoEndToEnd, ALinkDropForgetsTheQueuedPositions) {
+  std::string dir = testing::TempDir() + "tarnel-doublelogo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  TForm_Main_Zorvane::Options options;
+  options.settingsFile = dir + "/Tarnel.ini";
+  options.logoTimingFile = dir + "/TarnelLogo.ini";
+  options.linkTimeScale = 0.25;
+  options.sysClassTty = dir + "/no-serial-ports";
+  options.showWarning = [](const std::string&) {};
+  options.askConfirmation = [](const std::string&) { return true; };
+  SimDeviceServer sim;
+  sim.device().Feed("720OH576OW3PC1LA0LH0LV0PC51LW51LS3CC");
+  std::vector<std::string> positions;  // LH and LV writes the device received
+  sim.device().SetOnCommand([&](std::string_view command, std::string_view) {
+    if (command.size() > 2 && (command.substr(command.size() - 2) == "LH" || command.substr(command.size() - 2) == "LV"))
+      positions.emplace_back(command);
+  });
+  std::unique_ptr<ProgramWindows> windows = StartProgram(options);
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TKTR_417_d& model = main.KTR_417_d1();
+  ASSERT_TRUE(sim.listenTcp(0));
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
+                      8000));
+  DoubleLogoFramingRules& rules = windows->Form_doubleLogo_Main->CadrageDoubleLogoMain->Rules();
+  ASSERT_TRUE(WaitFor([&] { return rules.Get(DoubleLogoProperty::Logo1) == 1 && rules.PreviewWidth() == 340; }));
+  RunFor(300);
+
+  sim.device().SetSilent(true);
+  rules.Move(0, 10, 10);
+  rules.Press(fsLeft, 10, 10);
+  rules.Move(fsLeft, 146, 112);
+  for (int x = 150; x <= 190; x += 10) rules.Move(fsLeft, x, 112);
+  EXPECT_TRUE(rules.Pending());
+  ASSERT_TRUE(WaitFor([&] { return !model.Connected(); }, 5000));
+  EXPECT_FALSE(rules.Pending());
+  rules.Move(fsLeft, 200, 112);  // not connected: nothing goes out, nothing waits
+  EXPECT_FALSE(rules.Pending());
+  rules.Release();
+  EXPECT_EQ(positions, (std::vector<std::string>{"128LH", "128LV"}));
+
+  sim.device().SetSilent(false);
+  ASSERT_TRUE(WaitFor([&] { return model.Connected(); }, 8000));
+  RunFor(500);
+  EXPECT_EQ(positions, (std::vector<std::string>{"128LH", "128LV"}));
+  rules.Move(0, 150, 120);
+  rules.Press(fsLeft, 150, 120);
+  rules.Move(fsLeft, 60, 60);
+  ASSERT_TRUE(WaitFor([&] { return positions.size() >= 4; }, 3000)) << ::testing::PrintToString(positions);
+  EXPECT_EQ(positions[2], std::to_string(rules.Get(DoubleLogoProperty::LHPOS1x)) + "LH");
+  EXPECT_EQ(positions[3], std::to_string(rules.Get(DoubleLogoProperty::LVPOS1x)) + "LV");
+  EXPECT_NE(positions[2], "128LH");
+}
+
 }  // namespace
