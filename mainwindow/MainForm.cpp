@@ -258,6 +258,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     if (m.Connected()) {
       linkFailure_.Connected();
       if (pipFraming_) pipFraming_->LinkBack();
+      windows_.Form_doubleLogo_Main->LinkBack();
+      windows_.Form_doubleLogo_Preview->LinkBack();
     } else {
       // Nothing of what was written or kept for the device holds any more.
       channelPointer_.LinkDropped();
@@ -266,6 +268,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       DeviceLinkDropped();
       transitions_.LinkDropped();
       if (pipFraming_) pipFraming_->LinkDropped();
+      windows_.Form_doubleLogo_Main->LinkDropped();
+      windows_.Form_doubleLogo_Preview->LinkDropped();
     }
     ShowLinkState();
   };
@@ -292,6 +296,21 @@ TForm_Main_Zorvane::~TForm_Main_Zorvane() {
   for (const QPointer<QWidget>& sheet : sheets) delete sheet.data();
   if (windows_.StoringBar) windows_.StoringBar->Unbind();
 }
+
+// The double-logo host windows' view of this window.
+class TForm_Main_Zorvane::DoubleLogoMainWindow : public IDoubleLogoMainWindow {
+ public:
+  explicit DoubleLogoMainWindow(TForm_Main_Zorvane& main) : main_(main) {}
+  void PointChannelAtInput(int bus) override { main_.logos_->PointChannelAtInput(bus); }
+  std::string LogoSelectorText(int logo, uint32_t input) const override {
+    if ((logo != 1 && logo != 2) || input < 1 || input > LogoAssignment::kInputs) return {};
+    return main_.logos_->SelectorTexts()[size_t(logo - 1)][input];
+  }
+  void SetStatusText(const std::string& text) override { main_.ShowStatusPanel(4, text); }
+
+ private:
+  TForm_Main_Zorvane& main_;
+};
 
 void TForm_Main_Zorvane::InitMainForm() {
   Panel_initial_please->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
@@ -331,6 +350,10 @@ void TForm_Main_Zorvane::InitMainForm() {
   // Leaving a logo mode from the double-logo window or the settings window.
   windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
   windows_.Form_Settings->OnChange = windows_.Form_doubleLogo_Main->OnChange;
+  doubleLogoMain_ = std::make_unique<DoubleLogoMainWindow>(*this);
+  for (DoubleLogoHostWindow* host : {static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Main.get()),
+                                     static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Preview.get())})
+    host->Bind(sink_, channelPointer_, *doubleLogoMain_);
 
   PipPopTimer = new QTimer(this);
   PipPopTimer->setSingleShot(true);

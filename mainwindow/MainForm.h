@@ -27,6 +27,7 @@
 #include "model/QtTransports.h"
 #include "windows/ChannelPointer.h"
 #include "windows/CustomizeRules.h"
+#include "windows/DoubleLogoHandlers.h"
 #include "windows/ModelRegisterSink.h"
 #include "windows/StoringGauge.h"
 
@@ -197,6 +198,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  class DoubleLogoMainWindow;
   // SettingsTarget: what the settings file reads and writes.
   std::string Port() const override { return model_->Port(); }
   void SetPort(const std::string& port) override { model_->SetPort(port); }
@@ -316,6 +318,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   StoringGauge storingGauge_;
   std::unique_ptr<LogoRules> logos_;
   std::unique_ptr<PiPFramingConnection> pipFraming_;
+  // What the double-logo host windows ask of this window.
+  std::unique_ptr<IDoubleLogoMainWindow> doubleLogoMain_;
   QPointer<QMessageBox> linkFailureBox_;
   bool hover_ = false;
 };

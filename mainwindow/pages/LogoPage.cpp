@@ -35,7 +35,9 @@ constexpr int kLabelLeft = 8, kLabelWidth = 100;
 constexpr int kBarLeft = 112, kBarWidth = 84, kBarHeight = 18;
 constexpr int kEditLeft = 200, kEditWidth = 36, kEditHeight = 22;
 constexpr int kFramingLeft = 252, kFramingTop = 52;
-constexpr int kStateLeft = 492, kStateWidth = 236;
+// The names of the input's logos, side by side above the framing control, which takes the
+// output's aspect and may be as wide as the strip.
+constexpr int kStateLeft = kFramingLeft, kStateTop = 28, kStateWidth = 170;
 constexpr int kStoreWidth = 236;
 constexpr int kStoreHeight = 36;
 // The logo selectors under the logo display buttons of the input panel.
@@ -297,14 +299,14 @@ void LogoPage::CreatePanel(LogoSide side) {
     bevel->setObjectName(QStringLiteral("Bevel11"));
     bevel->setFrameShape(QFrame::Box);
     bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(kStateLeft - 4, kFramingTop - 3, kStateWidth + 8, 184);
+    bevel->setGeometry(kStateLeft - 4, kStateTop - 3, 2 * kStateWidth + 12, kFramingTop - kStateTop + 1);
     bevel->lower();
   }
   // The names of the logos of the panel's input.
   AddLabel(area, main ? "Label_Etat_ScrollDuHaut_LMODE_Main" : "Label_Etat_ScrollDuHaut_LMODE_Preview", QString(),
-           kStateLeft, kFramingTop, kStateWidth);
+           kStateLeft, kStateTop, kStateWidth);
   AddLabel(area, main ? "Label_Etat_ScrollDuBas_LMODE_Main" : "Label_Etat_ScrollDuBas_LMODE_Preview", QString(),
-           kStateLeft, 132, kStateWidth);
+           kStateLeft + kStateWidth + 4, kStateTop, kStateWidth);
 
   // The store key and the list it drops down (under the key, covered by it).
   auto* list = new TSmallCombo(area);

@@ -274,11 +274,12 @@ TEST_F(DeviceEndToEnd, OutputPageSelectorsAndAspectRule) {
   sim.device().Feed("6op3oa1OY1920OH1080OW");
   Start();
   // The output's size goes to both logo framing windows.
-  for (const StoredDoubleLogoHost* host :
-       {static_cast<StoredDoubleLogoHost*>(windows->Form_doubleLogo_Main.get()),
-        static_cast<StoredDoubleLogoHost*>(windows->Form_doubleLogo_Preview.get())}) {
-    EXPECT_EQ(host->Value(DoubleLogoProperty::OHSIZx), 1920u);
-    EXPECT_EQ(host->Value(DoubleLogoProperty::OVSIZx), 1080u);
+  for (const DoubleLogoHostWindow* host :
+       {static_cast<DoubleLogoHostWindow*>(windows->Form_doubleLogo_Main.get()),
+        static_cast<DoubleLogoHostWindow*>(windows->Form_doubleLogo_Preview.get())}) {
+    EXPECT_EQ(host->FramingControl()->Rules().Get(DoubleLogoProperty::OHSIZx), 1920u);
+    EXPECT_EQ(host->FramingControl()->Rules().Get(DoubleLogoProperty::OVSIZx), 1080u);
+    EXPECT_EQ(host->FramingControl()->width(), 453);
   }
   OutputPage& page = *main->TabSheet_Output;
   EXPECT_EQ(page.OWDRadioGroup_test_pattern_Preview->ItemIndex(), 5);

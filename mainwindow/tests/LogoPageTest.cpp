@@ -128,7 +128,7 @@ TEST_F(LogoPageTest, TheModeStripsWriteAndThePageFollowsOnlyTheEcho) {
   Report("LMODE", 1);
   EXPECT_FALSE(Shown("ScrollBar_hpos_logo_1M"));
   for (const char* name : {"new_ScrollBar_hpos_logo_1M", "new_Edit_lvsiz_1P", "OWDRadioGroup_LumaKeyTypeM",
-                           "new_SpeedButton_store_M", "new_SpeedButton_store_P", "CadrageDoubleLogo_Main"})
+                           "new_SpeedButton_store_M", "new_SpeedButton_store_P", "CadrageDoubleLogoMain"})
     EXPECT_TRUE(Shown(name)) << name;
   EXPECT_FALSE(Shown("Edit_LTIMECAP"));
   Report("LMODE", 2);
@@ -169,7 +169,7 @@ TEST_F(LogoPageTest, EveryModeFitsThePanelsAndNothingShownOverlapsTheDockedFrami
       QCoreApplication::processEvents();
       QWidget* area = page->ModeArea(side);
       const QRect framing(252, 52, DoubleLogoHostWindow::kFramingWidth, DoubleLogoHostWindow::kFramingHeight);
-      const bool framingShown = side == kLogoMain ? mainHost.framingVisible : previewHost.framingVisible;
+      const bool framingShown = !(side == kLogoMain ? mainHost.FramingControl() : previewHost.FramingControl())->isHidden();
       for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!w->isVisibleTo(area) || w->objectName().startsWith("Cadrage")) continue;
         const std::string what = "mode " + std::to_string(mode) + " " + w->objectName().toStdString();
@@ -308,19 +308,19 @@ TEST_F(LogoPageTest, TheModelDecidesWhichSelectorsAndLogoItemsShow) {
 
 TEST_F(LogoPageTest, TheFramingButtonsShowTheHostsAndThePreviewOneClosesItWhileRecording) {
   Child<QPushButton>("BitBtn_mouse_menuitem_cadrelogo_1M")->click();
-  EXPECT_TRUE(mainHost.hostShown);
+  EXPECT_TRUE(mainHost.HostShown());
   Child<QPushButton>("BitBtn_mouse_menuitem_cadrelogo_1P")->click();
-  EXPECT_TRUE(previewHost.hostShown);
-  EXPECT_EQ(previewHost.Value(DoubleLogoProperty::Color), 0x008000u);
+  EXPECT_TRUE(previewHost.HostShown());
+  EXPECT_EQ(previewHost.FramingControl()->Rules().Get(DoubleLogoProperty::Color), 0x008000u);
   // Recording a logo: the preview host goes.
   Report("LMODE", 1);
   Child<QPushButton>("BitBtn_mouse_menuitem_cadrelogo_1P")->click();
-  EXPECT_FALSE(previewHost.hostShown);
+  EXPECT_FALSE(previewHost.HostShown());
   EXPECT_EQ(sink.Take(), Wire{});
   // Where the framing control is not shown, neither is its button.
   for (uint32_t mode = 0; mode <= 5; ++mode) {
     Report("LMODE", mode);
-    EXPECT_EQ(Shown("BitBtn_mouse_menuitem_cadrelogo_1M"), Shown("CadrageDoubleLogo_Main")) << mode;
+    EXPECT_EQ(Shown("BitBtn_mouse_menuitem_cadrelogo_1M"), Shown("CadrageDoubleLogoMain")) << mode;
   }
 }
 

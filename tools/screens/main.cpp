@@ -301,6 +301,62 @@ void ShootLogoPage(TForm_Main_Zorvane& main, ProgramWindows& windows, SimDeviceS
 }
 
 // The device menu, the output page and the device's own windows of one device.
+// The docked double-logo framing controls with a 4:3 and a 16:9 output: two logos, a mismatch,
+// no logo and the capture window's handles; then both host windows on their own.
+void ShootDoubleLogo(TForm_Main_Zorvane& main, ProgramWindows& windows) {
+  using P = DoubleLogoProperty;
+  LogoPage& page = *main.TabSheet_LogoFrame;
+  TForm_Settings& settings = *windows.Form_Settings;
+  ShowPage(windows, &page);
+  auto mode = [&](int tab, uint32_t LMODE) {
+    page.ModeStrip(kLogoMain)->setCurrentIndex(tab);
+    if (!WaitFor([&] { return main.KTR_417_d1().LMODE() == LMODE; })) std::printf("LMODE %u not reached\n", LMODE);
+  };
+  std::vector<DoubleLogoHostWindow*> hosts = {windows.Form_doubleLogo_Main.get(), windows.Form_doubleLogo_Preview.get()};
+  auto push = [&](std::initializer_list<std::pair<P, uint32_t>> values) {
+    for (DoubleLogoHostWindow* host : hosts)
+      for (auto [p, v] : values) host->SetFraming(p, v);
+  };
+  auto logos = [&](uint32_t oh, uint32_t ov) {
+    push({{P::OHSIZx, oh},     {P::OVSIZx, ov},     {P::LHSIZ1x, 60},   {P::LVSIZ1x, 50},  {P::LHPOS1x, 40},
+          {P::LVPOS1x, 30},    {P::LHSIZ2x, 40},    {P::LVSIZ2x, 60},   {P::LHPOS2x, 200}, {P::LVPOS2x, 180},
+          {P::PIXELSIZ1, 200}, {P::LINESIZ1, 100},  {P::PIXELSIZ2, 150}, {P::LINESIZ2, 150}, {P::Logo1, 1},
+          {P::Logo2, 1}});
+  };
+  const struct {
+    const char* name;
+    uint32_t oh, ov;
+  } outputs[] = {{"4x3", 1024, 768}, {"16x9", 1920, 1080}};
+  for (const auto& out : outputs) {
+    const QString aspect = QString::fromLatin1(out.name);
+    mode(0, 0);
+    logos(out.oh, out.ov);
+    page.Panels()->setCurrentIndex(kLogoMain);
+    Shoot(settings, QStringLiteral("framing-logos-main-%1").arg(aspect));
+    page.Panels()->setCurrentIndex(kLogoPreview);
+    Shoot(settings, QStringLiteral("framing-logos-preview-%1").arg(aspect));
+    page.Panels()->setCurrentIndex(kLogoMain);
+    push({{P::PIXELSIZ1, out.oh + 1}});
+    Shoot(settings, QStringLiteral("framing-mismatch-main-%1").arg(aspect));
+    push({{P::PIXELSIZ1, 200}, {P::Logo1, 0}, {P::Logo2, 0}});
+    Shoot(settings, QStringLiteral("framing-nologo-main-%1").arg(aspect));
+    mode(1, 1);
+    push({{P::OHSIZx, out.oh}, {P::OVSIZx, out.ov}, {P::LHPCAP, 60}, {P::LVPCAP, 50}, {P::LHSCAP, 120},
+          {P::LVSCAP, 110}});
+    Shoot(settings, QStringLiteral("framing-capture-main-%1").arg(aspect));
+  }
+  mode(0, 0);
+  TForm_doubleLogo_Main mainHost;
+  TForm_doubleLogo_Preview previewHost;
+  hosts = {&mainHost, &previewHost};
+  logos(1920, 1080);
+  previewHost.SetFraming(P::Color, 0x008000);
+  mainHost.ShowHost();
+  Shoot(mainHost, QStringLiteral("doublelogo-main-host"));
+  previewHost.ShowHost();
+  Shoot(previewHost, QStringLiteral("doublelogo-preview-host"));
+}
+
 void ShootServiceWindow(ProgramWindows& windows) {
   TForm_Debug2007& debug = *windows.Form_Debug2007;
   debug.show();
@@ -422,6 +478,7 @@ int main(int argc, char** argv) {
     ShowPage(*windows, main.TabSheet_transition);
     Shoot(settings, QStringLiteral("settings-transitions-%1").arg(code));
     ShootLogoPage(main, *windows, sim, code);
+    if (code == 88) ShootDoubleLogo(main, *windows);
     if (code == 88) {
       // The effect panel of user key 9 with each effect type.
       main.Panel_Effect_keys->SpeedButton_Effet[9]->click();

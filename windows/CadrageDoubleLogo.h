@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include "common/QtLinkTimer.h"
+#include "windows/DoubleLogoFramingRules.h"
+
+// The double-logo framing control: a miniature of one output with the current input's two
+// logos, or the logo capture window, that the operator drags. Its rules hold the geometry,
+// the drags and the echo-paced queues; this class paints them on its white paint box and feeds
+// them the mouse. The control takes the paint box's size whenever the miniature's size changes.
+class TCadrageDoubleLogo : public QWidget {
+ public:
+  explicit TCadrageDoubleLogo(QWidget* parent = nullptr);
+
+  DoubleLogoFramingRules& Rules() { return rules_; }
+  const DoubleLogoFramingRules& Rules() const { return rules_; }
+  QWidget* PaintBox() const { return paintBox_; }
+  // The frame colour, 0x00BBGGRR: 0, clNone and clDefault draw black outlines.
+  void SetColor(uint32_t color) { rules_.Set(DoubleLogoProperty::Color, color); }
+  // The hint of the paint box (the hovered logo's name).
+  void SetHint(const QString& hint);
+  // The miniature drawn into an image of the paint box's size.
+  QImage Picture() const;
+  void Paint(QPainter& p) const;
+
+ private:
+  class Box;
+
+  QtLinkTimer echoTimer_;
+  DoubleLogoFramingRules rules_;
+  QWidget* paintBox_;
+};
