@@ -12,6 +12,7 @@
 
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDImageList.h"
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/core/tests/DrawTestUtil.h"
 
@@ -29,7 +30,12 @@ void Activate(QWidget& window) {
 // Alt+key as the window's shortcut handling offers it to the focused control (or to any).
 void Accel(QWidget& window, Qt::Key key, const QString& text) {
   QWidget* target = QApplication::focusWidget();
-  if (!target) target = window.findChild<Control*>();
+  if (!target)
+    for (QWidget* w : window.findChildren<QWidget*>())
+      if (dynamic_cast<Control*>(w)) {
+        target = w;
+        break;
+      }
   QKeyEvent e(QEvent::ShortcutOverride, key, Qt::AltModifier, text);
   QApplication::sendEvent(target, &e);
 }
@@ -441,6 +447,71 @@ TEST(CheckBox, AutoSizeFitsGlyphAndCaption) {
   EXPECT_EQ(box.Height(), std::max(t.Bottom, g.Bottom));
   EXPECT_EQ(g.Left, 1);
   EXPECT_EQ(t.Left, g.Right + 4);
+}
+
+// A strip of 60 x 10 pixels whose 12 cells of 5 pixels each have their own colour.
+TColor StripCell(int k) { return RGB(20 * k, 255 - 20 * k, 100); }
+
+TEST(CheckBox, ImageListStripCells) {
+  TOWDImageList list;
+  auto* item = static_cast<TOWDImageListItem*>(list.Items(list.Add()));
+  item->SetWidth(60);
+  item->SetHeight(10);
+  Bitmap strip(60, 10);
+  for (int x = 0; x < 60; ++x)
+    for (int y = 0; y < 10; ++y) strip.Canvas().SetPixel(x, y, StripCell(x / 5));
+  item->Add(&strip, nullptr);
+  struct Case {
+    const char* name;
+    bool radio;
+    int state;
+    bool enabled, flat, downGlyph;
+    int glyphNumber;
+    int cellWidth, cell;  // cell in units of cellWidth
+  };
+  // Set sizes: 4 for the radio button, 2 x glyph number for the check box; sets: 1, plus flat,
+  // plus pressed glyphs.
+  const Case cases[] = {
+      {"check unchecked", false, cbUnchecked, true, false, false, 3, 10, 0},
+      {"check checked", false, cbChecked, true, false, false, 3, 10, 2},
+      {"check grayed disabled", false, cbGrayed, false, false, false, 3, 10, 5},
+      {"check flat idle", false, cbChecked, true, true, false, 3, 5, 8},
+      {"check flat and down", false, cbChecked, true, true, true, 3, 3, 8},
+      {"check one glyph", false, cbChecked, true, false, false, 1, 30, 0},
+      {"check two glyphs grayed", false, cbGrayed, true, false, false, 2, 15, 2},
+      {"radio checked", true, 1, true, false, false, 3, 15, 2},
+      {"radio flat idle", true, 1, true, true, false, 3, 7, 6},
+  };
+  for (const Case& k : cases) {
+    QWidget window;
+    window.resize(200, 40);
+    std::unique_ptr<TOWDButtonControl> control;
+    if (k.radio) {
+      auto r = std::make_unique<TOWDRadioButton>(&window);
+      r->SetChecked(k.state == 1);
+      control = std::move(r);
+    } else {
+      auto c = std::make_unique<TOWDCheckBox>(&window);
+      c->SetGlyphNumber(uint8_t(k.glyphNumber));
+      c->SetAllowGrayed(true);
+      c->SetState(TCheckBoxState(k.state));
+      control = std::move(c);
+    }
+    control->SetCtlXP(false);
+    control->SetGlyphTransparent(false);
+    control->SetColor(clWhite);
+    control->SetCaption("Strip");
+    control->SetDownGlyph(k.downGlyph);
+    control->SetFlat(k.flat);
+    control->SetEnabled(k.enabled);
+    control->SetImageList(&list);
+    window.show();
+    const QImage img = Shot(*control);
+    const Rect g = control->GlyphRect();
+    EXPECT_EQ(g.Width(), k.cellWidth) << k.name;
+    // The cell's first column shows the strip's colour there.
+    EXPECT_EQ(Px(img, g.Left, g.Top + 5), StripCell(k.cell * k.cellWidth / 5)) << k.name;
+  }
 }
 
 }  // namespace

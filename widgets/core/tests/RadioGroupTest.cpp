@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
+#include <climits>
 
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDRadioGroup.h"
@@ -22,7 +23,12 @@ void Activate(QWidget& window) {
 // Alt+key as the window's shortcut handling offers it to the focused control (or to any).
 void Accel(QWidget& window, Qt::Key key, const QString& text) {
   QWidget* target = QApplication::focusWidget();
-  if (!target) target = window.findChild<Control*>();
+  if (!target)
+    for (QWidget* w : window.findChildren<QWidget*>())
+      if (dynamic_cast<Control*>(w)) {
+        target = w;
+        break;
+      }
   QKeyEvent e(QEvent::ShortcutOverride, key, Qt::AltModifier, text);
   QApplication::sendEvent(target, &e);
 }
@@ -174,6 +180,19 @@ TEST(RadioGroup, Clicks) {
   }
 }
 
+TEST(RadioGroup, AReleaseOutsideTheButtonStillReportsItsCheck) {
+  GroupWindow w;
+  w.group.SetItemIndex(1);
+  w.group.OnMouseDown = nullptr;
+  Activate(w.window);
+  QTest::mousePress(w.B(2), Qt::LeftButton, {}, QPoint(20, 5));
+  EXPECT_EQ(w.Checked(), "..x.") << "checked as it takes the focus";
+  EXPECT_TRUE(w.log.empty());
+  QTest::mouseRelease(w.B(2), Qt::LeftButton, {}, QPoint(-40, -40));
+  EXPECT_EQ(w.group.ItemIndex(), 2);
+  EXPECT_EQ(w.log, (Lines{"click", "change 2"}));
+}
+
 TEST(RadioGroup, AFocusedButtonUncheckedByCodeIsCheckedByItsClick) {
   for (bool readOnly : {false, true}) {
     GroupWindow w;
@@ -244,6 +263,13 @@ TEST(RadioGroup, ButtonLayout) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(g.Buttons(i)->Height(), 0) << i;
   g.SetItemHeight(-7);
   EXPECT_EQ(g.Buttons(0)->Height(), 32) << "any negative height shares the space";
+  // Huge values place the buttons far off the group instead of wrapping round.
+  g.SetItemHeight(INT_MAX);
+  EXPECT_EQ(g.Buttons(0)->Top(), 4);
+  EXPECT_GT(g.Buttons(1)->Top(), 105);
+  EXPECT_GT(g.Buttons(2)->Top(), 105);
+  g.SetItemOffset(INT_MIN);
+  EXPECT_GE(g.Buttons(0)->Width(), 0);
 }
 
 TEST(RadioGroup, ColumnsAreKeptWithinOneTo32) {
