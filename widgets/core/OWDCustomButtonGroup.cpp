@@ -236,25 +236,15 @@ void TOWDCustomButtonGroup::ButtonClick(Persistent* sender) {
   const int position = IndexOfButton(sender);
   if (position < 0) return;
   const int old = itemIndex_;
-  if (IsRadioGroup()) {
-    // Only a checked button names the group's item: an unchecked one is checked first when
-    // the group can change, else the click changes nothing.
-    TOWDButtonControl* button = buttons_[size_t(position)];
-    if (!button->GetChecked()) {
-      if (!CanChange()) return;
-      button->SetCheckedSilently(true);
-      if (!button->GetChecked()) return;
-    }
-    SetItemIndex(position);
-  } else {
-    itemIndex_ = 0;
-    if (checkGroupMode_) {
-      DoChange(sender);
-      return;
-    }
-    for (size_t i = 0; i < buttons_.size() && i < 31; ++i)
-      if (buttons_[i]->GetChecked()) itemIndex_ |= 1 << i;
+  // Only a checked button names the group's item: an unchecked one is checked first when the
+  // group can change, else the click changes nothing.
+  TOWDButtonControl* button = buttons_[size_t(position)];
+  if (!button->GetChecked()) {
+    if (!CanChange()) return;
+    button->SetCheckedSilently(true);
+    if (!button->GetChecked()) return;
   }
+  SetItemIndex(position);
   if (itemIndex_ != old) {
     Click();
     DoChange(sender);
@@ -268,7 +258,7 @@ void TOWDCustomButtonGroup::DoChange(Persistent* sender) {
 
 void TOWDCustomButtonGroup::ItemsChanged() {
   if (IsReading()) return;
-  if (IsRadioGroup() && items_.Count() <= itemIndex_) itemIndex_ = items_.Count() - 1;
+  if (items_.Count() <= itemIndex_) itemIndex_ = items_.Count() - 1;
   if (!IsLoading()) RebuildButtons();
 }
 

@@ -116,8 +116,6 @@ class TOWDCustomButtonGroup : public TOWDCustomGroupBox {
   void FontChanged() override;
   void Notification(Component* component, Component::Operation operation) override;
   void resizeEvent(QResizeEvent* e) override;
-  // Any group that is not a radio group keeps a bit mask of its checked buttons.
-  virtual bool IsRadioGroup() const { return false; }
 
   std::vector<TOWDButtonControl*> buttons_;
   bool rebuilding_ = false;
@@ -127,7 +125,6 @@ class TOWDCustomButtonGroup : public TOWDCustomGroupBox {
   TOWDStrings items_;
   TOWDCustomImageList* glyphImageList_ = nullptr;
   TOWDChangeLink glyphLink_;
-  bool checkGroupMode_ = false;
 
  private:
   int itemHeight_ = -1;

@@ -19,7 +19,6 @@ class TOWDCustomRadioGroup : public TOWDCustomButtonGroup {
   void FocusStep(TOWDButtonControl* from, int step);
 
  protected:
-  bool IsRadioGroup() const override { return true; }
   bool DialogChar(QChar c) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;

@@ -514,4 +514,62 @@ TEST(CheckBox, ImageListStripCells) {
   }
 }
 
+TEST(CheckBox, FocusRectangleByFocusStyle) {
+  struct Case {
+    const char* name;
+    TOWDGlyphTextFocusStyle style;
+    bool useColor;
+  };
+  const Case cases[] = {{"control", fcControl, true}, {"text", fcText, true},   {"glyph and text", fcGlyphText, true},
+                        {"none", fcNone, true},       {"system", fcControl, false}};
+  for (const Case& k : cases) {
+    QWidget window;
+    window.resize(200, 40);
+    TOWDCheckBox box(&window);
+    box.SetCtlXP(false);
+    box.SetColor(clWhite);
+    box.SetBounds(5, 5, 150, 20);
+    box.SetCaption("Focus");
+    box.SetFocusColor(clRed);
+    box.SetUseFocusColor(k.useColor);
+    box.SetFocusStyle(k.style);
+    Activate(window);
+    box.clearFocus();
+    ASSERT_FALSE(box.hasFocus());
+    const QImage idle = Shot(box);
+    box.SetFocus();
+    ASSERT_TRUE(box.hasFocus());
+    const QImage img = Shot(box);
+    QPoint corner;
+    switch (k.style) {
+      case fcControl: corner = {0, 0}; break;
+      case fcText: corner = {box.TextRect().Left - 2, std::max(box.TextRect().Top - 1, 0)}; break;
+      default: corner = {box.GlyphTextRect().Left, box.GlyphTextRect().Top}; break;
+    }
+    if (k.style == fcNone) {
+      EXPECT_EQ(img, idle) << k.name;
+    } else if (k.useColor) {
+      EXPECT_EQ(Px(img, corner.x(), corner.y()), clRed) << k.name;
+      EXPECT_EQ(Px(img, corner.x() + 2, corner.y()), clRed) << k.name << ": dotted";
+      EXPECT_NE(Px(img, corner.x() + 1, corner.y()), clRed) << k.name << ": dotted";
+    } else {
+      EXPECT_NE(Px(img, corner.x(), corner.y()), Px(idle, corner.x(), corner.y())) << k.name;
+      EXPECT_EQ(draw_test::Count(img, clRed), 0) << k.name;
+    }
+  }
+}
+
+TEST(CheckBox, OffScreenBitmapPaintsTheSame) {
+  QWidget window;
+  window.resize(200, 40);
+  TOWDCheckBox box(&window);
+  box.SetCtlXP(false);
+  box.SetCaption("Buffered");
+  box.SetState(cbChecked);
+  window.show();
+  const QImage direct = Shot(box);
+  box.SetUseBitmap(true);
+  EXPECT_EQ(Shot(box), direct);
+}
+
 }  // namespace
