@@ -572,4 +572,16 @@ TEST(CheckBox, OffScreenBitmapPaintsTheSame) {
   EXPECT_EQ(Shot(box), direct);
 }
 
+TEST(RadioButton, ACaptionBesideTheGlyphWrapsInsideTheButton) {
+  TOWDRadioButton r;
+  r.SetCtlXP(false);
+  r.SetBounds(0, 0, 130, 40);
+  r.SetCaption("Clean cut from video and computer");
+  r.grab();
+  const Rect t = r.TextRect(), g = r.GlyphRect();
+  EXPECT_EQ(t.Left, g.Right + 4);
+  EXPECT_LE(t.Right, 129);
+  EXPECT_GT(t.Height(), r.Font().Height() + 4) << "two lines";
+}
+
 }  // namespace
