@@ -204,7 +204,7 @@ void Control::SetVisible(bool on) {
 void Control::SetTabStop(bool on) {
   if (tabStop_ == on) return;
   tabStop_ = on;
-  if (Windowed()) setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+  if (Windowed()) setFocusPolicy(FocusPolicyFor(on));
 }
 
 void Control::SetCaption(const QString& caption) {

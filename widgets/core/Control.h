@@ -182,6 +182,8 @@ class Control : public QWidget, public Persistent {
   void focusOutEvent(QFocusEvent* e) override;
 
   static TShiftState ShiftOf(Qt::KeyboardModifiers modifiers);
+  // The focus policy a windowed control takes for its TabStop.
+  virtual Qt::FocusPolicy FocusPolicyFor(bool tabStop) const { return tabStop ? Qt::TabFocus : Qt::NoFocus; }
   // The offset of the parent's client origin inside the parent widget.
   int ParentRing() const;
   void ApplyGeometry();

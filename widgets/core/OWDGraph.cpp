@@ -844,7 +844,9 @@ void OWDDrawGlyphText(Canvas& canvas, const QString& caption, unsigned format, u
   int tw = 0, th = 0;
   const bool hasText = !caption.isEmpty();
   if (hasText) {
-    Rect m{0, 0, box.Width(), 0};
+    // Beside a glyph the caption wraps in the width the glyph leaves.
+    const bool beside = gw > 0 && gh > 0 && lay.AlignText2Glyph() <= taRightTop;
+    Rect m{0, 0, beside ? std::max(box.Width() - gw - lay.Spacing(), 1) : box.Width(), 0};
     OWDMeasureText(canvas.Font(), caption, effect, wordWrap, !(format & DT_NOPREFIX), 0, format, m);
     tw = m.Width();
     th = m.Height();

@@ -230,6 +230,18 @@ void TOWDStrings::Add(const std::string& line) {
   Changed();
 }
 
+void TOWDStrings::Set(int index, const std::string& line) {
+  if (index < 0 || index >= Count()) return;
+  lines_[size_t(index)] = line;
+  Changed();
+}
+
+void TOWDStrings::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  lines_.erase(lines_.begin() + index);
+  Changed();
+}
+
 void TOWDStrings::Clear() {
   lines_.clear();
   Changed();

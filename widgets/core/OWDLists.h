@@ -104,6 +104,9 @@ class TOWDStrings : public Persistent, public Streamable {
   const std::vector<std::string>& Lines() const { return lines_; }
   void SetLines(std::vector<std::string> lines);
   void Add(const std::string& line);
+  // Replaces line index; an index outside the list changes nothing.
+  void Set(int index, const std::string& line);
+  void Delete(int index);
   void Clear();
   int Count() const { return int(lines_.size()); }
   void Assign(const Persistent* source) override;

@@ -4,5 +4,6 @@
 
 class QWidget;
 
-// The buttons, check boxes and radio groups of the common-controls sheet, inside area.
+// The group boxes, check boxes, radio buttons and radio groups of the common-controls sample
+// sheet, placed inside area of sheet.
 void AddButtonSamples(QWidget* sheet, const QRect& area);
