@@ -181,8 +181,10 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
   Panel_Transition = new TransitionPage(transitions_, central);
-  TabSheet_transition->layout()->addWidget(Panel_Transition);
-  Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects);
+  TabSheet_transition->AdoptTransitions(Panel_Transition);
+  Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects, EffectPage::PreviewPlace(),
+                                     {TabSheet_transition->GroupBox_Animation_Effect_Open,
+                                      TabSheet_transition->GroupBox_Animation_Effect_Close});
   effects_.SetTransitions(Panel_Transition);
   const QRect keys = Panel_Effect_keys->geometry();
   Panel_Transition->PlaceBesideKeys(keys, Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft()));
@@ -294,6 +296,7 @@ TForm_Main_Zorvane::~TForm_Main_Zorvane() {
 }
 
 void TForm_Main_Zorvane::InitMainForm() {
+  Panel_Transition->RecordFadeFrameChoices();
   Panel_initial_please->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
   Panel_initial_please->move(122, 189);
   // The register ranges before anything can answer.

@@ -12,7 +12,7 @@
 TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("TForm_CadragePIP"));
   setWindowTitle(QStringLiteral("Cadrage PiP"));
-  setFixedSize(345, 315);
+  setFixedSize(kWidth, kHeight);
   CadragePIP1 = new TCadragePIP(this, this);
   CadragePIP1->setObjectName(QStringLiteral("CadragePIP1"));
   CadragePIP1->Rules().SetPiPCoeffSize(2.0);

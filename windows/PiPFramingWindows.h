@@ -16,6 +16,9 @@ class TForm_CadragePIP : public QWidget {
  public:
   explicit TForm_CadragePIP(QWidget* parent = nullptr);
 
+  // Room for the tab strip above the framing control, and the control itself.
+  static constexpr int kWidth = 345, kHeight = 285;
+
   TCadragePIP* CadragePIP1 = nullptr;
   QPushButton* BitBtn_Tampon = nullptr;
 };

@@ -40,8 +40,9 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) override;
   void SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) override;
 
-  // The preview and the duration editors go on the effect panel.
-  void AdoptEffectPanel(QWidget* panel);
+  // The preview goes on the effect panel at preview, the duration editors in the opening and
+  // closing groups.
+  void AdoptEffectPanel(QWidget* panel, const QRect& preview, const std::array<QWidget*, 2>& durationGroups);
   // The T-bar stands right of the effect keys, the down-transition key beside the take key
   // (both rectangles in the main window's coordinates).
   void PlaceBesideKeys(const QRect& keys, const QRect& take);
@@ -57,6 +58,8 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void ApplyLayout(const ModelLayout& layout);
   // Input keys SpeedButton_input9..12: shown, enabled.
   void UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown, const std::array<bool, 4>& frameKeyEnabled);
+  // Finds the four fade-frame choices by their first captions and lays their covers over them.
+  void RecordFadeFrameChoices();
   // "Fade frame n°k (name)" on the four fade-frame choices.
   void ShowFadeFrameChoices(const std::array<std::string, 4>& captions);
 
@@ -102,8 +105,11 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void CreateTbar(QWidget* parent);
   void CreateSwitchMenu();
   void CreateSwitchEffects();
-  void CoverItem(QFrame* cover, int item);
+  void PlaceCovers();
   void DurationEntered(int half);
 
   TransitionRules& rules_;
+  // Item indexes of the fade-frame choices 1..4 in OWDRadioGroup_SwitchEffects (-1: not found).
+  std::array<int, 4> fadeFrameItems_{-1, -1, -1, -1};
+  static constexpr int kCleanFadeItem = 8;
 };

@@ -24,7 +24,10 @@ namespace {
 
 class TransitionPageTest : public ::testing::Test {
  protected:
-  TransitionPageTest() { page.AdoptEffectPanel(&panel); }
+  TransitionPageTest() {
+    page.AdoptEffectPanel(&panel, QRect(0, 0, 32, 32), {new QWidget(&panel), new QWidget(&panel)});
+    page.RecordFadeFrameChoices();
+  }
   void Set(const char* property, uint32_t value) { sink.values[detail::RowOf(property)] = value; }
   std::string Take() { return std::exchange(sink.writes, {}); }
 
