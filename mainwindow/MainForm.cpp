@@ -182,6 +182,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
   Panel_Transition = new TransitionPage(transitions_, central);
   TabSheet_transition->AdoptTransitions(Panel_Transition);
+  TabSheet_LogoFrame->AdoptFrameFadePair(Panel_Transition->ScrollBar_frame2_fade_duration,
+                                         Panel_Transition->Edit_Frame2_Fade_duration);
   Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects, EffectPage::PreviewPlace(),
                                      {TabSheet_transition->GroupBox_Animation_Effect_Open,
                                       TabSheet_transition->GroupBox_Animation_Effect_Close});
@@ -1114,11 +1116,16 @@ void TForm_Main_Zorvane::ApplyLogoView(const LogoView& view) {
       status->SetLPIXELSIZ2P(z.LPIXELSIZ2P);
       status->SetLLINESIZ2P(z.LLINESIZ2P);
     }
-  // The sync-loss items and the transition page's frame covers follow when they exist.
-  if (view.framesAvailable)
-    for (int k = 1; k <= 4; ++k)
-      Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + k)]->setEnabled((*view.framesAvailable)[size_t(k)]);
-  if (view.framesAvailable) UpdateFadeFrameCache();
+  // The frame keys, the sync-loss items and the transition page's frame covers.
+  if (view.framesAvailable) {
+    for (int k = 1; k <= 4; ++k) {
+      const bool available = (*view.framesAvailable)[size_t(k)];
+      Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + k)]->setEnabled(available);
+      SyncLossItems[size_t(kMaxVideoInputs + k)]->setEnabled(available);
+    }
+    Panel_Transition->ShowFramesAvailable(*view.framesAvailable);
+    UpdateFadeFrameCache();
+  }
   if (view.names) Panel_Transition->ShowFadeFrameChoices(view.names->fadeFrameChoices);
   if (view.applyUserNames) ApplyUserNames();
   if (view.selectors[0] || view.selectors[1] || view.names) UpdateInputButtonHints();

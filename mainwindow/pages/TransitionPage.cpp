@@ -392,13 +392,23 @@ void TransitionPage::ApplyLayout(const ModelLayout& layout) {
   Label_Tbar->setEnabled(layout.tbarEnabled);
   BitBtn_DownTransition->setVisible(layout.previewShown);
   AutoTake->menuAction()->setVisible(layout.previewShown);
-  for (size_t k = 0; k < 4; ++k) Panel_Transition_CacheFrame[k]->setVisible(layout.frameCacheShown[k]);
+  modelCovers_ = layout.frameCacheShown;
+  ShowFrameCovers();
   for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
                                                           Edit_Frame2_Fade_duration, Label11})
     control->setVisible(layout.frameFadeTimingShown);
   Panel_Transition_CacheFCleanFade->setVisible(layout.optionPanels.cleanFadeCoverShown);
   Label_CleanFade->setVisible(layout.optionPanels.cleanFadeShown);
   SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(layout.optionPanels.cleanFadeShown);
+}
+
+void TransitionPage::ShowFramesAvailable(const std::array<bool, 5>& available) {
+  framesAvailable_ = available;
+  ShowFrameCovers();
+}
+
+void TransitionPage::ShowFrameCovers() {
+  for (size_t k = 0; k < 4; ++k) Panel_Transition_CacheFrame[k]->setVisible(modelCovers_[k] || !framesAvailable_[k + 1]);
 }
 
 void TransitionPage::UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown,

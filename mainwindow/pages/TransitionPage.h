@@ -56,6 +56,9 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   // Once a second: the thumb blinks blue with the take key while an effect runs.
   void ShowTbarThumb(bool blue);
   void ApplyLayout(const ModelLayout& layout);
+  // Frames 1..4 (index 0 unused) that hold a picture the device can fade to; the others are
+  // covered, as are those the model lacks.
+  void ShowFramesAvailable(const std::array<bool, 5>& available);
   // Input keys SpeedButton_input9..12: shown, enabled.
   void UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown, const std::array<bool, 4>& frameKeyEnabled);
   // Finds the four fade-frame choices by their first captions and lays their covers over them.
@@ -106,10 +109,13 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void CreateSwitchMenu();
   void CreateSwitchEffects();
   void PlaceCovers();
+  void ShowFrameCovers();
   void DurationEntered(int half);
 
   TransitionRules& rules_;
   // Item indexes of the fade-frame choices 1..4 in OWDRadioGroup_SwitchEffects (-1: not found).
   std::array<int, 4> fadeFrameItems_{-1, -1, -1, -1};
   static constexpr int kCleanFadeItem = 8;
+  std::array<bool, 4> modelCovers_{};
+  std::array<bool, 5> framesAvailable_{true, true, true, true, true};
 };
