@@ -348,6 +348,10 @@ void TForm_Main_Zorvane::InitMainForm() {
       effects_, sink_, *windows_.Form_CadragePIP, *windows_.Form_ManuelCadrage,
       [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return std::pair{x(), y()}; });
   effects_.SetFraming(pipFraming_.get());
+  Panel_Transition->ManualFraming = pipFraming_.get();
+  Panel_Transition->CadragePIP1MouseDown = [this](ShiftState shift, int x, int y) {
+    pipFraming_->Handlers().MouseDown(shift, x, y);
+  };
   conversion1_ = MakeConversion1();
   CreateStatusPanels();
   InitLogoFrameLoad();

@@ -355,6 +355,19 @@ void TransitionPage::UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTA
     BitBtn_DownTransition->setEnabled(*enabled);
 }
 
+void TransitionPage::ShowManualFraming(bool show) {
+  switch (rules_.ShowManualFraming(show, ManualFraming && ManualFraming->ManualFramingVisible())) {
+    case TransitionRules::ManualFraming::kOpen:
+      if (CadragePIP1MouseDown) CadragePIP1MouseDown(fsRight, 0, 0);
+      break;
+    case TransitionRules::ManualFraming::kClose:
+      ManualFraming->CloseManualFraming();
+      break;
+    case TransitionRules::ManualFraming::kLeave:
+      break;
+  }
+}
+
 void TransitionPage::FollowTbarHalf() { rules_.FollowTbarHalf(ScrollBar_Tbar->value()); }
 
 void TransitionPage::ShowAutotake() {

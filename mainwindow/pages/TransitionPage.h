@@ -36,6 +36,7 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTAM, int sentUserEffectSlot, uint32_t ICHM,
                                   uint32_t ICHP) override;
   void FollowTbarHalf() override;
+  void ShowManualFraming(bool show) override;
   void ShowAnimationDurationEditors(bool opening, bool closing) override;
   void ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) override;
   void SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) override;
@@ -97,6 +98,10 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   // ImageList_animation_effects: drawn at start-up unless "AnimationEffects.bmp" replaces it.
   QImage strip;
   EffectAnimation animation;
+
+  // The framing host's mouse-down handler and the manual framing window, once they exist.
+  std::function<void(ShiftState shift, int x, int y)> CadragePIP1MouseDown;
+  IEffectFraming* ManualFraming = nullptr;
 
   // The colour dialog; a test answers it.
   std::function<uint32_t(uint32_t color)> ChooseColor;
