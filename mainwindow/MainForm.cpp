@@ -344,6 +344,11 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   AssignStatusMenus();
   TabSheet_transition->DockFramingHost(windows_.Form_CadragePIP.get());
+  Mouse1 = new QAction(tr("Mouse"), this);
+  Mouse1->setObjectName(QStringLiteral("Mouse1"));
+  connect(Mouse1, &QAction::triggered, this, [this] { Mouse1Click(); });
+  TabSheet_transition->Panel_Effects->addAction(Mouse1);
+  TabSheet_transition->Panel_Effects->setContextMenuPolicy(Qt::ActionsContextMenu);
   pipFraming_ = std::make_unique<PiPFramingConnection>(
       effects_, sink_, *windows_.Form_CadragePIP, *windows_.Form_ManuelCadrage,
       [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return std::pair{x(), y()}; });
@@ -360,6 +365,8 @@ void TForm_Main_Zorvane::InitMainForm() {
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
 }
+
+void TForm_Main_Zorvane::Mouse1Click() { windows_.Form_CadragePIP->show(); }
 
 void TForm_Main_Zorvane::CreateStatusPanels() {
   for (size_t i = 0; i < std::size(kStatusPanelWidths); ++i) {

@@ -135,6 +135,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
+  // "Mouse", in the effect panel's context menu.
+  QAction* Mouse1 = nullptr;
   QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
   EffectKeys* Panel_Effect_keys = nullptr;
@@ -162,6 +164,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
 
   // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
   void BRENKLANStatus1Click();
+  // Shows the picture-in-picture framing window in its place on the effect panel.
+  void Mouse1Click();
   void EDIDDVIClick();
   void SelectedInputFamillyFormat1Click();
   void MessageOn1Click();
