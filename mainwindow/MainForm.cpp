@@ -335,7 +335,10 @@ void TForm_Main_Zorvane::InitMainForm() {
   logos_->Store().OnTimingFileError = [this](const std::string& message) { ShowWarning(message); };
   // Leaving a logo mode from the double-logo window or the settings window.
   windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
-  windows_.Form_Settings->OnChange = windows_.Form_doubleLogo_Main->OnChange;
+  windows_.Form_Settings->OnChange = [this](QWidget&) {
+    logos_->CancelLogoMode(isActiveWindow());
+    PageControl1Change();
+  };
 
   PipPopTimer = new QTimer(this);
   PipPopTimer->setSingleShot(true);
@@ -364,6 +367,13 @@ void TForm_Main_Zorvane::InitMainForm() {
   InitDeviceWindows();
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
+}
+
+void TForm_Main_Zorvane::PageControl1Change() {
+  const TGestionSlide& slide = *windows_.Form_Settings->GestionSlide1;
+  const bool logoPage = slide.ItemIndex() >= 0 && slide.ItemIndex() == slide.SheetIndex(TabSheet_LogoFrame);
+  const bool previewPanel = TabSheet_LogoFrame->Panels()->currentIndex() == kLogoPreview;
+  ApplyLogoView(logos_->PageChanged(logoPage, previewPanel, isActiveWindow()));
 }
 
 void TForm_Main_Zorvane::Mouse1Click() { windows_.Form_CadragePIP->show(); }

@@ -166,6 +166,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   void BRENKLANStatus1Click();
   // Shows the picture-in-picture framing window in its place on the effect panel.
   void Mouse1Click();
+  // The settings window shows another page.
+  void PageControl1Change();
   void EDIDDVIClick();
   void SelectedInputFamillyFormat1Click();
   void MessageOn1Click();
