@@ -181,8 +181,12 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
   Panel_Transition = new TransitionPage(transitions_, central);
-  TabSheet_transition->layout()->addWidget(Panel_Transition);
-  Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects);
+  TabSheet_transition->AdoptTransitions(Panel_Transition);
+  TabSheet_LogoFrame->AdoptFrameFadePair(Panel_Transition->ScrollBar_frame2_fade_duration,
+                                         Panel_Transition->Edit_Frame2_Fade_duration);
+  Panel_Transition->AdoptEffectPanel(TabSheet_transition->Panel_Effects, EffectPage::PreviewPlace(),
+                                     {TabSheet_transition->GroupBox_Animation_Effect_Open,
+                                      TabSheet_transition->GroupBox_Animation_Effect_Close});
   effects_.SetTransitions(Panel_Transition);
   const QRect keys = Panel_Effect_keys->geometry();
   Panel_Transition->PlaceBesideKeys(keys, Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft()));
@@ -313,6 +317,7 @@ class TForm_Main_Zorvane::DoubleLogoMainWindow : public IDoubleLogoMainWindow {
 };
 
 void TForm_Main_Zorvane::InitMainForm() {
+  Panel_Transition->RecordFadeFrameChoices();
   Panel_initial_please->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
   Panel_initial_please->move(122, 189);
   // The register ranges before anything can answer.
@@ -349,7 +354,10 @@ void TForm_Main_Zorvane::InitMainForm() {
   logos_->Store().OnTimingFileError = [this](const std::string& message) { ShowWarning(message); };
   // Leaving a logo mode from the double-logo window or the settings window.
   windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
-  windows_.Form_Settings->OnChange = windows_.Form_doubleLogo_Main->OnChange;
+  windows_.Form_Settings->OnChange = [this](QWidget&) {
+    logos_->CancelLogoMode(isActiveWindow());
+    PageControl1Change();
+  };
   doubleLogoMain_ = std::make_unique<DoubleLogoMainWindow>(*this);
   for (DoubleLogoHostWindow* host : {static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Main.get()),
                                      static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Preview.get())})
@@ -362,10 +370,19 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   AssignStatusMenus();
   TabSheet_transition->DockFramingHost(windows_.Form_CadragePIP.get());
+  Mouse1 = new QAction(tr("Mouse"), this);
+  Mouse1->setObjectName(QStringLiteral("Mouse1"));
+  connect(Mouse1, &QAction::triggered, this, [this] { Mouse1Click(); });
+  TabSheet_transition->Panel_Effects->addAction(Mouse1);
+  TabSheet_transition->Panel_Effects->setContextMenuPolicy(Qt::ActionsContextMenu);
   pipFraming_ = std::make_unique<PiPFramingConnection>(
       effects_, sink_, *windows_.Form_CadragePIP, *windows_.Form_ManuelCadrage,
       [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return std::pair{x(), y()}; });
   effects_.SetFraming(pipFraming_.get());
+  Panel_Transition->ManualFraming = pipFraming_.get();
+  Panel_Transition->CadragePIP1MouseDown = [this](ShiftState shift, int x, int y) {
+    pipFraming_->Handlers().MouseDown(shift, x, y);
+  };
   conversion1_ = MakeConversion1();
   CreateStatusPanels();
   InitLogoFrameLoad();
@@ -374,6 +391,15 @@ void TForm_Main_Zorvane::InitMainForm() {
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
 }
+
+void TForm_Main_Zorvane::PageControl1Change() {
+  const TGestionSlide& slide = *windows_.Form_Settings->GestionSlide1;
+  const bool logoPage = slide.ItemIndex() >= 0 && slide.ItemIndex() == slide.SheetIndex(TabSheet_LogoFrame);
+  const bool previewPanel = TabSheet_LogoFrame->Panels()->currentIndex() == kLogoPreview;
+  ApplyLogoView(logos_->PageChanged(logoPage, previewPanel, isActiveWindow()));
+}
+
+void TForm_Main_Zorvane::Mouse1Click() { windows_.Form_CadragePIP->show(); }
 
 void TForm_Main_Zorvane::CreateStatusPanels() {
   for (size_t i = 0; i < std::size(kStatusPanelWidths); ++i) {
@@ -1134,11 +1160,16 @@ void TForm_Main_Zorvane::ApplyLogoView(const LogoView& view) {
       status->SetLPIXELSIZ2P(z.LPIXELSIZ2P);
       status->SetLLINESIZ2P(z.LLINESIZ2P);
     }
-  // The sync-loss items and the transition page's frame covers follow when they exist.
-  if (view.framesAvailable)
-    for (int k = 1; k <= 4; ++k)
-      Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + k)]->setEnabled((*view.framesAvailable)[size_t(k)]);
-  if (view.framesAvailable) UpdateFadeFrameCache();
+  // The frame keys, the sync-loss items and the transition page's frame covers.
+  if (view.framesAvailable) {
+    for (int k = 1; k <= 4; ++k) {
+      const bool available = (*view.framesAvailable)[size_t(k)];
+      Panel_inputs->SpeedButton_input[size_t(InputTally::kVideoInputs + k)]->setEnabled(available);
+      SyncLossItems[size_t(kMaxVideoInputs + k)]->setEnabled(available);
+    }
+    Panel_Transition->ShowFramesAvailable(*view.framesAvailable);
+    UpdateFadeFrameCache();
+  }
   if (view.names) Panel_Transition->ShowFadeFrameChoices(view.names->fadeFrameChoices);
   if (view.applyUserNames) ApplyUserNames();
   if (view.selectors[0] || view.selectors[1] || view.names) UpdateInputButtonHints();

@@ -136,6 +136,8 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
+  // "Mouse", in the effect panel's context menu.
+  QAction* Mouse1 = nullptr;
   QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
   EffectKeys* Panel_Effect_keys = nullptr;
@@ -163,6 +165,10 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
 
   // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
   void BRENKLANStatus1Click();
+  // Shows the picture-in-picture framing window in its place on the effect panel.
+  void Mouse1Click();
+  // The settings window shows another page.
+  void PageControl1Change();
   void EDIDDVIClick();
   void SelectedInputFamillyFormat1Click();
   void MessageOn1Click();

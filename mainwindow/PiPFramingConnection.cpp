@@ -53,6 +53,12 @@ PiPFramingConnection::PiPFramingConnection(EffectRules& effects, IRegisterSink& 
   // clicked fires on the operator's click only, never on setChecked.
   QObject::connect(manual_.SpeedButton_NoScale, &QPushButton::clicked, &manual_,
                    [this](bool down) { handlers_.NoScaleClick(down); });
+  manual_.OnPartClick = [this](bool image) {
+    if (image)
+      host_.SelectPiP();
+    else
+      host_.SelectMask();
+  };
   manual_.SmallCombo_AspectRatioPiP->OnClick = [this](TSmallCombo& combo) {
     handlers_.AspectChoice(combo.ItemIndex(), host_.CadragePIP1->width());
   };

@@ -72,7 +72,9 @@ class TGestionSlide : public QWidget {
 class TForm_Settings : public QWidget {
  public:
   static constexpr int kWidth = 894;
-  static constexpr int kHeight = 373;
+  // Taller than the design's 373: the transitions page holds the effect panel around the docked
+  // framing window and the switch effects under it, in the platform's control heights.
+  static constexpr int kHeight = 524;
   static constexpr int kSlideWidth = 155;
   // Every page rests right of the strip, inside the window.
   static constexpr int kPageWidth = kWidth - kSlideWidth - 1;

@@ -1,6 +1,8 @@
 #include "windows/PiPFramingWindows.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -12,7 +14,7 @@
 TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("TForm_CadragePIP"));
   setWindowTitle(QStringLiteral("Cadrage PiP"));
-  setFixedSize(345, 315);
+  setFixedSize(kWidth, kHeight);
   CadragePIP1 = new TCadragePIP(this, this);
   CadragePIP1->setObjectName(QStringLiteral("CadragePIP1"));
   CadragePIP1->Rules().SetPiPCoeffSize(2.0);
@@ -22,6 +24,19 @@ TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window
   BitBtn_Tampon = new QPushButton(QStringLiteral("Tampon: Off"), this);
   BitBtn_Tampon->setObjectName(QStringLiteral("BitBtn_Tampon"));
   BitBtn_Tampon->setGeometry(250, 2, 88, 23);
+}
+
+void TForm_CadragePIP::SelectMask() { CadragePIP1->Rules().SetTabTypeOfPiP(TTabTypeOfPiP::top_Mask); }
+void TForm_CadragePIP::SelectPiP() { CadragePIP1->Rules().SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP); }
+
+void TForm_CadragePIP::SelectMask(QAbstractButton* sender) {
+  SelectMask();
+  if (sender) sender->setText(QStringLiteral("Mask"));
+}
+
+void TForm_CadragePIP::SelectPiP(QAbstractButton* sender) {
+  SelectPiP();
+  if (sender) sender->setText(QStringLiteral("pip"));
 }
 
 namespace {
@@ -48,6 +63,8 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
   Label_PiP = Label(this, "Label_PiP", "Image", 10, 128, 140);
   Label_PiP->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
   Label_PiP->setCursor(Qt::PointingHandCursor);
+  Label_Mask->installEventFilter(this);
+  Label_PiP->installEventFilter(this);
   for (int i = 0; i < 8; ++i) {
     const int y = (i < 4 ? 32 : 152) + (i % 4) * 24;
     const QByteArray letter(1, char('A' + i));
@@ -85,6 +102,13 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
   Button_Ok->setObjectName(QStringLiteral("Button_Ok"));
   Button_Ok->setGeometry(270, 258, 80, 25);
   connect(Button_Ok, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+bool TForm_ManuelCadrage::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == Label_Mask || watched == Label_PiP) && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && OnPartClick)
+    OnPartClick(watched == Label_PiP);
+  return QWidget::eventFilter(watched, event);
 }
 
 QPixmap TForm_ManuelCadrage::Padlock(bool closed) {

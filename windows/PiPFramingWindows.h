@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -15,6 +17,16 @@ class TSmallCombo;
 class TForm_CadragePIP : public QWidget {
  public:
   explicit TForm_CadragePIP(QWidget* parent = nullptr);
+
+  // Room for the tab strip above the framing control, and the control itself.
+  static constexpr int kWidth = 345, kHeight = 285;
+
+  // Handlers that choose what the control edits; nothing in the window is bound to them. The
+  // two with a sender also caption it.
+  void SelectMask();
+  void SelectPiP();
+  void SelectMask(QAbstractButton* sender);
+  void SelectPiP(QAbstractButton* sender);
 
   TCadragePIP* CadragePIP1 = nullptr;
   QPushButton* BitBtn_Tampon = nullptr;
@@ -30,6 +42,9 @@ class TForm_ManuelCadrage : public QWidget {
   void SetLockGlyph(QPushButton* button, bool locked);
   void ShowImageControls(bool visible);
 
+  // A click on Label_Mask (false) or Label_PiP (true): the part the framing control edits.
+  std::function<void(bool image)> OnPartClick;
+
   QLabel* Label_Mask = nullptr;
   QLabel* Label_PiP = nullptr;
   std::array<QLabel*, 8> Label_EFFP{};
@@ -41,4 +56,7 @@ class TForm_ManuelCadrage : public QWidget {
   QMenu* PopupMenu_AspectRatioPiP = nullptr;
   QPushButton* SpeedButton_NoScale = nullptr;
   QPushButton* Button_Ok = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

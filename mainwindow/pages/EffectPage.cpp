@@ -15,10 +15,18 @@
 #include "windows/AdjustmentTrio.h"
 #include "windows/AdjustmentTrioBinder.h"
 #include "windows/Latin1Text.h"
+#include "windows/PiPFramingWindows.h"
 
 namespace {
 
 constexpr int kRowHeight = 24;
+// The framing host takes the middle of the top; the panel's groups stand left of it, right of
+// it and under it.
+constexpr int kLeftColumn = 4, kLeftWidth = 178;
+constexpr int kRightColumn = 535, kRightWidth = 200;
+constexpr int kUnderHost = EffectPage::kFramingDock.y() + TForm_CadragePIP::kHeight + 4;
+constexpr int kPresetTop = 197;
+constexpr int kAnimationGroupHeight = 92;
 constexpr int kBarHeight = 18;
 constexpr int kEditWidth = 40;
 constexpr int kDurationTrio = kEffectTrios;  // the duration's place among the trios
@@ -32,6 +40,12 @@ struct TrioPlace {
   const char* label;
   const char* caption;
 };
+// Left edges and widths of a trio row's label, bar and edit inside its group.
+struct RowPlace {
+  int label, labelWidth, bar, barWidth, edit;
+};
+constexpr RowPlace kWindowRowPlace = {8, 84, 96, 150, 250};
+constexpr RowPlace kPictureRowPlace = {6, 44, 52, 86, 140};
 constexpr std::array<TrioPlace, 4> kWindowRows = {{
     {kTrioHorizontalPosition, "Label_Horizontal_position", "H. position"},
     {kTrioVerticalPosition, "Label_Vertical_position", "V. position"},
@@ -41,8 +55,8 @@ constexpr std::array<TrioPlace, 4> kWindowRows = {{
 constexpr std::array<TrioPlace, 4> kPictureRows = {{
     {kTrioMaskHorizontalSize, "Label_mask_Horizontal_size", "Width"},
     {kTrioMaskVerticalSize, "Label_mask_Vertical_size", "Height"},
-    {kTrioMaskHorizontalPosition, "Label_mask_Horizontal_position", "H. position"},
-    {kTrioMaskVerticalPosition, "Label_mask_Vertical_position", "V. position"},
+    {kTrioMaskHorizontalPosition, "Label_mask_Horizontal_position", "H. pos."},
+    {kTrioMaskVerticalPosition, "Label_mask_Vertical_position", "V. pos."},
 }};
 constexpr std::array<const char*, 3> kOptionLabels = {"Label_EFFPI", "Label_EFFPJ", "Label_EFFPS"};
 
@@ -103,16 +117,28 @@ EffectPage::EffectPage(EffectRules& rules, IRegisterSink& sink, QWidget* parent)
   CreateAnimations();
   CreatePicture();
 
-  StaticText_nro_effect = AddLabel(Panel_Effects, "StaticText_nro_effect", effect_text::kEffectSelection, 384, 300, 120);
+  StaticText_nro_effect = AddLabel(Panel_Effects, "StaticText_nro_effect", effect_text::kEffectSelection,
+                                   kRightColumn + 44, kPresetTop - 22, 120);
   StaticText_nro_effect->hide();
   BitBtn_reset_effet = new QPushButton(QString::fromLatin1(effect_text::kPreset), Panel_Effects);
   BitBtn_reset_effet->setObjectName(QStringLiteral("BitBtn_reset_effet"));
-  BitBtn_reset_effet->setGeometry(628, 253, 90, 26);
+  BitBtn_reset_effet->setGeometry(kRightColumn + 44, kPresetTop, 90, 26);
 
   for (int t = 0; t < kEffectTrios; ++t)
     if (EffectTrios[size_t(t)].edited) BindTrio(EffectTrio(t));
   BindTrio(EffectTrio(kDurationTrio));
   Show(true);
+}
+
+const int EffectPage::kFramingHostHeight = TForm_CadragePIP::kHeight;
+const int EffectPage::kTransitionsTop = kUnderHost + 122 + 4;
+
+QRect EffectPage::PreviewPlace() { return {kRightColumn + 4, 194, 32, 32}; }
+
+void EffectPage::AdoptTransitions(QWidget* part) {
+  part->setParent(Panel_Effects);
+  part->setGeometry(QRect(QPoint(0, kTransitionsTop), part->minimumSize()));
+  part->show();
 }
 
 EffectPage::~EffectPage() {
@@ -127,7 +153,7 @@ void EffectPage::DockFramingHost(QWidget* host) {
   if (!host) return;
   framingHost_ = host;
   host->setParent(Panel_Effects, Qt::Widget);
-  host->move(186, -4);
+  host->move(kFramingDock);
   // It shows with the picture controls once the framing windows drive it.
   host->hide();
 }
@@ -167,25 +193,28 @@ QWidget* EffectPage::AddFrame(QWidget* parent, const char* name, int x, int y, i
   return frame;
 }
 
-void EffectPage::TrioRow(QWidget* parent, EffectTrio trio, const char* label, const char* caption, int y) {
+void EffectPage::TrioRow(QWidget* parent, EffectTrio trio, const char* label, const char* caption, int y,
+                         bool picture) {
   const EffectTrioDescription& d = EffectTrios[size_t(trio)];
-  AddLabel(parent, label, caption, 8, y, 84);
-  bars[size_t(trio)] = AddBar(parent, d.bar, d.min, d.max, d.largeStep, 96, y, 150);
-  edits[size_t(trio)] = AddEdit(parent, d.edit, 250, y, kEditWidth);
+  const RowPlace& at = picture ? kPictureRowPlace : kWindowRowPlace;
+  AddLabel(parent, label, caption, at.label, y, at.labelWidth);
+  bars[size_t(trio)] = AddBar(parent, d.bar, d.min, d.max, d.largeStep, at.bar, y, at.barWidth);
+  edits[size_t(trio)] = AddEdit(parent, d.edit, at.edit, y, picture ? 32 : kEditWidth);
 }
 
 void EffectPage::CreateDuration() {
   QWidget* p = Panel_Effects;
-  AddLabel(p, "Label_duree", "Time", 8, 8, 36);
-  AddLabel(p, "Label_05s_duree", "0.5s", 46, 8, 30);
-  ScrollBar_duree = AddBar(p, "ScrollBar_duree", kDurationMin, kDurationMax, kDurationLargeStep, 78, 8, 180);
-  AddLabel(p, "Label_25s_duree", "25s", 262, 8, 26);
-  Edit_duree = AddEdit(p, "Edit_duree", 292, 8, 50);
+  constexpr int x = kLeftColumn;
+  AddLabel(p, "Label_duree", "Time", x, 6, 30);
+  Edit_duree = AddEdit(p, "Edit_duree", x + 32, 5, 56);
+  AddLabel(p, "Label_05s_duree", "0.5s", x, 32, 26);
+  ScrollBar_duree = AddBar(p, "ScrollBar_duree", kDurationMin, kDurationMax, kDurationLargeStep, x + 28, 32, 122);
+  AddLabel(p, "Label_25s_duree", "25s", x + 154, 32, 24);
   SpeedButton_holding = new QToolButton(p);
   SpeedButton_holding->setObjectName(QStringLiteral("SpeedButton_holding"));
   SpeedButton_holding->setText(QString::fromLatin1(effect_text::kHolding));
   SpeedButton_holding->setCheckable(true);
-  SpeedButton_holding->setGeometry(8, 32, 80, 22);
+  SpeedButton_holding->setGeometry(x + 94, 4, 84, 22);
   connect(SpeedButton_holding, &QToolButton::clicked, this, [this](bool down) {
     rules_.HoldingClicked(down);
     Apply({});
@@ -193,7 +222,7 @@ void EffectPage::CreateDuration() {
   for (size_t i = 0; i < kDurationPresets.size(); ++i) {
     auto* button = new QPushButton(QString::fromLatin1(kDurationPresetCaptions[i]), p);
     button->setObjectName(QString::fromLatin1(kDurationPresetNames[i]));
-    button->setGeometry(96 + int(i) * 40, 32, 36, 22);
+    button->setGeometry(x + 28 + int(i) * 40, 56, 36, 22);
     // Hidden in the window's layout; they still act when clicked.
     button->hide();
     connect(button, &QPushButton::clicked, this, [this, i] {
@@ -207,11 +236,11 @@ void EffectPage::CreateDuration() {
 void EffectPage::CreateMask() {
   GroupBox_Mask = new QGroupBox(QString::fromLatin1(effect_text::kMaskGroup), Panel_Effects);
   GroupBox_Mask->setObjectName(QStringLiteral("GroupBox_Mask"));
-  GroupBox_Mask->setGeometry(4, 58, 376, 126);
+  GroupBox_Mask->setGeometry(4, kUnderHost, 376, 122);
   QWidget* g = GroupBox_Mask;
-  constexpr int top = 24;
+  constexpr int top = 22;
   for (size_t i = 0; i < kWindowRows.size(); ++i)
-    TrioRow(g, kWindowRows[i].trio, kWindowRows[i].label, kWindowRows[i].caption, top + int(i) * kRowHeight);
+    TrioRow(g, kWindowRows[i].trio, kWindowRows[i].label, kWindowRows[i].caption, top + int(i) * kRowHeight, false);
   AddFrame(g, "Bevel_Position", 4, top - 3, 290, 2 * kRowHeight, false);
   AddFrame(g, "Bevel_Size", 4, top - 3 + 2 * kRowHeight, 290, 2 * kRowHeight, false);
   const int width = top + 2 * kRowHeight, height = top + 3 * kRowHeight;
@@ -246,44 +275,45 @@ void EffectPage::CreateMask() {
 
   QWidget* p = Panel_Effects;
   const EffectTrioDescription& d = EffectTrios[kTrioIntensity];
-  AddLabel(p, "Label_Intensity", "Intensity", 12, 192, 84);
-  bars[kTrioIntensity] = AddBar(p, d.bar, d.min, d.max, d.largeStep, 100, 192, 150);
-  edits[kTrioIntensity] = AddEdit(p, d.edit, 254, 192, kEditWidth);
+  AddLabel(p, "Label_Intensity", "Intensity", kRightColumn, 234, 56);
+  bars[kTrioIntensity] = AddBar(p, d.bar, d.min, d.max, d.largeStep, kRightColumn + 58, 234, 98);
+  edits[kTrioIntensity] = AddEdit(p, d.edit, kRightColumn + kRightWidth - kEditWidth, 234, kEditWidth);
 }
 
 void EffectPage::CreatePicture() {
   GroupBox_PIP = new QGroupBox(QString::fromLatin1(effect_text::kPipGroup), Panel_Effects);
   GroupBox_PIP->setObjectName(QStringLiteral("GroupBox_PIP"));
-  GroupBox_PIP->setGeometry(386, 116, 346, 126);
+  GroupBox_PIP->setGeometry(kLeftColumn, 58, kLeftWidth, 122);
   for (size_t i = 0; i < kPictureRows.size(); ++i)
     TrioRow(GroupBox_PIP, kPictureRows[i].trio, kPictureRows[i].label, kPictureRows[i].caption,
-            24 + int(i) * kRowHeight);
+            22 + int(i) * kRowHeight, true);
 }
 
 void EffectPage::CreateOption() {
   QWidget* p = Panel_Effects;
   OWD_RadioGroup_Option_effect_courant = new QGroupBox(QString::fromLatin1(effect_text::kBorderGroup), p);
   OWD_RadioGroup_Option_effect_courant->setObjectName(QStringLiteral("OWD_RadioGroup_Option_effect_courant"));
-  OWD_RadioGroup_Option_effect_courant->setGeometry(4, 188, 376, 44);
+  OWD_RadioGroup_Option_effect_courant->setGeometry(kLeftColumn, 184, kLeftWidth, 64);
   for (size_t i = 0; i < borderItems.size(); ++i) {
     auto* item = new QRadioButton(QString::fromLatin1(BorderOptionItems[i]), OWD_RadioGroup_Option_effect_courant);
-    item->setGeometry(8 + int(i) * 90, 18, 86, 20);
+    item->setGeometry(8 + int(i % 2) * 84, 20 + int(i / 2) * 20, 82, 20);
     ShowOnly(item);
     borderItems[i] = item;
   }
-  Bevel_option_effect_courant = AddFrame(p, "Bevel_option_effect_courant", 4, 234, 376, 106, false);
-  AddFrame(p, "OWDDrawEdge1", 8, 260, 368, 2, true);
+  constexpr int x = 386;
+  Bevel_option_effect_courant = AddFrame(p, "Bevel_option_effect_courant", x, kUnderHost, 348, 106, false);
+  AddFrame(p, "OWDDrawEdge1", x + 4, kUnderHost + 26, 340, 2, true);
   CheckBox_EdgeSmooth = new QCheckBox(tr("Smooth"), p);
   CheckBox_EdgeSmooth->setObjectName(QStringLiteral("CheckBox_EdgeSmooth"));
-  CheckBox_EdgeSmooth->setGeometry(12, 238, 120, 20);
+  CheckBox_EdgeSmooth->setGeometry(x + 6, kUnderHost + 4, 120, 20);
   ShowOnly(CheckBox_EdgeSmooth);
   for (size_t i = 0; i < kOptionLabels.size(); ++i) {
     const EffectTrio trio = EffectTrio(kTrioEFFPI + int(i));
     const EffectTrioDescription& d = EffectTrios[size_t(trio)];
-    const int y = 266 + int(i) * kRowHeight;
-    optionLabels[i] = AddLabel(p, kOptionLabels[i], effect_text::kNoOption, 12, y, 110);
-    bars[size_t(trio)] = AddBar(p, d.bar, d.min, d.max, d.largeStep, 126, y, 190);
-    edits[size_t(trio)] = AddEdit(p, d.edit, 322, y, kEditWidth);
+    const int y = kUnderHost + 32 + int(i) * kRowHeight;
+    optionLabels[i] = AddLabel(p, kOptionLabels[i], effect_text::kNoOption, x + 6, y, 110);
+    bars[size_t(trio)] = AddBar(p, d.bar, d.min, d.max, d.largeStep, x + 120, y, 178);
+    edits[size_t(trio)] = AddEdit(p, d.edit, x + 302, y, kEditWidth);
     ShowOnly(bars[size_t(trio)]);
     edits[size_t(trio)]->setReadOnly(true);
   }
@@ -294,12 +324,12 @@ void EffectPage::CreateAnimations() {
     auto* panel = new QWidget(Panel_Effects);
     panel->setObjectName(opening ? QStringLiteral("Panel_Animation_Effect_Opening")
                                  : QStringLiteral("Panel_Animation_Effect_Closing"));
-    panel->setGeometry(386, opening ? 4 : 60, 346, 52);
+    panel->setGeometry(kRightColumn, opening ? 0 : kAnimationGroupHeight + 4, kRightWidth, kAnimationGroupHeight);
     auto* box = new QGroupBox(QString::fromLatin1(opening ? effect_text::kOpeningGroup : effect_text::kClosingGroup),
                               panel);
     box->setObjectName(opening ? QStringLiteral("GroupBox_Animation_Effect_Open")
                                : QStringLiteral("GroupBox_Animation_Effect_Close"));
-    box->setGeometry(0, 0, 346, 52);
+    box->setGeometry(0, 0, kRightWidth, kAnimationGroupHeight);
     auto& buttons = opening ? RadioButton_Open : RadioButton_Close;
     for (int n = 0; n < kAnimationChoices; ++n) {
       const int value = opening ? n : CloseChoiceTag(n);
@@ -307,8 +337,9 @@ void EffectPage::CreateAnimations() {
           QString::fromLatin1(opening ? OpeningCaptions[size_t(value)] : ClosingCaptions[size_t(value)]), box);
       button->setObjectName(QStringLiteral("RadioButton_%1%2").arg(opening ? "Open" : "Close").arg(n));
       button->setProperty("Tag", value);
-      // Only the choices of values 0 and 1 show; the refresh turns the others on.
-      button->setGeometry(8 + (value % 2) * 168, 22, 164, 22);
+      // Only the choices of values 0 and 1 show, one above the other; the duration editor
+      // goes under them.
+      button->setGeometry(8, 20 + (value % 2) * 20, kRightWidth - 16, 20);
       button->setVisible(AnimationChoiceShown(value));
       connect(button, &QRadioButton::clicked, this, [this, opening, n] {
         if (opening)
@@ -327,10 +358,10 @@ void EffectPage::CreateAnimations() {
 
   RadioGroup_TitleFade = new QGroupBox(Panel_Effects);
   RadioGroup_TitleFade->setObjectName(QStringLiteral("RadioGroup_TitleFade"));
-  RadioGroup_TitleFade->setGeometry(386, 248, 230, 36);
+  RadioGroup_TitleFade->setGeometry(kLeftColumn, 252, kLeftWidth, 28);
   for (size_t i = 0; i < titleFadeItems.size(); ++i) {
     auto* item = new QRadioButton(QString::fromLatin1(TitleFadeItems[i]), RadioGroup_TitleFade);
-    item->setGeometry(8 + int(i) * 100, 8, 100, 20);
+    item->setGeometry(4 + int(i) * 84, 4, int(i) ? 88 : 80, 20);
     ShowOnly(item);
     titleFadeItems[i] = item;
   }

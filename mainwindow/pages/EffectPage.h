@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -36,6 +38,15 @@ class EffectPage : public QWidget {
   void Apply(const EffectOutcome& outcome);
   // The framing host lives in the panel; the page hands it back when it goes.
   void DockFramingHost(QWidget* host);
+  // The transitions part takes the band under the panel's groups.
+  void AdoptTransitions(QWidget* part);
+
+  // Where the framing host is docked in Panel_Effects, and its height there.
+  static constexpr QPoint kFramingDock{186, -4};
+  static const int kFramingHostHeight;
+  static const int kTransitionsTop;
+  // Where the animation preview stands.
+  static QRect PreviewPlace();
 
   // What the window does with an outcome (warnings, the keys view).
   std::function<void(const EffectOutcome&)> OnOutcome;
@@ -83,7 +94,8 @@ class EffectPage : public QWidget {
                      int width);
   QLineEdit* AddEdit(QWidget* parent, const char* name, int x, int y, int width);
   QWidget* AddFrame(QWidget* parent, const char* name, int x, int y, int width, int height, bool line);
-  void TrioRow(QWidget* parent, EffectTrio trio, const char* label, const char* caption, int y);
+  // picture: the narrow rows of GroupBox_PIP.
+  void TrioRow(QWidget* parent, EffectTrio trio, const char* label, const char* caption, int y, bool picture);
   // Edit_duree 18 high, the others 16, or the least height that shows their text.
   void FormShow();
 

@@ -460,6 +460,28 @@ bool LogoPage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void LogoPage::AdoptFrameFadePair(QScrollBar* bar, QLineEdit* edit) {
+  const LogoTrioDescription& d = LogoTrios[kTrioLFRAMEDUR];
+  std::vector<QScrollBar*> bars;
+  std::vector<QLineEdit*> edits;
+  for (const char* name : d.bars)
+    if (name) bars.push_back(OnAnotherPage(name) ? bar : findChild<QScrollBar*>(QString::fromLatin1(name)));
+  for (const char* name : d.edits)
+    if (name) edits.push_back(OnAnotherPage(name) ? edit : findChild<QLineEdit*>(QString::fromLatin1(name)));
+  if (std::find(bars.begin(), bars.end(), nullptr) != bars.end() ||
+      std::find(edits.begin(), edits.end(), nullptr) != edits.end())
+    return;
+  bar->setRange(d.barMin, d.barMax);
+  bar->setPageStep(d.largeStep);
+  edit->installEventFilter(this);
+  LogoAdjustments& adjustments = rules_.Adjustments();
+  AdjustmentTrio& trio = adjustments.Trio(kTrioLFRAMEDUR);
+  // The old binder lets go of the trio before the new one takes it.
+  binders_[kTrioLFRAMEDUR].reset();
+  binders_[kTrioLFRAMEDUR] = std::make_unique<AdjustmentTrioBinder>(trio, bars, edits);
+  if (const std::optional<uint32_t> shown = adjustments.ShownValue(kTrioLFRAMEDUR)) trio.Show(*shown);
+}
+
 void LogoPage::ModeTabClicked(LogoSide side, int tab) {
   Apply(rules_.TabControl_ModeChange(side == kLogoMain ? LogoModes::Strip::Main : LogoModes::Strip::Preview, tab));
 }

@@ -44,6 +44,8 @@ class LogoPage : public QWidget {
   // The double-logo hosts' framing controls, docked into the mode strips.
   void DockFraming(QWidget* mainFraming, QWidget* previewFraming);
   void SetLoader(ILogoFrameLoader* loader);
+  // The transitions page's frame-fade bar and edit join this page's pairs of the frame fade.
+  void AdoptFrameFadePair(QScrollBar* bar, QLineEdit* edit);
 
   // What an event or an action changed on this page; the main window applies the rest.
   void Apply(const LogoView& view);

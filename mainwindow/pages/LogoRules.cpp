@@ -297,6 +297,21 @@ LogoView LogoRules::TabControl_ModeChange(LogoModes::Strip strip, int tab) {
   return view;
 }
 
+LogoView LogoRules::PageChanged(bool logoPageShown, bool previewPanelShown, bool mainWindowFocused) {
+  LogoView view = TabControl_ModeChange(LogoModes::Strip::Main, 0);
+  const LogoView preview = TabControl_ModeChange(LogoModes::Strip::Preview, 0);
+  if (preview.mainTab) view.mainTab = preview.mainTab;
+  if (preview.previewTab) view.previewTab = preview.previewTab;
+  if (previewHost_ && !(logoPageShown && !mainWindowFocused)) previewHost_->CloseHost();
+  const uint32_t LMODE = sink_.Value(kRowLMODE);
+  if (previewPanelShown && LMODE != kModeNormal)
+    sink_.Write(kRowLMODE, kModeNormal);
+  else if (LMODE == kModeNormal)
+    PointChannelAtInput(0);
+  if (logoPageShown && previewPanelShown && LMODE == kModeNormal) PointChannelAtInput(1);
+  return view;
+}
+
 LogoView LogoRules::CurrentLogoModeTab(int mainStripTab) {
   LogoView view;
   view.mainTab = modes_.CurrentLogoModeTab(mainStripTab);

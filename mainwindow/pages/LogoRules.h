@@ -113,6 +113,11 @@ class LogoRules {
 
   // ---- Operator actions
   LogoView TabControl_ModeChange(LogoModes::Strip strip, int tab);
+  // PageControl1Change without its widgets: both mode strips go back to their first tab as
+  // their clicks do; the preview host closes unless the logo page is shown while the main
+  // window has not the focus; a shown preview panel leaves a logo mode, and in the normal mode
+  // the device points at the main input, or at the preview input for the preview panel.
+  LogoView PageChanged(bool logoPageShown, bool previewPanelShown, bool mainWindowFocused);
   // The loader closed while the main strip shows this tab.
   LogoView CurrentLogoModeTab(int mainStripTab);
   // new_SpeedButton_store_M / _P: the list to drop down.

@@ -28,7 +28,8 @@
 namespace {
 
 constexpr const char* kFadeColorHint = "Click to choose fade color";
-constexpr int kGroupWidth = 560, kGroupHeight = 104;
+// The switch-effect group, and the column right of it.
+constexpr int kGroupWidth = 568, kColumn = kGroupWidth + 10, kColumnWidth = 158;
 
 QString Text(const char* text) { return QString::fromLatin1(text); }
 
@@ -143,7 +144,9 @@ void TransitionPage::CreateSwitchEffects() {
   for (const char* caption : TransitionRules::SwitchEffectCaptions) items << Text(caption);
   OWDRadioGroup_SwitchEffects = new PageRadioGroup(tr("Switch effect"), items, 4, this);
   OWDRadioGroup_SwitchEffects->setObjectName(QStringLiteral("OWDRadioGroup_SwitchEffects"));
-  OWDRadioGroup_SwitchEffects->setGeometry(4, 4, kGroupWidth, kGroupHeight);
+  OWDRadioGroup_SwitchEffects->layout()->setSpacing(0);
+  const int groupHeight = OWDRadioGroup_SwitchEffects->sizeHint().height();
+  OWDRadioGroup_SwitchEffects->setGeometry(4, 0, kGroupWidth, groupHeight);
   OWDRadioGroup_SwitchEffects->OnChange = [this](PageRadioGroup&, int item) {
     rules_.SwitchEffectChosen(item);
     ShowSwitchEffect();
@@ -156,19 +159,17 @@ void TransitionPage::CreateSwitchEffects() {
   OWDGraphicLabel_Transition->setToolTip(Text(kFadeColorHint));
   OWDGraphicLabel_Transition->setAlignment(Qt::AlignCenter);
   OWDGraphicLabel_Transition->setCursor(Qt::PointingHandCursor);
-  OWDGraphicLabel_Transition->setGeometry(kGroupWidth + 12, 12, 110, 24);
+  OWDGraphicLabel_Transition->setGeometry(kColumn, 4, 110, 24);
   OWDGraphicLabel_Transition->installEventFilter(this);
 
   Label_FadeFrame = NewLabel(this, "Label_FadeFrame", tr("Fade Frame"));
-  Label_FadeFrame->setGeometry(kGroupWidth + 12, 44, 110, 18);
+  Label_FadeFrame->setGeometry(kColumn, 32, 72, 18);
   for (int k = 1; k <= 4; ++k) {
     auto* cover = new QFrame(OWDRadioGroup_SwitchEffects);
     cover->setObjectName(QStringLiteral("Panel_Transition_CacheFrame%1").arg(k));
     cover->setAutoFillBackground(true);
-    CoverItem(cover, 11 + k);
     auto* label = new QLabel(QStringLiteral("      Fade frame n\u00B0%1 (Empty)").arg(k), cover);
     label->setObjectName(QStringLiteral("Label_FadeFrame%1").arg(k));
-    label->setGeometry(cover->rect());
     Panel_Transition_CacheFrame[size_t(k - 1)] = cover;
     Label_FadeFrame_k[size_t(k - 1)] = label;
     cover->hide();
@@ -176,34 +177,53 @@ void TransitionPage::CreateSwitchEffects() {
   Panel_Transition_CacheFCleanFade = new QFrame(OWDRadioGroup_SwitchEffects);
   Panel_Transition_CacheFCleanFade->setObjectName(QStringLiteral("Panel_Transition_CacheFCleanFade"));
   Panel_Transition_CacheFCleanFade->setAutoFillBackground(true);
-  CoverItem(Panel_Transition_CacheFCleanFade, 8);
   Label_CleanFade = NewLabel(this, "Label_CleanFade", tr("Clean Fade"));
-  Label_CleanFade->setGeometry(kGroupWidth + 12, 86, 110, 18);
+  Label_CleanFade->setGeometry(kColumn + 74, 32, kColumnWidth - 74, 18);
   Label_CleanFade->hide();
 
   Label10 = NewLabel(this, "Label10", tr("Fade frame duration"));
-  Label10->setGeometry(4, kGroupHeight + 12, 130, 18);
+  Label10->setGeometry(kColumn, 54, kColumnWidth, 18);
   ScrollBar_frame2_fade_duration = new QScrollBar(Qt::Horizontal, this);
   ScrollBar_frame2_fade_duration->setObjectName(QStringLiteral("ScrollBar_frame2_fade_duration"));
   ScrollBar_frame2_fade_duration->setRange(5, 50);
   ScrollBar_frame2_fade_duration->setPageStep(5);
-  ScrollBar_frame2_fade_duration->setGeometry(138, kGroupHeight + 12, 200, 18);
+  ScrollBar_frame2_fade_duration->setGeometry(kColumn, 78, 84, 18);
   Edit_Frame2_Fade_duration = new QLineEdit(this);
   Edit_Frame2_Fade_duration->setObjectName(QStringLiteral("Edit_Frame2_Fade_duration"));
-  Edit_Frame2_Fade_duration->setGeometry(344, kGroupHeight + 11, 50, 20);
+  Edit_Frame2_Fade_duration->setGeometry(kColumn + 88, 76, 46, 22);
   Label11 = NewLabel(this, "Label11", tr("s"));
-  Label11->setGeometry(398, kGroupHeight + 12, 20, 18);
-  setMinimumSize(kGroupWidth + 130, kGroupHeight + 36);
+  Label11->setGeometry(kColumn + 138, 78, 16, 18);
+  setMinimumSize(kColumn + kColumnWidth, std::max(groupHeight, 98));
   ShowSwitchEffect();
 }
 
-// A cover lies over the item's button, hiding it from the operator.
-void TransitionPage::CoverItem(QFrame* cover, int item) {
-  QRadioButton* button = OWDRadioGroup_SwitchEffects->Button(item);
+void TransitionPage::RecordFadeFrameChoices() {
+  for (int k = 1; k <= 4; ++k) {
+    const QString caption = QStringLiteral("Fade frame n\u00B0%1").arg(k);
+    fadeFrameItems_[size_t(k - 1)] = -1;
+    for (int item = 0; item < OWDRadioGroup_SwitchEffects->Count(); ++item)
+      if (OWDRadioGroup_SwitchEffects->Button(item)->text() == caption) {
+        fadeFrameItems_[size_t(k - 1)] = item;
+        break;
+      }
+  }
+  PlaceCovers();
+}
+
+// A cover lies over its item's button, hiding it from the operator; the fade-frame covers reach
+// the group's right edge, where their longer text has room.
+void TransitionPage::PlaceCovers() {
   OWDRadioGroup_SwitchEffects->ensurePolished();
   if (QLayout* layout = OWDRadioGroup_SwitchEffects->layout()) layout->activate();
-  const QRect place = button->geometry();
-  cover->setGeometry(place.x(), place.y(), std::max(place.width(), kGroupWidth / 4 - 8), std::max(place.height(), 18));
+  auto cover = [this](QFrame* frame, int item, bool toRightEdge) {
+    if (item < 0) return;
+    const QRect place = OWDRadioGroup_SwitchEffects->Button(item)->geometry();
+    const int width = toRightEdge ? OWDRadioGroup_SwitchEffects->contentsRect().right() - place.x() : place.width();
+    frame->setGeometry(place.x(), place.y(), width, place.height());
+    for (QLabel* label : frame->findChildren<QLabel*>()) label->setGeometry(frame->rect());
+  };
+  for (size_t k = 0; k < 4; ++k) cover(Panel_Transition_CacheFrame[k], fadeFrameItems_[k], true);
+  cover(Panel_Transition_CacheFCleanFade, kCleanFadeItem, false);
 }
 
 void TransitionPage::PlaceBesideKeys(const QRect& keys, const QRect& take) {
@@ -212,7 +232,7 @@ void TransitionPage::PlaceBesideKeys(const QRect& keys, const QRect& take) {
   Label_Tbar->setGeometry(keys.right() + 1, take.top() - 22, 38, 18);
 }
 
-void TransitionPage::AdoptEffectPanel(QWidget* panel) {
+void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, const std::array<QWidget*, 2>& durationGroups) {
   if (const std::optional<QImage> file = EffectAnimation::LoadStrip(FileBesideProgram("AnimationEffects.bmp")))
     strip = *file;
   else
@@ -221,7 +241,7 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel) {
   Image_animation_effect->setObjectName(QStringLiteral("Image_animation_effect"));
   Image_animation_effect->setToolTip(tr("Effect animation demo"));
   Image_animation_effect->setScaledContents(true);
-  Image_animation_effect->setGeometry(620, 136, 32, 32);
+  Image_animation_effect->setGeometry(preview);
   Timer_Animation_EFFECTS = new QTimer(this);
   Timer_Animation_EFFECTS->setObjectName(QStringLiteral("Timer_Animation_EFFECTS"));
   Timer_Animation_EFFECTS->setInterval(25);
@@ -229,19 +249,19 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel) {
   Timer_Animation_EFFECTS->start();
   for (int half = 0; half < 2; ++half) {
     const QString suffix = half ? QStringLiteral("Close") : QStringLiteral("Open");
-    // Under the opening and closing groups.
-    const int left = half ? 500 : 386, top = 116;
-    auto* label = new QLabel(half ? tr("Closing Duration") : tr("Opening Duration"), panel);
+    // In the opening and closing groups, under their choices.
+    QWidget* group = durationGroups[size_t(half)];
+    auto* label = new QLabel(half ? tr("Closing Duration") : tr("Opening Duration"), group);
     label->setObjectName("StaticText_Animation_Effect_" + suffix);
-    label->setGeometry(left, top, 110, 18);
-    auto* spin = new QSpinBox(panel);
+    label->setGeometry(8, 66, 108, 18);
+    auto* spin = new QSpinBox(group);
     spin->setObjectName("SpinEdit_Animation_Effect_" + suffix);
     spin->setRange(0, TransitionRules::kDurationMax);
-    spin->setGeometry(left, top + 20, 80, 24);
-    auto* edit = new QLineEdit(panel);
+    spin->setGeometry(118, 62, 74, 24);
+    auto* edit = new QLineEdit(group);
     edit->setObjectName("Edit_Animation_Effect_" + suffix);
     // The edit lies over the spin edit's text, leaving its arrows free.
-    edit->setGeometry(left + 1, top + 21, 60, 22);
+    edit->setGeometry(119, 63, 52, 22);
     edit->installEventFilter(this);
     spin->installEventFilter(this);
     connect(spin, &QSpinBox::valueChanged, this, [this, half](int tenths) {
@@ -335,6 +355,19 @@ void TransitionPage::UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTA
     BitBtn_DownTransition->setEnabled(*enabled);
 }
 
+void TransitionPage::ShowManualFraming(bool show) {
+  switch (rules_.ShowManualFraming(show, ManualFraming && ManualFraming->ManualFramingVisible())) {
+    case TransitionRules::ManualFraming::kOpen:
+      if (CadragePIP1MouseDown) CadragePIP1MouseDown(fsRight, 0, 0);
+      break;
+    case TransitionRules::ManualFraming::kClose:
+      ManualFraming->CloseManualFraming();
+      break;
+    case TransitionRules::ManualFraming::kLeave:
+      break;
+  }
+}
+
 void TransitionPage::FollowTbarHalf() { rules_.FollowTbarHalf(ScrollBar_Tbar->value()); }
 
 void TransitionPage::ShowAutotake() {
@@ -372,13 +405,23 @@ void TransitionPage::ApplyLayout(const ModelLayout& layout) {
   Label_Tbar->setEnabled(layout.tbarEnabled);
   BitBtn_DownTransition->setVisible(layout.previewShown);
   AutoTake->menuAction()->setVisible(layout.previewShown);
-  for (size_t k = 0; k < 4; ++k) Panel_Transition_CacheFrame[k]->setVisible(layout.frameCacheShown[k]);
+  modelCovers_ = layout.frameCacheShown;
+  ShowFrameCovers();
   for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
                                                           Edit_Frame2_Fade_duration, Label11})
     control->setVisible(layout.frameFadeTimingShown);
   Panel_Transition_CacheFCleanFade->setVisible(layout.optionPanels.cleanFadeCoverShown);
   Label_CleanFade->setVisible(layout.optionPanels.cleanFadeShown);
   SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(layout.optionPanels.cleanFadeShown);
+}
+
+void TransitionPage::ShowFramesAvailable(const std::array<bool, 5>& available) {
+  framesAvailable_ = available;
+  ShowFrameCovers();
+}
+
+void TransitionPage::ShowFrameCovers() {
+  for (size_t k = 0; k < 4; ++k) Panel_Transition_CacheFrame[k]->setVisible(modelCovers_[k] || !framesAvailable_[k + 1]);
 }
 
 void TransitionPage::UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown,
@@ -391,11 +434,17 @@ void TransitionPage::UpdateFadeFrameCache(const std::array<bool, 4>& frameKeySho
 }
 
 void TransitionPage::ShowFadeFrameChoices(const std::array<std::string, 4>& captions) {
-  for (int k = 0; k < 4; ++k) {
-    QRadioButton* choice = OWDRadioGroup_SwitchEffects->Button(12 + k);
-    const QString caption = QString::fromLatin1(captions[size_t(k)].data(), qsizetype(captions[size_t(k)].size()));
-    if (choice->text() != caption) choice->setText(caption);
+  bool changed = false;
+  for (size_t k = 0; k < 4; ++k) {
+    if (fadeFrameItems_[k] < 0) continue;
+    QRadioButton* choice = OWDRadioGroup_SwitchEffects->Button(fadeFrameItems_[k]);
+    const QString caption = QString::fromLatin1(captions[k].data(), qsizetype(captions[k].size()));
+    if (choice->text() == caption) continue;
+    choice->setText(caption);
+    changed = true;
   }
+  // The names change the column's width.
+  if (changed) PlaceCovers();
 }
 
 void TransitionPage::PickTransitionBackgroundColor() { rules_.ColorPicked(ChooseColor(rules_.FadeColor())); }

@@ -36,12 +36,14 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTAM, int sentUserEffectSlot, uint32_t ICHM,
                                   uint32_t ICHP) override;
   void FollowTbarHalf() override;
+  void ShowManualFraming(bool show) override;
   void ShowAnimationDurationEditors(bool opening, bool closing) override;
   void ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) override;
   void SetAnimation(uint8_t type, uint8_t openIndex, uint8_t closeIndex) override;
 
-  // The preview and the duration editors go on the effect panel.
-  void AdoptEffectPanel(QWidget* panel);
+  // The preview goes on the effect panel at preview, the duration editors in the opening and
+  // closing groups.
+  void AdoptEffectPanel(QWidget* panel, const QRect& preview, const std::array<QWidget*, 2>& durationGroups);
   // The T-bar stands right of the effect keys, the down-transition key beside the take key
   // (both rectangles in the main window's coordinates).
   void PlaceBesideKeys(const QRect& keys, const QRect& take);
@@ -55,8 +57,13 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   // Once a second: the thumb blinks blue with the take key while an effect runs.
   void ShowTbarThumb(bool blue);
   void ApplyLayout(const ModelLayout& layout);
+  // Frames 1..4 (index 0 unused) that hold a picture the device can fade to; the others are
+  // covered, as are those the model lacks.
+  void ShowFramesAvailable(const std::array<bool, 5>& available);
   // Input keys SpeedButton_input9..12: shown, enabled.
   void UpdateFadeFrameCache(const std::array<bool, 4>& frameKeyShown, const std::array<bool, 4>& frameKeyEnabled);
+  // Finds the four fade-frame choices by their first captions and lays their covers over them.
+  void RecordFadeFrameChoices();
   // "Fade frame n°k (name)" on the four fade-frame choices.
   void ShowFadeFrameChoices(const std::array<std::string, 4>& captions);
 
@@ -92,6 +99,10 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   QImage strip;
   EffectAnimation animation;
 
+  // The framing host's mouse-down handler and the manual framing window, once they exist.
+  std::function<void(ShiftState shift, int x, int y)> CadragePIP1MouseDown;
+  IEffectFraming* ManualFraming = nullptr;
+
   // The colour dialog; a test answers it.
   std::function<uint32_t(uint32_t color)> ChooseColor;
 
@@ -102,8 +113,14 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void CreateTbar(QWidget* parent);
   void CreateSwitchMenu();
   void CreateSwitchEffects();
-  void CoverItem(QFrame* cover, int item);
+  void PlaceCovers();
+  void ShowFrameCovers();
   void DurationEntered(int half);
 
   TransitionRules& rules_;
+  // Item indexes of the fade-frame choices 1..4 in OWDRadioGroup_SwitchEffects (-1: not found).
+  std::array<int, 4> fadeFrameItems_{-1, -1, -1, -1};
+  static constexpr int kCleanFadeItem = 8;
+  std::array<bool, 4> modelCovers_{};
+  std::array<bool, 5> framesAvailable_{true, true, true, true, true};
 };

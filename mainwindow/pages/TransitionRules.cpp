@@ -169,3 +169,10 @@ void TransitionRules::DurationChanged(bool closing, int tenths) {
       effects_.FramingSyncEnabled())
     sink_.Write(row, uint32_t(tenths));
 }
+
+TransitionRules::ManualFraming TransitionRules::ShowManualFraming(bool show, bool manualVisible) const {
+  if (show) return ManualFraming::kOpen;
+  const int slot = effects_.SelectedEffectSlot();
+  const bool pip = slot >= 0 && slot < int(slots_.EFFECT.size()) && slots_.EFFECT[size_t(slot)] == kEffectPip;
+  return !pip && manualVisible ? ManualFraming::kClose : ManualFraming::kLeave;
+}

@@ -102,6 +102,11 @@ class TransitionRules {
   // The spin edit changed: the selected slot takes the value and, when allowed, the device.
   void DurationChanged(bool closing, int tenths);
 
+  // ShowManualFraming: show opens the manual framing window through the framing host's
+  // right-button press; otherwise an open manual window closes unless the selected key is a PiP.
+  enum class ManualFraming { kLeave, kOpen, kClose };
+  ManualFraming ShowManualFraming(bool show, bool manualVisible) const;
+
  private:
   uint32_t Value(const char* property) const;
 

@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/pages/EffectPage.h"
+#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/pages/TransitionPage.h"
 #include "mainwindow/tests/RecordingSinks.h"
+#include "windows/GestionSlide.h"
+#include "windows/PiPFramingWindows.h"
 
 namespace {
 
@@ -272,6 +280,102 @@ TEST_F(EffectPageTest, TheFramingHostIsDockedHiddenAndHandedBack) {
     EXPECT_FALSE(host.isVisibleTo(&docking));
   }
   EXPECT_EQ(host.parentWidget(), nullptr);  // it outlives the page
+}
+
+// The framing host shows with the picture controls, as the framing windows make it.
+class HostFraming : public IEffectFraming {
+ public:
+  explicit HostFraming(QWidget& host) : host_(host) {}
+  void SetHostVisible(bool visible) override { host_.setVisible(visible); }
+
+ private:
+  QWidget& host_;
+};
+
+// Frames and lines that enclose rows by design, and the covers laid over switch-effect items.
+bool EnclosesByDesign(const QWidget* w) {
+  const QString name = w->objectName();
+  return name.startsWith("Bevel_") || name.startsWith("OWDDrawEdge") || name.startsWith("OWDTechnicalLine") ||
+         name.startsWith("Panel_Transition_Cache");
+}
+
+// Every shown child of container lies inside bounds and apart from the others, and so on down
+// through the groups and panels. The duration edit lies over its spin edit's text on purpose.
+void ExpectShownApart(const QWidget* container, const QRect& bounds, const std::string& what) {
+  std::vector<const QWidget*> shown;
+  for (const QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden() && !EnclosesByDesign(w) && !qobject_cast<const QMenu*>(w)) shown.push_back(w);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const QWidget* w = shown[i];
+    const std::string name = what + " " + w->objectName().toStdString();
+    // The host is docked 4 px above the panel's top.
+    const QRect inside = w->objectName() == "TForm_CadragePIP" ? bounds.adjusted(0, -4, 0, 0) : bounds;
+    EXPECT_TRUE(inside.contains(w->geometry())) << name;
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const QString a = w->objectName(), b = shown[j]->objectName();
+      if (a.startsWith("Edit_Animation_Effect_") && b.startsWith("SpinEdit_Animation_Effect_")) continue;
+      if (b.startsWith("Edit_Animation_Effect_") && a.startsWith("SpinEdit_Animation_Effect_")) continue;
+      EXPECT_FALSE(w->geometry().intersects(shown[j]->geometry())) << name << " / " << b.toStdString();
+    }
+    if (qobject_cast<const QGroupBox*>(w) || w->objectName().startsWith("Panel_"))
+      ExpectShownApart(w, w->rect(), name);
+  }
+}
+
+TEST(EffectPageLayoutTest, ShownControlsFitThePageApartFromEachOtherAndTheDockedHost) {
+  RecordingSink sink;
+  EffectRules rules{sink};
+  TransitionRules transitionRules{sink, rules};
+  EffectPage page{rules, sink};
+  page.setFixedSize(TForm_Settings::kPageWidth, TForm_Settings::kPageHeight);
+  QWidget tbarParent;
+  TransitionPage transitions(transitionRules, &tbarParent);
+  page.AdoptTransitions(&transitions);
+  transitions.RecordFadeFrameChoices();
+  transitions.AdoptEffectPanel(page.Panel_Effects, EffectPage::PreviewPlace(),
+                               {page.GroupBox_Animation_Effect_Open, page.GroupBox_Animation_Effect_Close});
+  TForm_CadragePIP host;
+  page.DockFramingHost(&host);
+  HostFraming framing(host);
+  rules.SetFraming(&framing);
+  rules.SetTransitions(&transitions);
+  page.show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page.Panel_Effects->rect(), QRect(0, 0, TForm_Settings::kPageWidth, TForm_Settings::kPageHeight));
+
+  sink.values[detail::RowOf("EFFINDEX")] = 7;
+  rules.KeyClicked(9);
+  for (int model : {0, 5, 13}) {
+    for (uint32_t OPT : {0u, ~0u}) {
+      transitions.ApplyLayout(AdaptUiToDeviceModel(model, OPT));
+      for (int type = 0; type < kEffectTypes; ++type) {
+        rules.EffectSlots().EFFECT[9] = uint8_t(type);
+        rules.ShowSelectedEffect();
+        page.Show();
+        const std::string what = "model " + std::to_string(model) + " OPT " + std::to_string(OPT) + " " +
+                                 EffectTypeNames[size_t(type)];
+        EXPECT_EQ(host.isVisibleTo(&page), type == kEffectPip) << what;
+        ExpectShownApart(page.Panel_Effects, page.Panel_Effects->rect(), what);
+        // A shown cover hides its own switch-effect item and no other.
+        PageRadioGroup& group = *transitions.OWDRadioGroup_SwitchEffects;
+        const std::pair<QFrame*, int> covers[] = {{transitions.Panel_Transition_CacheFrame[0], 12},
+                                                  {transitions.Panel_Transition_CacheFrame[1], 13},
+                                                  {transitions.Panel_Transition_CacheFrame[2], 14},
+                                                  {transitions.Panel_Transition_CacheFrame[3], 15},
+                                                  {transitions.Panel_Transition_CacheFCleanFade, 8}};
+        for (const auto& [cover, item] : covers) {
+          if (cover->isHidden()) continue;
+          for (int i = 0; i < group.Count(); ++i) {
+            if (group.Button(i)->isHidden()) continue;
+            EXPECT_EQ(cover->geometry().intersects(group.Button(i)->geometry()), i == item)
+                << what << ": cover of item " << item << ", item " << i;
+          }
+        }
+      }
+    }
+  }
+  rules.SetFraming(nullptr);
+  rules.SetTransitions(nullptr);
 }
 
 }  // namespace

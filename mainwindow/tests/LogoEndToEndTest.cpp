@@ -15,6 +15,7 @@
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/LogoPage.h"
+#include "mainwindow/pages/TransitionPage.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "pictures/LogoFrameLoad.h"
 #include "tools/simdevice/SimDeviceServer.h"
@@ -145,6 +146,10 @@ TEST_F(LogoEndToEnd, ErasingAFrameShowsTheEraseTabAndGreysTheFrame) {
   Mode(kEraseTab, 4);
   Take();
   EXPECT_TRUE(main->Panel_inputs->SpeedButton_input[10]->isEnabled());
+  QAction* syncLossFrame2 = main->findChild<QAction*>("SyncLoss_Frame10");
+  ASSERT_NE(syncLossFrame2, nullptr);
+  EXPECT_TRUE(syncLossFrame2->isEnabled());
+  EXPECT_TRUE(main->Panel_Transition->Panel_Transition_CacheFrame[1]->isHidden());
   page->findChild<QPushButton*>("Button_EraseFrame2")->click();
   ASSERT_TRUE(WaitFor([&] { return main->KTR_417_d1().LMODE() == 5; }));
   EXPECT_EQ(page->ModeStrip(kLogoMain)->currentIndex(), kEraseTab);
@@ -154,6 +159,11 @@ TEST_F(LogoEndToEnd, ErasingAFrameShowsTheEraseTabAndGreysTheFrame) {
   EXPECT_FALSE(bar->isVisible());
   EXPECT_FALSE(main->Panel_inputs->SpeedButton_input[10]->isEnabled());
   EXPECT_TRUE(main->Panel_inputs->SpeedButton_input[9]->isEnabled());
+  // The sync-loss choice and the fade-frame choice of the erased frame go with it.
+  EXPECT_FALSE(syncLossFrame2->isEnabled());
+  EXPECT_TRUE(main->findChild<QAction*>("SyncLoss_Frame9")->isEnabled());
+  EXPECT_FALSE(main->Panel_Transition->Panel_Transition_CacheFrame[1]->isHidden());
+  EXPECT_TRUE(main->Panel_Transition->Panel_Transition_CacheFrame[0]->isHidden());
   EXPECT_FALSE(page->PopupMenu_Frames->actions()[FrameMenuMap[2]]->isEnabled());
   EXPECT_EQ(page->PopupMenu_Frames->actions()[FrameMenuMap[2]]->text(), "Empty");
 }

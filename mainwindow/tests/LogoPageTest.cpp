@@ -182,6 +182,33 @@ TEST_F(LogoPageTest, EveryModeFitsThePanelsAndNothingShownOverlapsTheDockedFrami
   }
 }
 
+TEST_F(LogoPageTest, TheTransitionsPagesFrameFadePairFollowsAndWritesTheFrameFade) {
+  QWidget transitions;
+  auto* bar = new QScrollBar(Qt::Horizontal, &transitions);
+  bar->setObjectName("ScrollBar_frame2_fade_duration");
+  auto* edit = new QLineEdit(&transitions);
+  edit->setObjectName("Edit_Frame2_Fade_duration");
+  transitions.show();
+  page->AdoptFrameFadePair(bar, edit);
+
+  Report("LFRAMEDUR", 20);
+  EXPECT_EQ(bar->value(), 20);
+  EXPECT_FALSE(edit->text().isEmpty());
+  EXPECT_EQ(edit->text(), Child<QLineEdit>("Edit_Frame_Fade_duration_M")->text());
+  edit->setText("1,5");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(sink.Take(), Wire{"15Lf"});
+  Report("LFRAMEDUR", 15);
+  EXPECT_EQ(Child<QScrollBar>("ScrollBar_Frame_Fade_duration_P")->value(), 15);
+  // A step writes at the scroll and again at its end, as the logo page's own bars do.
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(sink.Take(), (Wire{"16Lf", "16Lf"}));
+  // The logo page's own pairs still write.
+  Report("LFRAMEDUR", 16);
+  Child<QScrollBar>("ScrollBar_Frame_Fade_duration_M")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(sink.Take(), (Wire{"17Lf", "17Lf"}));
+}
+
 TEST_F(LogoPageTest, StoreListsAndEraseKeysStartTheActionAndTheKeyShowsTheStore) {
   Report("LMODE", 1);
   QToolButton* store = page->StoreButton(kLogoMain);

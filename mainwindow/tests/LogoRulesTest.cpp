@@ -85,6 +85,36 @@ class LogoRulesTest : public ::testing::Test {
   LogoRules rules;
 };
 
+TEST_F(LogoRulesTest, APageChangeSendsBothStripsToTheirFirstTabAndPointsAtTheShownPanelsInput) {
+  struct Case {
+    bool logoPage, previewPanel, focused;
+    uint32_t LMODE;
+    Wire wire;
+    bool previewHostKept;
+  };
+  const Case cases[] = {
+      {false, false, true, 0, {"0LM", "0LM", "3PC"}, false},
+      {true, false, false, 0, {"0LM", "0LM", "3PC"}, true},
+      {true, false, true, 0, {"0LM", "0LM", "3PC"}, false},
+      {true, true, false, 0, {"0LM", "0LM", "3PC", "5PC"}, true},
+      {false, true, false, 0, {"0LM", "0LM", "3PC"}, false},
+      {true, true, false, 2, {"0LM", "0LM", "0LM"}, true},
+      {true, false, false, 2, {"0LM", "0LM"}, true},
+  };
+  Inputs(3, 5);
+  for (const Case& c : cases) {
+    sink.values[RowOf("LMODE")] = c.LMODE;
+    pointer.LinkDropped();
+    sink.Take();
+    previewHost.hostShown = true;
+    rules.PageChanged(c.logoPage, c.previewPanel, c.focused);
+    const std::string what = std::to_string(c.logoPage) + std::to_string(c.previewPanel) + std::to_string(c.focused) +
+                             " LMODE " + std::to_string(c.LMODE);
+    EXPECT_EQ(sink.Take(), c.wire) << what;
+    EXPECT_EQ(previewHost.hostShown, c.previewHostKept) << what;
+  }
+}
+
 TEST_F(LogoRulesTest, EventsWriteNothingByThemselves) {
   std::set<uint16_t> rows(LogoRules::ForwardedRows.begin(), LogoRules::ForwardedRows.end());
   EXPECT_EQ(rows.size(), LogoRules::ForwardedRows.size());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <string>
@@ -10,6 +12,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/EffectKeys.h"
+#include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/EffectTables.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
@@ -78,6 +81,61 @@ TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition
   EXPECT_EQ(sim.device().Value(rowEFFPA), uint32_t(last));
   EXPECT_FALSE(ea.empty());
   EXPECT_LT(ea.size(), 20u);  // paced: far fewer writes than drag steps
+}
+
+// The real windows: "Mouse" shows the framing window on the effect panel, a PiP key
+// opens the manual window through the framing window's right-button press and a Cut key closes
+// it, and the manual window's two captions choose the part the framing control edits.
+TEST(PiPFramingEndToEnd, MouseItemManualWindowAndPartLabels) {
+  std::string dir = testing::TempDir() + "tarnel-pip-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  TForm_Main_Zorvane::Options options;
+  options.settingsFile = dir + "/Tarnel.ini";
+  options.logoTimingFile = dir + "/TarnelLogo.ini";
+  options.sysClassTty = dir + "/no-serial-ports";
+  options.showWarning = [](const std::string&) {};
+  options.askConfirmation = [](const std::string&) { return true; };
+  options.linkTimeScale = 0.25;
+  SimDeviceServer sim;
+  std::unique_ptr<ProgramWindows> windows = StartProgram(options);
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TForm_CadragePIP& host = *windows->Form_CadragePIP;
+  TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
+  QWidget* panel = main.TabSheet_transition->Panel_Effects;
+  ASSERT_EQ(host.parentWidget(), panel);
+
+  // Key 1 holds a Cut: the framing window is hidden until "Mouse" shows it.
+  EXPECT_FALSE(host.isVisibleTo(panel));
+  ASSERT_NE(main.Mouse1, nullptr);
+  EXPECT_TRUE(panel->actions().contains(main.Mouse1));
+  main.Mouse1->trigger();
+  EXPECT_TRUE(host.isVisibleTo(panel));
+
+  ASSERT_TRUE(sim.listenTcp(0));
+  TKTR_417_d& model = main.KTR_417_d1();
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
+                      8000));
+  EXPECT_FALSE(manual.isVisible());
+  main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
+  main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  ASSERT_TRUE(WaitFor([&] { return manual.isVisible(); }, 5000));
+  EXPECT_TRUE(host.isVisibleTo(panel));
+  EXPECT_EQ(manual.pos(), QPoint(main.x() + 28, main.y() + 164));
+  main.Panel_Effect_keys->SpeedButton_Effet[10]->click();  // a Cut
+  ASSERT_TRUE(WaitFor([&] { return !manual.isVisible(); }, 5000));
+  EXPECT_FALSE(host.isVisibleTo(panel));
+
+  PiPFramingRules& rules = host.CadragePIP1->Rules();
+  ASSERT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);
+  QTest::mouseClick(manual.Label_PiP, Qt::LeftButton);
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
+  QTest::mouseClick(manual.Label_Mask, Qt::RightButton);
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
+  QTest::mouseClick(manual.Label_Mask, Qt::LeftButton);
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <tuple>
+#include <vector>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +26,10 @@ namespace {
 
 class TransitionPageTest : public ::testing::Test {
  protected:
-  TransitionPageTest() { page.AdoptEffectPanel(&panel); }
+  TransitionPageTest() {
+    page.AdoptEffectPanel(&panel, QRect(0, 0, 32, 32), {new QWidget(&panel), new QWidget(&panel)});
+    page.RecordFadeFrameChoices();
+  }
   void Set(const char* property, uint32_t value) { sink.values[detail::RowOf(property)] = value; }
   std::string Take() { return std::exchange(sink.writes, {}); }
 
@@ -140,6 +145,33 @@ TEST_F(TransitionPageTest, PreviewShowsTheStripFrames) {
   EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 0, 0));
   page.DrawEffectAnimationFrame();
   EXPECT_EQ(page.Image_animation_effect->pixmap().toImage().pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// The effect panel's call opens the manual window through the framing host's right-button
+// press, and closes an open one when the selected key is not a PiP.
+TEST_F(TransitionPageTest, ManualFramingGoesThroughTheFramingHost) {
+  struct Manual : IEffectFraming {
+    bool ManualFramingVisible() const override { return visible; }
+    void CloseManualFraming() override { visible = false; }
+    bool visible = false;
+  } manual;
+  std::vector<std::tuple<ShiftState, int, int>> presses;
+  page.ShowManualFraming(true);  // nothing bound yet
+  page.ManualFraming = &manual;
+  page.CadragePIP1MouseDown = [&](ShiftState shift, int x, int y) {
+    presses.emplace_back(shift, x, y);
+    manual.visible = true;
+  };
+  effects.KeyClicked(9);
+  effects.EffectSlots().EFFECT[9] = kEffectPip;
+  page.ShowManualFraming(true);
+  EXPECT_EQ(presses, (std::vector<std::tuple<ShiftState, int, int>>{{fsRight, 0, 0}}));
+  page.ShowManualFraming(false);
+  EXPECT_TRUE(manual.visible);
+  effects.EffectSlots().EFFECT[9] = kEffectFade;
+  page.ShowManualFraming(false);
+  EXPECT_FALSE(manual.visible);
+  EXPECT_EQ(presses.size(), 1u);
 }
 
 }  // namespace

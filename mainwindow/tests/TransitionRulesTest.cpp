@@ -278,3 +278,29 @@ TEST(EffectAnimationTest, NumberAbove15ShowsNothingAndTheCountGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TransitionRulesTest, ManualFramingOpensOnShowAndClosesOnlyOffAPiPKey) {
+  using Step = TransitionRules::ManualFraming;
+  struct Case {
+    bool show;
+    int selectedType;
+    bool manualVisible;
+    Step step;
+  };
+  const Case cases[] = {
+      {true, kEffectPip, false, Step::kOpen},   {true, kEffectPip, true, Step::kOpen},
+      {true, kEffectCut, true, Step::kOpen},    {false, kEffectCut, true, Step::kClose},
+      {false, kEffectTitle, true, Step::kClose}, {false, kEffectCut, false, Step::kLeave},
+      {false, kEffectPip, true, Step::kLeave},
+  };
+  for (const Case& c : cases) {
+    effects.KeyClicked(9);
+    effects.EffectSlots().EFFECT[9] = uint8_t(c.selectedType);
+    EXPECT_EQ(rules.ShowManualFraming(c.show, c.manualVisible), c.step)
+        << c.show << " " << c.selectedType << " " << c.manualVisible;
+  }
+}
+
+}  // namespace

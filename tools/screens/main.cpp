@@ -501,6 +501,20 @@ int main(int argc, char** argv) {
       Shoot(manual, QStringLiteral("pip-manual-no-image"));
       manual.ShowImageControls(true);
       manual.hide();
+      // 16:9 chosen in the manual window: the control keeps its width and takes 16:9's height.
+      auto pickAspect = [&](int item) {
+        manual.SmallCombo_AspectRatioPiP->DropDown();
+        manual.PopupMenu_AspectRatioPiP->actions().at(item)->trigger();
+        manual.PopupMenu_AspectRatioPiP->close();
+      };
+      pickAspect(1);
+      manual.hide();
+      Shoot(settings, QStringLiteral("settings-effect-PiP-16x9"));
+      framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
+      Shoot(settings, QStringLiteral("settings-effect-PiP-image-16x9"));
+      framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_Mask);
+      pickAspect(0);
+      manual.hide();
     }
     settings.hide();
     ShootDeviceWindows(*windows, sim, code);

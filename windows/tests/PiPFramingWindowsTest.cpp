@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTest>
+#include <vector>
 
 #include "windows/CadragePIP.h"
 #include "windows/SmallCombo.h"
@@ -64,6 +66,32 @@ TEST(PiPFramingWindows, ImageControlsHideAndPadlocksShowTheLock) {
   manual.SetLockGlyph(manual.BitBtn_Window, true);
   EXPECT_EQ(manual.BitBtn_Window->property("glyph").toInt(), 1);
   EXPECT_NE(TForm_ManuelCadrage::Padlock(true).toImage(), TForm_ManuelCadrage::Padlock(false).toImage());
+}
+
+TEST(PiPFramingWindows, UnboundSelectHandlersAndPartLabelsChooseWhatTheControlEdits) {
+  TForm_CadragePIP host;
+  PiPFramingRules& rules = host.CadragePIP1->Rules();
+  QPushButton sender;
+  host.SelectPiP(&sender);
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
+  EXPECT_EQ(sender.text(), "pip");
+  host.SelectMask(&sender);
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);
+  EXPECT_EQ(sender.text(), "Mask");
+  host.SelectPiP();
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
+  host.SelectMask();
+  EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);
+
+  TForm_ManuelCadrage manual;
+  std::vector<bool> clicks;
+  manual.OnPartClick = [&](bool image) { clicks.push_back(image); };
+  manual.show();
+  QTest::mouseClick(manual.Label_PiP, Qt::LeftButton);
+  QTest::mouseClick(manual.Label_Mask, Qt::LeftButton);
+  QTest::mouseClick(manual.Label_PiP, Qt::RightButton);
+  QTest::mouseClick(manual.Label_EFFP[0], Qt::LeftButton);
+  EXPECT_EQ(clicks, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
