@@ -138,9 +138,12 @@ TEST(DoubleLogoEndToEnd, ALinkDropForgetsTheQueuedPositions) {
   rules.Move(0, 150, 120);
   rules.Press(fsLeft, 150, 120);
   rules.Move(fsLeft, 60, 60);
+  // Taken at once: a late reply of the reconnection's dump may still push the old position.
+  const std::string dragged = std::to_string(rules.Get(DoubleLogoProperty::LHPOS1x)) + "LH";
+  const std::string draggedV = std::to_string(rules.Get(DoubleLogoProperty::LVPOS1x)) + "LV";
   ASSERT_TRUE(WaitFor([&] { return positions.size() >= 4; }, 3000)) << ::testing::PrintToString(positions);
-  EXPECT_EQ(positions[2], std::to_string(rules.Get(DoubleLogoProperty::LHPOS1x)) + "LH");
-  EXPECT_EQ(positions[3], std::to_string(rules.Get(DoubleLogoProperty::LVPOS1x)) + "LV");
+  EXPECT_EQ(positions[2], dragged);
+  EXPECT_EQ(positions[3], draggedV);
   EXPECT_NE(positions[2], "128LH");
 }
 
