@@ -488,16 +488,6 @@ void TOWDScrollBar::ThemeChanged() {
 }
 
 bool TOWDScrollBar::event(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::Hide:
-    case QEvent::WindowDeactivate:
-      CancelPress();
-      break;
-    case QEvent::ActivationChange:
-      if (!isActiveWindow()) CancelPress();
-      break;
-    default:
-      break;
-  }
+  if (OWDEndsHeldPress(e, this)) CancelPress();
   return TOWDCustomBevelPanel::event(e);
 }

@@ -320,17 +320,19 @@ void TOWDSpinButton::ThemeChanged() {
   Invalidate();
 }
 
-bool TOWDSpinButton::event(QEvent* e) {
+bool OWDEndsHeldPress(const QEvent* e, const QWidget* control) {
   switch (e->type()) {
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
-      CancelPress();
-      break;
+      return true;
     case QEvent::ActivationChange:
-      if (!isActiveWindow()) CancelPress();
-      break;
+      return !control->isActiveWindow();
     default:
-      break;
+      return false;
   }
+}
+
+bool TOWDSpinButton::event(QEvent* e) {
+  if (OWDEndsHeldPress(e, this)) CancelPress();
   return TOWDGraphicControl::event(e);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QEvent>
 #include <QRegion>
+#include <QWidget>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +23,10 @@ class IOWDTimerOwner {
 enum : uint8_t { sbaUp = 1, sbaDown = 2, sbaLeft = 4, sbaRight = 8 };
 // Arrow states.
 enum : uint8_t { sbsNormal = 0, sbsHot = 1, sbsPressed = 2, sbsDisabled = 3 };
+
+// True for the events after which a held button must stop: the control hidden or its window
+// no longer active.
+bool OWDEndsHeldPress(const QEvent* e, const QWidget* control);
 
 // One or two arrow buttons that click, and repeat while held: at the press, after
 // RepeatInterval + 200 ms, then every RepeatInterval ms.
