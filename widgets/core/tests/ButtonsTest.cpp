@@ -15,30 +15,14 @@
 #include "widgets/core/OWDImageList.h"
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/core/tests/DrawTestUtil.h"
+#include "widgets/core/tests/EventTestUtil.h"
 
 namespace {
 
 using draw_test::Px;
 
-void Activate(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-// Alt+key as the window's shortcut handling offers it to the focused control (or to any).
-void Accel(QWidget& window, Qt::Key key, const QString& text) {
-  QWidget* target = QApplication::focusWidget();
-  if (!target)
-    for (QWidget* w : window.findChildren<QWidget*>())
-      if (dynamic_cast<Control*>(w)) {
-        target = w;
-        break;
-      }
-  QKeyEvent e(QEvent::ShortcutOverride, key, Qt::AltModifier, text);
-  QApplication::sendEvent(target, &e);
-}
+using event_test::Accel;
+using event_test::Activate;
 
 QImage Shot(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

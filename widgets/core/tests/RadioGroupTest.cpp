@@ -8,30 +8,14 @@
 
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/tests/EventTestUtil.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-void Activate(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-// Alt+key as the window's shortcut handling offers it to the focused control (or to any).
-void Accel(QWidget& window, Qt::Key key, const QString& text) {
-  QWidget* target = QApplication::focusWidget();
-  if (!target)
-    for (QWidget* w : window.findChildren<QWidget*>())
-      if (dynamic_cast<Control*>(w)) {
-        target = w;
-        break;
-      }
-  QKeyEvent e(QEvent::ShortcutOverride, key, Qt::AltModifier, text);
-  QApplication::sendEvent(target, &e);
-}
+using event_test::Accel;
+using event_test::Activate;
 
 void SetItems(TOWDCustomButtonGroup& g, std::vector<std::string> lines) { g.Items().SetLines(std::move(lines)); }
 
