@@ -14,12 +14,8 @@
 
 namespace {
 
-// A logo drag on the main double-logo control against the simulated device answering late:
-// the channel is pointed once, one position write per axis is in flight at a time, and the
-// device ends where the operator let go, on input 3 only.
-TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) {
-  std::string dir = testing::TempDir() + "tarnel-doublelogo-XXXXXX";
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+// The program's files in dir, its link at a quarter of its time, no boxes.
+TForm_Main_Zorvane::Options QuietOptions(const std::string& dir) {
   TForm_Main_Zorvane::Options options;
   options.settingsFile = dir + "/Tarnel.ini";
   options.logoTimingFile = dir + "/TarnelLogo.ini";
@@ -27,6 +23,27 @@ TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) 
   options.sysClassTty = dir + "/no-serial-ports";
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return true; };
+  return options;
+}
+
+// Connects the program to the simulated device and waits for its first dump.
+void ConnectOverTcp(SimDeviceServer& sim, TForm_Main_Zorvane& main) {
+  TKTR_417_d& model = main.KTR_417_d1();
+  ASSERT_TRUE(sim.listenTcp(0));
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
+                      8000));
+}
+
+// A logo drag on the main double-logo control against the simulated device answering late:
+// the channel is pointed once, one position write per axis is in flight at a time, and the
+// device ends where the operator let go, on input 3 only.
+TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) {
+  std::string dir = testing::TempDir() + "tarnel-doublelogo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const TForm_Main_Zorvane::Options options = QuietOptions(dir);
   SimDeviceServer sim;
   // Output 720 x 576; input 3 on main holds logo 1 of 51/51 at 0/0; input 1 somewhere else.
   sim.device().Feed("720OH576OW3PC1LA0LH0LV1PC1LA77LH99LV0PC51LW51LS3CC");
@@ -47,12 +64,8 @@ TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) 
   TKTR_417_d& model = main.KTR_417_d1();
   AlsoOnChange(model.OnLHPOS1Mchange, [&](TKTR_417_d&, int) { lhEchoed += dragging; });
   AlsoOnChange(model.OnLVPOS1Mchange, [&](TKTR_417_d&, int) { lvEchoed += dragging; });
-  ASSERT_TRUE(sim.listenTcp(0));
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
-                      8000));
+  ConnectOverTcp(sim, main);
+  if (::testing::Test::HasFatalFailure()) return;
   TCadrageDoubleLogo& control = *windows->Form_doubleLogo_Main->CadrageDoubleLogoMain;
   DoubleLogoFramingRules& rules = control.Rules();
   ASSERT_TRUE(WaitFor([&] { return rules.Get(DoubleLogoProperty::Logo1) == 1 && rules.PreviewWidth() == 340; }));
@@ -91,13 +104,7 @@ TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) 
 TEST(DoubleLogoEndToEnd, ALinkDropForgetsTheQueuedPositions) {
   std::string dir = testing::TempDir() + "tarnel-doublelogo-XXXXXX";
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  TForm_Main_Zorvane::Options options;
-  options.settingsFile = dir + "/Tarnel.ini";
-  options.logoTimingFile = dir + "/TarnelLogo.ini";
-  options.linkTimeScale = 0.25;
-  options.sysClassTty = dir + "/no-serial-ports";
-  options.showWarning = [](const std::string&) {};
-  options.askConfirmation = [](const std::string&) { return true; };
+  const TForm_Main_Zorvane::Options options = QuietOptions(dir);
   SimDeviceServer sim;
   sim.device().Feed("720OH576OW3PC1LA0LH0LV0PC51LW51LS3CC");
   std::vector<std::string> positions;  // LH and LV writes the device received
@@ -108,12 +115,8 @@ TEST(DoubleLogoEndToEnd, ALinkDropForgetsTheQueuedPositions) {
   std::unique_ptr<ProgramWindows> windows = StartProgram(options);
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   TKTR_417_d& model = main.KTR_417_d1();
-  ASSERT_TRUE(sim.listenTcp(0));
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
-                      8000));
+  ConnectOverTcp(sim, main);
+  if (::testing::Test::HasFatalFailure()) return;
   DoubleLogoFramingRules& rules = windows->Form_doubleLogo_Main->CadrageDoubleLogoMain->Rules();
   ASSERT_TRUE(WaitFor([&] { return rules.Get(DoubleLogoProperty::Logo1) == 1 && rules.PreviewWidth() == 340; }));
   RunFor(300);
