@@ -39,7 +39,19 @@ void OWDDrawMeterChunk(Canvas& canvas, const Rect& r, bool vertical) {
   QStyle* style = QApplication::style();
   if (!style || r.IsEmpty()) return;
   PaintScope scope(canvas);
-  const QStyleOptionProgressBar o = Option(r, vertical, 1);
   QPainter p(&canvas.Image());
-  style->drawControl(QStyle::CE_ProgressBarContents, &o, &p);
+  if (!vertical) {
+    const QStyleOptionProgressBar o = Option(r, false, 1);
+    style->drawControl(QStyle::CE_ProgressBarContents, &o, &p);
+    return;
+  }
+  // Styles place vertical contents by their own rotation; draw the chunk lying down and stand it up.
+  QImage lying(r.Height(), r.Width(), QImage::Format_ARGB32_Premultiplied);
+  lying.fill(Qt::transparent);
+  {
+    QPainter lp(&lying);
+    const QStyleOptionProgressBar o = Option({0, 0, r.Height(), r.Width()}, false, 1);
+    style->drawControl(QStyle::CE_ProgressBarContents, &o, &lp);
+  }
+  p.drawImage(r.Left, r.Top, lying.transformed(QTransform().rotate(-90)));
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
 
+#include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDTheme.h"
 #include "widgets/editors/OWDCustomProgress.h"
 
 namespace {
@@ -30,6 +33,12 @@ TOWDProgress* Bar(QWidget* parent, TOWDProgressStyle style, TOWDMeterDirection d
 TEST(MeterSheet, Render) {
   const char* path = std::getenv("TARNEL_METER_SHEET");
   if (!path) GTEST_SKIP() << "set TARNEL_METER_SHEET to a PNG path to look at the sheet";
+  QTemporaryDir lockDir;
+  TOWDApplication::Options o;
+  o.theme = std::make_unique<FakeThemeLayer>();
+  o.lockFolder = lockDir.path();
+  o.programName = "tarnel";
+  OWDLibraryScope scope(std::move(o));
   QWidget sheet;
   sheet.resize(640, 420);
   sheet.setAutoFillBackground(true);
@@ -73,7 +82,7 @@ TEST(MeterSheet, Render) {
     c.Brush().SetColor(clYellow);
     c.FillRect(notDest);
   };
-  Bar(&sheet, pgXPBar, mdHorizontal, 10, 226, 120, 20, 30);
+  Label(&sheet, 10, 228, "With the style's themes on: pgXPBar and a CtlXP vertical bar at 60 % ->");
 
   Label(&sheet, 10, 256, "Vertical: pgBar mdVertical and mdVerticalReverse with text, pgSmallBar both ways");
   TOWDProgress* down = Bar(&sheet, pgBar, mdVertical, 10, 276, 40, 130, 35);
@@ -87,6 +96,12 @@ TEST(MeterSheet, Render) {
   disabled->SetOptionsText(toPercent);
   disabled->SetEnabled(false);
   Label(&sheet, 410, 280, "disabled");
+
+  OWDApplication()->SetXPSwitch(true);
+  Bar(&sheet, pgXPBar, mdHorizontal, 200, 310, 200, 20, 45);
+  TOWDProgress* xp = Bar(&sheet, pgBar, mdVerticalReverse, 420, 276, 30, 130, 60);
+  xp->SetCtlXP(true);
+  xp->SetOptionsText(toPercent);
 
   sheet.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+#include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
+#include "widgets/core/OWDTheme.h"
 #include "widgets/core/tests/DrawTestUtil.h"
 #include "widgets/editors/OWDCustomProgress.h"
 
@@ -403,6 +406,46 @@ TEST(Progress, XPBarWithoutThemesDrawsSegments) {
   EXPECT_EQ(Count(PaintBar(bar), clRed), 5 * 4 * 12);
 }
 
+// With the style's themes on, a CtlXP bar draws the style's groove and chunk and no text.
+TEST(Progress, ThemedBarDrawsTheStyleWithoutText) {
+  QTemporaryDir lockDir;
+  TOWDApplication::Options o;
+  o.theme = std::make_unique<FakeThemeLayer>();
+  o.lockFolder = lockDir.path();
+  o.programName = "tarnel";
+  OWDLibraryScope scope(std::move(o));
+  TOWDApplication& app = *OWDApplication();
+  app.SetXPSwitch(true);
+  ASSERT_TRUE(app.UseXPThemes());
+
+  TOWDProgress bar;
+  TransferBar(&bar);
+  bar.SetUseFontColor(true);
+  bar.SetPosition(50);
+  const QImage plain = PaintBar(bar);
+  EXPECT_GT(Count(plain, clBlack), 0);
+  bar.SetCtlXP(true);
+  EXPECT_EQ(bar.EffectiveStyle(), pgXPBar);
+  const QImage themed = PaintBar(bar);
+  EXPECT_NE(themed, plain);
+  EXPECT_EQ(Count(themed, clBlack), 0);
+  EXPECT_NE(Px(themed, 50, 13), Px(themed, 150, 13)) << "the chunk covers the filled half only";
+
+  // Vertical: the chunk stands in the filled part, from the bottom.
+  bar.SetDirection(mdVerticalReverse);
+  bar.SetBounds(0, 0, 30, 130);
+  const QImage upright = PaintBar(bar);
+  EXPECT_NE(Px(upright, 15, 30), Px(upright, 15, 100));
+  bar.SetPosition(0);
+  const QImage empty = PaintBar(bar);
+  EXPECT_EQ(Px(empty, 15, 30), Px(empty, 15, 100));
+
+  // A chosen pgXPBar is drawn by the style while the themes are on.
+  bar.SetCtlXP(false);
+  bar.SetStyle(pgXPBar);
+  EXPECT_EQ(bar.EffectiveStyle(), pgXPBar);
+}
+
 TEST(Progress, OwnerDrawGetsTheThreeRectangles) {
   TOWDProgress bar;
   bar.SetStyle(pgOwnerDraw);
@@ -532,6 +575,11 @@ TEST(Progress, AdjustSizeToWholeSegments) {
 
   bar->SmallBar().SetVSpace(1);  // (93 - 10) / 10 = 8
   EXPECT_EQ(bar->Height(), 9 * 10 + 1 + 2);
+
+  bar->Bevel().SetWidthOuter(2);  // b = 4: (93 - 4 - 10) / 10 = 7
+  EXPECT_EQ(bar->Height(), 8 * 10 + 1 + 4);
+  bar->repaint();
+  EXPECT_EQ(bar->Height(), 85) << "a repaint does not resize";
 
   // No adjustment for pgBar, with AutoSize off, or when aligned.
   const std::function<void(TOWDProgress&)> offs[] = {
