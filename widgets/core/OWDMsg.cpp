@@ -388,6 +388,9 @@ int TOWDMessageBoxDlg::ExecuteBox(const QString& caption, const QString& msg,
     check->setObjectName("ShowAgainBox");
     check->BeginUpdate();
     check->SetCaption("Don't show again");
+    // Sized to its caption: the library's fonts are wider than the default width allows.
+    check->SetWidth(screen.width());
+    check->SetAutoSize(true);
     check->SetChecked(!ShowAgain);
     check->SetTransparent(true);
     check->SetFlat(true);
