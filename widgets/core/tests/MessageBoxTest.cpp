@@ -14,6 +14,7 @@
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDError.h"
 #include "widgets/core/OWDForm.h"
+#include "widgets/core/OWDFormStyler.h"
 #include "widgets/core/OWDGlyphLabel.h"
 #include "widgets/core/OWDLists.h"
 #include "widgets/core/OWDMsg.h"
@@ -507,6 +508,47 @@ TEST(TOWDMessageBoxDlg, FormatArgumentsAndErrors) {
   EXPECT_THROW(f.box.ExecuteBox("", "%d", std::vector<TOWDFormatArg>{}, {mbOK}, mtCustom, 0), EOWDError);
   EXPECT_FALSE(customized);
   EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+}
+
+TEST(TOWDMessageBoxDlg, CustomGlyphPlacementAndCaptionBar) {
+  BoxFixture f;
+  TOWDBitmapList glyphs;
+  glyphs.Add();
+  glyphs.Add();
+  glyphs.GetBitmapItem(1)->Bitmap().SetSize(20, 12);
+  f.box.CustomGlyph = true;
+  f.box.SetCustomGlyphImageList(&glyphs);
+  f.box.SetCustomGlyphListIndex(1);
+  f.box.Position = bpCustom;
+  f.box.BoxLeft = 40;
+  f.box.BoxTop = 30;
+  f.box.CaptionFill = true;
+  bool image = false;
+  QRect glyph;
+  QPoint at;
+  TOWDFormStyler* styler = nullptr;
+  f.inspect = [&](TOWDForm& form) {
+    image = !f.Label()->IsImageMissing();
+    glyph = QRect(0, 0, f.Label()->ImageList()->GetImageRect(1, 0).Width(), f.Label()->ImageList()->GetImageRect(1, 0).Height());
+    at = form.pos();
+    for (QObject* child : form.children())
+      if (auto* s = dynamic_cast<TOWDFormStyler*>(child)) styler = s;
+    ASSERT_NE(styler, nullptr);
+    EXPECT_TRUE(styler->Enabled());
+    EXPECT_TRUE(styler->HasOption(fsCheckSystemGradient));
+    EXPECT_EQ(styler->Colors(), 32);
+  };
+  f.act = [](TOWDForm& form) { form.close(); };
+  f.box.Execute("Own glyph", mtError, {mbOK});
+  EXPECT_TRUE(image);
+  EXPECT_EQ(glyph.size(), QSize(20, 12)) << "the custom list's image, not the error icon";
+  const Rect screen = OWDGetReferenceRect(brScreen);
+  EXPECT_EQ(at, QPoint(screen.Left + 40, screen.Top + 30)) << "bpCustom: the rectangle moved by BoxLeft, BoxTop";
+  // A missing image shows no glyph.
+  f.box.SetCustomGlyphListIndex(0);
+  f.box.Execute("Own glyph", mtError, {mbOK});
+  EXPECT_FALSE(image);
+  f.box.SetCustomGlyphImageList(nullptr);
 }
 
 }  // namespace
