@@ -12,25 +12,6 @@
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
 
-uint16_t OWDVirtualKey(int qtKey) {
-  struct Pair {
-    int qt;
-    uint16_t vk;
-  };
-  static constexpr Pair kKeys[] = {
-      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},    {Qt::Key_Backtab, 9}, {Qt::Key_Return, 13},
-      {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16}, {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
-      {Qt::Key_Escape, 27},   {Qt::Key_Space, 32}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
-      {Qt::Key_End, 35},      {Qt::Key_Home, 36},  {Qt::Key_Left, 37},  {Qt::Key_Up, 38},
-      {Qt::Key_Right, 39},    {Qt::Key_Down, 40},  {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
-  };
-  for (const Pair& p : kKeys)
-    if (p.qt == qtKey) return p.vk;
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return uint16_t(qtKey);
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return uint16_t(0x70 + (qtKey - Qt::Key_F1));
-  return 0;
-}
-
 TOWDButtonActionLink::TOWDButtonActionLink(TOWDButtonControl& client, QAction& action) : client_(client), action_(&action) {
   connect(&action, &QAction::toggled, this, [this](bool checked) {
     if (action_ && action_->isCheckable()) SetChecked(checked);
