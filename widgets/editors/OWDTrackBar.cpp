@@ -313,6 +313,7 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
       image.Fill(ToQRgb(kThumbGround));
       PaintScope scope(c);
       QPainter p(&c.Image());
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
       QStyleOptionSlider o;
       o.rect = QRect(0, 0, w, h);
       o.orientation = vertical ? Qt::Vertical : Qt::Horizontal;
@@ -324,7 +325,26 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
                        : tickMarks_ == tmTopLeft ? QSlider::TicksAbove
                                                   : QSlider::TicksBelow;
       o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
-      QApplication::style()->drawComplexControl(QStyle::CC_Slider, &o, &p);
+      // The style's handle at its own size, stretched over the image.
+      o.rect = QRect(0, 0, std::max(64, 4 * w), std::max(64, 4 * h));
+      QStyle* style = QApplication::style();
+      QRect handle = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle);
+      if (handle.isEmpty()) handle = QRect(0, 0, w, h);
+      QImage natural(handle.size(), QImage::Format_ARGB32_Premultiplied);
+      natural.fill(Qt::transparent);
+      {
+        QPainter hp(&natural);
+        hp.translate(-handle.topLeft());
+        style->drawComplexControl(QStyle::CC_Slider, &o, &hp);
+      }
+      // Half-covered edge pixels become the handle's or the ground's, never a blend of both.
+      const QImage scaled = natural.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const QRgb px = scaled.pixel(x, y);
+          if (qAlpha(px) >= 128) c.Image().setPixel(x, y, px | 0xFF000000);
+        }
     } else if (!pointed) {
       if (i == 0) {
         c.Brush().SetStyle(bsSolid);
@@ -358,6 +378,7 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
   settingThumb_ = true;
   thumb_ = strip;
   settingThumb_ = false;
+  themedThumb_ = themed;
   across_ = vertical ? w : h;
   length_ = vertical ? h : w;
   half_ = length_ / 2;
@@ -557,7 +578,7 @@ void TOWDCustomTrackBar::DrawThumb(Canvas& canvas, const Rect& r) {
   const int index = isEnabled() && !dragging_ ? 0 : 1;
   const QImage half = thumb_.Image().copy(index * hw, 0, hw, h).convertToFormat(QImage::Format_RGB32);
   QImage& target = canvas.Image();
-  const bool straight = thumbStyle_ == tsStandard && tickMarks_ == tmBoth;
+  const bool straight = thumbStyle_ == tsStandard && tickMarks_ == tmBoth && !themedThumb_;
   const QRgb clear = ToQRgb(thumbStyle_ == tsStandard ? kThumbGround : thumb_.TransparentColor()) & 0xFFFFFF;
   PaintScope scope(canvas);
   for (int y = 0; y < h; ++y) {

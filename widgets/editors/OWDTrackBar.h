@@ -177,6 +177,8 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
   QPoint lastMouse_;
   int wheelRest_ = 0;
   bool settingThumb_ = false;
+  // The standard thumb was drawn by the style: its ground is transparent.
+  bool themedThumb_ = false;
 };
 
 class TOWDTrackBar : public TOWDCustomTrackBar {
