@@ -14,6 +14,7 @@
 #include "DrawTestUtil.h"
 #include "InteractiveTestUtil.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDImageList.h"
 #include "widgets/editors/OWDTrackBar.h"
 
 using namespace interactive_test;
@@ -752,4 +753,56 @@ TEST(TOWDTrackBar, AssignCopiesTheSettings) {
   EXPECT_EQ(b.FocusStyle(), tbNoFocus);
   EXPECT_EQ(b.ThumbAcross(), 43);
   EXPECT_EQ(b.PageSize(), 1);
+}
+
+TEST(TOWDTrackBar, ThumbFromTheImageList) {
+  ClockScope s;
+  TOWDImageList list;
+  auto* item = static_cast<TOWDImageListItem*>(list.Items(list.Add()));
+  item->SetWidth(16);
+  item->SetHeight(12);
+  Bitmap picture(16, 12);
+  picture.Fill(qRgb(0, 0, 255));
+  item->Add(&picture, nullptr);
+  TOWDTrackBar bar;
+  bar.SetImageList(&list);
+  EXPECT_EQ(bar.ThumbStyle(), tsCustom);
+  EXPECT_EQ(bar.ThumbLength(), 8);
+  EXPECT_EQ(bar.ThumbAcross(), 12);
+  // With a list linked the picture is not handed out.
+  EXPECT_EQ(bar.Thumb(), nullptr);
+  // An index the list lacks: back to the standard thumb.
+  bar.SetImageIndex(5);
+  EXPECT_EQ(bar.ThumbStyle(), tsStandard);
+  EXPECT_EQ(bar.ThumbLength(), 11);
+}
+
+TEST(TOWDTrackBar, ThumbColorRebuildsAndRepaints) {
+  Fixture f;
+  f.bar->SetTickMarks(tmBoth);
+  f.Show();
+  f.bar->clearFocus();
+  QApplication::processEvents();
+  f.bar->painted = QRegion();
+  f.bar->SetThumbColor(clRed);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.bar->painted.contains(f.bar->ThumbRect().ToQRect()));
+  const QPoint c = f.ThumbCentre();
+  EXPECT_EQ(Px(Shot(f.bar), c.x(), c.y()), clRed);
+  f.bar->SetThumbColor(clBlue);
+  EXPECT_EQ(Px(Shot(f.bar), c.x(), c.y()), clBlue);
+}
+
+TEST(TOWDTrackBar, StyleDrawnThumbsShowNoGround) {
+  ClockScope s;
+  for (TOWDTickMarks marks : {tmBoth, tmBottomRight, tmTopLeft}) {
+    for (TOWDOrientation o : {toHorizontal, toVertical}) {
+      TOWDTrackBar bar;
+      bar.SetCtlXP(true);
+      if (o == toVertical) bar.SetBounds(0, 0, 35, 220);
+      bar.SetOrientation(o);
+      bar.SetTickMarks(marks);
+      EXPECT_EQ(draw_test::Count(Shot(&bar), clOlive), 0) << "marks " << marks << " orientation " << o;
+    }
+  }
 }
