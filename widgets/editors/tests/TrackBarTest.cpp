@@ -806,3 +806,27 @@ TEST(TOWDTrackBar, StyleDrawnThumbsShowNoGround) {
     }
   }
 }
+
+TEST(TOWDTrackBar, TbarDragFollowsThePointer) {
+  Fixture f;
+  f.bar->SetBounds(10, 10, 60, 300);
+  SetUpTbar(*f.bar);
+  f.bar->SetPosition(255);
+  f.Show();
+  f.Take();
+  const QPoint grab = f.ThumbCentre();
+  Press(f.bar, grab);
+  // Not moved: the value under the pointer is the one shown.
+  Move(f.bar, grab);
+  EXPECT_EQ(f.Take(), (Events{{scTrack, 255}}));
+  for (int value : {200, 128, 1, 0, 77}) {
+    const Rect t = f.bar->ThumbRectAt(value);
+    Move(f.bar, {grab.x(), t.Top + f.bar->ThumbLength() / 2});
+    EXPECT_EQ(f.bar->Position(), value);
+    ASSERT_FALSE(f.events.empty());
+    EXPECT_EQ(f.events.front(), Event(scTrack, value));
+    f.Take();
+  }
+  Release(f.bar, grab);
+  EXPECT_EQ(f.Take(), (Events{{scPosition, 77}, {scEndScroll, 77}}));
+}
