@@ -1,0 +1,851 @@
+#include "widgets/editors/OWDTrackBar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "common/Rounding.h"
+#include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDImageList.h"
+
+namespace {
+
+// The standard pointed thumb's transparent ground.
+constexpr TColor kThumbGround = clOlive;
+constexpr int kWheelNotch = 120;
+
+int64_t Clamp64(int64_t v, int lo, int hi) { return std::clamp<int64_t>(v, lo, hi); }
+
+const Bitmap& PatternOf(TColor color) {
+  if (TOWDApplication* app = OWDApplication()) return app->GetPatternBitmap(color);
+  return GetPatternBitmap(color);
+}
+
+void Line(Canvas& c, QPoint a, QPoint b, TColor color) {
+  c.Pen().SetStyle(psSolid);
+  c.Pen().SetColor(color);
+  c.Pen().SetWidth(1);
+  c.MoveTo(a.x(), a.y());
+  c.LineTo(b.x(), b.y());
+  c.SetPixel(b.x(), b.y(), color);
+}
+
+// A pentagon filled with the face (or its pattern), lit edges white, shaded edges black with
+// a grey line one pixel inside.
+void DrawPointedThumb(Canvas& c, const std::vector<QPoint>& points, int w, int h, bool patterned, TColor face) {
+  c.Brush().SetBitmap(nullptr);
+  c.Brush().SetStyle(bsSolid);
+  c.Brush().SetColor(kThumbGround);
+  c.FillRect({0, 0, w, h});
+  if (patterned) c.Brush().SetBitmap(&PatternOf(face));
+  else c.Brush().SetColor(face);
+  c.Pen().SetStyle(psClear);
+  c.Polygon(points);
+  c.Brush().SetBitmap(nullptr);
+  QPointF centre;
+  for (QPoint p : points) centre += QPointF(p);
+  centre /= double(points.size());
+  auto inside = [&](QPoint p) { return QPoint(std::clamp(p.x(), 0, w - 1), std::clamp(p.y(), 0, h - 1)); };
+  struct Edge {
+    QPoint a, b;
+    int nx, ny;
+    bool lit;
+  };
+  std::vector<Edge> edges;
+  for (size_t i = 0; i < points.size(); ++i) {
+    QPoint a = inside(points[i]), b = inside(points[(i + 1) % points.size()]);
+    if (a == b) continue;
+    int nx = b.y() - a.y(), ny = -(b.x() - a.x());
+    const QPointF mid = (QPointF(a) + QPointF(b)) / 2 - centre;
+    if (nx * mid.x() + ny * mid.y() < 0) nx = -nx, ny = -ny;
+    const int sx = (nx > 0) - (nx < 0), sy = (ny > 0) - (ny < 0);
+    edges.push_back({a, b, sx, sy, sx + sy < 0 || (sx + sy == 0 && sx < 0)});
+  }
+  for (const Edge& e : edges)
+    if (!e.lit) Line(c, e.a - QPoint(e.nx, e.ny), e.b - QPoint(e.nx, e.ny), clGray);
+  for (const Edge& e : edges)
+    if (!e.lit) Line(c, e.a, e.b, clBlack);
+  for (const Edge& e : edges)
+    if (e.lit) Line(c, e.a, e.b, clWhite);
+}
+
+}  // namespace
+
+TOWDCustomTrackBar::TOWDCustomTrackBar(QWidget* parent) : TOWDCustomPanel(parent) {
+  SetControlStyle(ControlStyle() & ~csAcceptsControls);
+  fill_.OnChange = [this](Persistent*) { StateChanged(&fill_); };
+  thumb_.OnChange = [this](Persistent*) { StateChanged(&thumb_); };
+  SetTabStop(true);
+  SetBounds(Left(), Top(), 220, 35);
+  BuildStandardThumb();
+}
+
+TOWDCustomTrackBar::~TOWDCustomTrackBar() {
+  AsComponent()->Destroying();
+  fill_.OnChange = nullptr;
+  thumb_.OnChange = nullptr;
+  timer_.reset();
+}
+
+TColor TOWDCustomTrackBar::GetColorIndex(int index) const { return index >= 0 && index < 4 ? colors_[index] : clNone; }
+
+void TOWDCustomTrackBar::SetColorIndex(int index, TColor value) {
+  if (index < 0 || index > 3 || colors_[index] == value) return;
+  colors_[index] = value;
+  if (index == 0 && thumbStyle_ != tsCustom) BuildStandardThumb();
+  Invalidate();
+}
+
+int TOWDCustomTrackBar::GetInteger(int index) const {
+  switch (index) {
+    case 0: return max_;
+    case 1: return min_;
+    case 2: return lineSize_;
+    case 3: return pageSize_;
+    case 4: return trackBorder_;
+    case 5: return trackWidth_;
+    case 6: return tickLength_;
+    case 7: return margin_;
+    case 8: return tickGap_;
+    default: return 0;
+  }
+}
+
+void TOWDCustomTrackBar::SetInteger(int index, int value) {
+  switch (index) {
+    case 0:
+      if (value == max_ || value <= min_) return;
+      max_ = value;
+      if (value < position_) SetPosition(value);
+      break;
+    case 1:
+      if (value == min_ || value >= max_) return;
+      min_ = value;
+      if (value > position_) SetPosition(value);
+      break;
+    case 2:
+      lineSize_ = value;
+      return;
+    case 3:
+      pageSize_ = value;
+      return;
+    case 4:
+      if (value == trackBorder_) return;
+      trackBorder_ = value;
+      break;
+    case 5:
+      if (value == trackWidth_ || value < 3) return;
+      trackWidth_ = value;
+      if (thumbStyle_ != tsCustom) BuildStandardThumb();
+      break;
+    case 6:
+      if (value == tickLength_) return;
+      tickLength_ = value;
+      break;
+    case 7:
+      if (value == margin_ || value < 1) return;
+      margin_ = value;
+      break;
+    case 8:
+      if (value == tickGap_ || value < -1) return;
+      tickGap_ = value;
+      break;
+    default:
+      return;
+  }
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::SetOrientation(TOWDOrientation v) {
+  if (orientation_ == v) return;
+  orientation_ = v;
+  if (thumbStyle_ != tsCustom) BuildStandardThumb();
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::SetTickMarks(TOWDTickMarks v) {
+  if (tickMarks_ == v) return;
+  tickMarks_ = v;
+  if (thumbStyle_ == tsStandard) BuildStandardThumb();
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::SetTickStyle(TOWDTickStyle v) {
+  if (tickStyle_ == v) return;
+  tickStyle_ = v;
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::SetTrackBorderStyle(TOWDBorderStyle v) {
+  if (trackBorderStyle_ == v) return;
+  trackBorderStyle_ = v;
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::SetTrackTransparent(bool on) {
+  if (trackTransparent_ == on) return;
+  trackTransparent_ = on;
+  StateChanged();
+}
+
+void TOWDCustomTrackBar::SetUseFocusColor(bool on) {
+  if (useFocusColor_ == on) return;
+  useFocusColor_ = on;
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::SetFocusStyle(TOWDTrackBarFocusStyle v) {
+  if (focusStyle_ == v) return;
+  focusStyle_ = v;
+  setFocusPolicy(FocusPolicyFor(TabStop()));
+  Invalidate();
+}
+
+Qt::FocusPolicy TOWDCustomTrackBar::FocusPolicyFor(bool tabStop) const {
+  // A bar that takes no focus on a click is still reached by Tab.
+  if (focusStyle_ == tbNoFocus) return tabStop ? Qt::TabFocus : Qt::NoFocus;
+  return tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+}
+
+void TOWDCustomTrackBar::SetUseGlobalTimer(bool on) {
+  if (useGlobalTimer_ == on) return;
+  useGlobalTimer_ = on;
+  if (timer_) timer_->SetUseGlobal(on);
+}
+
+// ---- thumb picture ----
+
+Bitmap* TOWDCustomTrackBar::Thumb() {
+  if (IsLoading() || (thumbStyle_ == tsCustom && !ImageList())) return &thumb_;
+  return nullptr;
+}
+
+void TOWDCustomTrackBar::SetThumb(const Bitmap* picture) {
+  settingThumb_ = true;
+  if (picture) thumb_.Assign(picture);
+  else thumb_ = Bitmap();
+  settingThumb_ = false;
+  ThumbPictureChanged();
+}
+
+void TOWDCustomTrackBar::SetThumbStyle(TOWDThumbStyle v) {
+  if (thumbStyle_ == v) return;
+  thumbStyle_ = v;
+  if (v == tsStandard) {
+    BuildStandardThumb();
+  } else if (!IsLoading()) {
+    // An empty strip: no thumb drawn, the track keeps its place.
+    settingThumb_ = true;
+    thumb_ = Bitmap();
+    settingThumb_ = false;
+  }
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::ApplyCustomSizes() {
+  across_ = thumb_.Height();
+  length_ = thumb_.Width() / 2;
+  half_ = length_ / 2;
+}
+
+void TOWDCustomTrackBar::LoadThumbFromList() {
+  settingThumb_ = true;
+  Bitmap picture;
+  if (ImageList()->GetBitmap(ListIndex(), ImageIndex(), &picture)) thumb_.Assign(&picture);
+  settingThumb_ = false;
+}
+
+void TOWDCustomTrackBar::ThumbPictureChanged() {
+  if (thumb_.Empty()) {
+    thumbStyle_ = tsStandard;
+    BuildStandardThumb();
+  } else {
+    if (ImageList() && !IsImageMissing()) LoadThumbFromList();
+    thumbStyle_ = tsCustom;
+    ApplyCustomSizes();
+  }
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::ImageListChanged() {
+  if (ImageList() && !IsImageMissing()) {
+    LoadThumbFromList();
+    thumbStyle_ = tsCustom;
+    ApplyCustomSizes();
+  } else if (thumbStyle_ != tsStandard) {
+    thumbStyle_ = tsStandard;
+    BuildStandardThumb();
+  }
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::StateChanged(Persistent* sender) {
+  if (sender == &thumb_) {
+    if (!settingThumb_) ThumbPictureChanged();
+    return;
+  }
+  TOWDCustomPanel::StateChanged(sender);
+}
+
+void TOWDCustomTrackBar::BuildStandardThumb() {
+  const int t = trackWidth_;
+  const bool vertical = orientation_ == toVertical;
+  int w = vertical ? t + 8 : t, h = vertical ? t : t + 8;
+  const bool pointed = tickMarks_ != tmBoth;
+  if (pointed) {
+    w += (w % 2 == 0);
+    h += (h % 2 == 0);
+    h += 1;
+  }
+  const bool themed = IsThemed();
+  Bitmap strip(2 * w, h);
+  for (int i = 0; i < 2; ++i) {
+    Bitmap image(w, h);
+    Canvas& c = image.Canvas();
+    if (themed) {
+      image.Fill(ToQRgb(kThumbGround));
+      PaintScope scope(c);
+      QPainter p(&c.Image());
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      QStyleOptionSlider o;
+      o.rect = QRect(0, 0, w, h);
+      o.orientation = vertical ? Qt::Vertical : Qt::Horizontal;
+      o.state = QStyle::State_Enabled | (vertical ? QStyle::State_None : QStyle::State_Horizontal);
+      if (i == 1) o.state |= QStyle::State_MouseOver;
+      o.subControls = QStyle::SC_SliderHandle;
+      o.activeSubControls = i == 1 ? QStyle::SC_SliderHandle : QStyle::SC_None;
+      o.tickPosition = !pointed ? QSlider::TicksBothSides
+                       : tickMarks_ == tmTopLeft ? QSlider::TicksAbove
+                                                  : QSlider::TicksBelow;
+      o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
+      // The style's handle at its own size, stretched over the image.
+      o.rect = QRect(0, 0, std::max(64, 4 * w), std::max(64, 4 * h));
+      QStyle* style = QApplication::style();
+      QRect handle = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle);
+      if (handle.isEmpty()) handle = QRect(0, 0, w, h);
+      QImage natural(handle.size(), QImage::Format_ARGB32_Premultiplied);
+      natural.fill(Qt::transparent);
+      {
+        QPainter hp(&natural);
+        hp.translate(-handle.topLeft());
+        style->drawComplexControl(QStyle::CC_Slider, &o, &hp);
+      }
+      // Half-covered edge pixels become the handle's or the ground's, never a blend of both.
+      const QImage scaled = natural.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                .convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const QRgb px = scaled.pixel(x, y);
+          if (qAlpha(px) >= 128) c.Image().setPixel(x, y, px | 0xFF000000);
+        }
+    } else if (!pointed) {
+      if (i == 0) {
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(colors_[0]);
+      } else {
+        c.Brush().SetBitmap(&PatternOf(colors_[0]));
+      }
+      c.FillRect({0, 0, w, h});
+      c.Brush().SetBitmap(nullptr);
+      Rect r{0, 0, w, h};
+      OWDDrawFrameStyle(c, r, lsRaisedExt);
+    } else {
+      std::vector<QPoint> pts;
+      if (!vertical) {
+        const int m = w / 2;
+        if (tickMarks_ == tmTopLeft)
+          pts = {{0, h - 2}, {0, m}, {m, 0}, {w - 1, m}, {w - 1, h - 2}};
+        else
+          pts = {{0, 2}, {0, h - m}, {m, h}, {w - 1, h - m}, {w - 1, 2}};
+      } else {
+        const int m = h / 2;
+        if (tickMarks_ == tmTopLeft)
+          pts = {{w - 2, 0}, {w - 2, h - 1}, {m, h - 1}, {0, m}, {m, 0}};
+        else
+          pts = {{2, 0}, {2, h - 1}, {w - m, h - 1}, {w, m}, {w - m, 0}};
+      }
+      DrawPointedThumb(c, pts, w, h, i == 1, colors_[0]);
+    }
+    strip.CopyRect({i * w, 0, i * w + w, h}, image, {0, 0, w, h});
+  }
+  settingThumb_ = true;
+  thumb_ = strip;
+  settingThumb_ = false;
+  themedThumb_ = themed;
+  across_ = vertical ? w : h;
+  length_ = vertical ? h : w;
+  half_ = length_ / 2;
+}
+
+// ---- geometry ----
+
+Rect TOWDCustomTrackBar::DrawingRect() const {
+  const Rect c = ClientRect();
+  return {c.Left + margin_, c.Top + margin_, c.Right - margin_, c.Bottom - margin_};
+}
+
+Rect TOWDCustomTrackBar::TrackRect() const {
+  const Rect r = DrawingRect();
+  const int W = r.Width(), H = r.Height(), T = trackWidth_, h = half_;
+  const bool oneSide = tickStyle_ == tsNone || tickMarks_ == tmBottomRight;
+  int left, top, width, height;
+  if (orientation_ == toHorizontal) {
+    left = r.Left + h;
+    width = W - 2 * h;
+    height = T;
+    top = oneSide ? r.Top + T / 2 + 1 : tickMarks_ == tmTopLeft ? r.Top + H - T - T / 2 : r.Top + (H - T) / 2;
+  } else {
+    top = r.Top + h;
+    height = H - 2 * h;
+    width = T;
+    left = oneSide ? r.Left + T / 2 : tickMarks_ == tmTopLeft ? r.Left + W - T - T / 2 : r.Left + (W - T) / 2;
+  }
+  return {left, top, left + width, top + height};
+}
+
+Rect TOWDCustomTrackBar::ThumbRectAt(int value) const {
+  const Rect r = DrawingRect();
+  const Rect track = TrackRect();
+  const int64_t range = int64_t(max_) - min_;
+  const int T = trackWidth_;
+  if (orientation_ == toHorizontal) {
+    const int64_t offset = int64_t(r.Width() - length_) * (int64_t(value) - min_) / range;
+    const int left = r.Left + int(offset), top = track.Top - (across_ - T) / 2;
+    return {left, top, left + length_, top + across_};
+  }
+  const int64_t offset = int64_t(r.Height() - length_) * (int64_t(value) - min_) / range;
+  const int left = track.Left - (across_ - T) / 2, top = r.Top + r.Height() - int(offset) - length_;
+  return {left, top, left + across_, top + length_};
+}
+
+bool TOWDCustomTrackBar::ValueAtPoint(QPoint p, int& value) const {
+  const Rect r = DrawingRect();
+  const bool horizontal = orientation_ == toHorizontal;
+  const int travel = (horizontal ? r.Width() : r.Height()) - length_;
+  if (travel <= 0) return false;
+  const double along = horizontal ? p.x() - r.Left - half_ : r.Top + r.Height() - length_ + half_ - p.y();
+  const double fraction = std::clamp(along / travel, 0.0, 1.0);
+  const double range = double(int64_t(max_) - min_);
+  value = int(Clamp64(RoundHalfEven(fraction * range + min_), min_, max_));
+  return true;
+}
+
+QPoint TOWDCustomTrackBar::TickPoint(int64_t v, bool topLeftSide) const {
+  const Rect r = DrawingRect();
+  const int64_t range = int64_t(max_) - min_;
+  if (orientation_ == toHorizontal) {
+    const double s = double(r.Width() - length_) / double(range);
+    const int x = r.Left + int(std::trunc(double(v - min_) * s)) + half_;
+    return topLeftSide ? QPoint(x, r.Top) : QPoint(x, r.Bottom - tickLength_);
+  }
+  // Counted from the bottom, on the thumb's centre line for v.
+  const double s = double(r.Height() - length_) / double(range);
+  const int y = r.Top + (r.Height() - length_) - int(std::trunc(double(v - min_) * s)) + half_;
+  return topLeftSide ? QPoint(r.Left, y) : QPoint(r.Right - tickLength_, y);
+}
+
+// ---- position ----
+
+void TOWDCustomTrackBar::Track(TScrollCode code, int& value) {
+  if (!OnTrack) return;
+  const TScrollEvent handler = OnTrack;
+  handler(this, code, value);
+}
+
+void TOWDCustomTrackBar::SetPosition(int value) {
+  value = std::clamp(value, min_, max_);
+  if (value == position_) return;
+  if (value == max_) {
+    int bound = max_;
+    Track(scBottom, bound);
+  } else if (value == min_) {
+    int bound = min_;
+    Track(scTop, bound);
+  }
+  const Rect old = ThumbRect();
+  position_ = value;
+  UpdateThumb(old);
+  Change();
+}
+
+void TOWDCustomTrackBar::UpdateThumb(const Rect& oldThumb) {
+  QRegion region(oldThumb.ToQRect());
+  region += ThumbRect().ToQRect();
+  update(region);
+}
+
+void TOWDCustomTrackBar::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TOWDCustomTrackBar::DrawTick(Canvas& canvas, int value, QPoint pos) {
+  if (OnDrawTick) OnDrawTick(this, canvas, value, pos);
+}
+
+// ---- painting ----
+
+void TOWDCustomTrackBar::Paint(Canvas& canvas) {
+  if (IsLoading()) return;
+  TOWDCustomPanel::Paint(canvas);
+  const bool themed = IsThemed();
+  Rect r = TrackRect();
+  if (themed) {
+    PaintScope scope(canvas);
+    QPainter p(&canvas.Image());
+    QStyleOptionSlider o;
+    o.initFrom(this);
+    o.rect = r.ToQRect();
+    o.orientation = orientation_ == toVertical ? Qt::Vertical : Qt::Horizontal;
+    o.state = QStyle::State_Enabled | (orientation_ == toVertical ? QStyle::State_None : QStyle::State_Horizontal);
+    o.subControls = QStyle::SC_SliderGroove;
+    o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
+    QApplication::style()->drawComplexControl(QStyle::CC_Slider, &o, &p);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  } else {
+    OWDDrawFrameStyle(canvas, r, trackBorderStyle_);
+    r = {r.Left + trackBorder_, r.Top + trackBorder_, r.Right - trackBorder_, r.Bottom - trackBorder_};
+  }
+  if (!trackTransparent_) {
+    if (!themed && fill_.Style() == sfNone) {
+      canvas.Brush().SetBitmap(nullptr);
+      canvas.Brush().SetStyle(bsSolid);
+      canvas.Brush().SetColor(colors_[1]);
+      canvas.FillRect(r);
+    } else {
+      fill_.PaintRect(canvas, r, Color());
+    }
+  } else if (!(Transparent() && !themed)) {
+    DrawParentBackground(canvas, r, 0, {0, 0});
+  }
+  canvas.Brush().SetColor(Color());
+  if (tickStyle_ != tsNone) DrawTicks(canvas);
+  DrawThumb(canvas, ThumbRect());
+  if (hasFocus() && focusStyle_ == tbFocus) DrawFocus(canvas);
+}
+
+void TOWDCustomTrackBar::DrawTicks(Canvas& canvas) {
+  const Rect r = DrawingRect();
+  const int64_t range = int64_t(max_) - min_;
+  const int travel = (orientation_ == toHorizontal ? r.Width() : r.Height()) - length_;
+  const double s = double(travel) / double(range);
+  const int64_t step = tickGap_ >= 2 ? tickGap_ : 1;
+  const bool topLeft = tickMarks_ == tmBoth || tickMarks_ == tmTopLeft;
+  const bool bottomRight = tickMarks_ == tmBoth || tickMarks_ == tmBottomRight;
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetColor(colors_[2]);
+  canvas.Pen().SetWidth(1);
+  canvas.SetFont(Font());
+  auto draw = [&](int64_t v, bool side) {
+    const QPoint p = TickPoint(v, side);
+    if (tickStyle_ == tsOwnerDraw) {
+      DrawTick(canvas, int(v), p);
+      return;
+    }
+    canvas.MoveTo(p.x(), p.y());
+    if (orientation_ == toHorizontal) canvas.LineTo(p.x(), p.y() + tickLength_);
+    else canvas.LineTo(p.x() + tickLength_, p.y());
+  };
+  // Ticks closer than a pixel: the first value of each pixel column only.
+  int64_t lastOffset = -1;
+  for (int64_t v = min_; v <= max_;) {
+    const int64_t offset = int64_t(std::trunc(double(v - min_) * s));
+    if (offset != lastOffset) {
+      if (topLeft) draw(v, true);
+      if (bottomRight) draw(v, false);
+      lastOffset = offset;
+    }
+    if (s <= 0) break;
+    int64_t next = v + step;
+    if (s < 1) {
+      const int64_t k = int64_t(std::ceil(double(offset + 1) / s));
+      const int64_t aligned = (k + step - 1) / step * step + min_;
+      next = std::max(next, aligned);
+    }
+    v = next;
+  }
+}
+
+void TOWDCustomTrackBar::DrawThumb(Canvas& canvas, const Rect& r) {
+  if (thumb_.Empty() || thumb_.Width() < 2) return;
+  const int hw = thumb_.Width() / 2, h = thumb_.Height();
+  const int index = isEnabled() && !dragging_ ? 0 : 1;
+  const QImage half = thumb_.Image().copy(index * hw, 0, hw, h).convertToFormat(QImage::Format_RGB32);
+  QImage& target = canvas.Image();
+  const bool straight = thumbStyle_ == tsStandard && tickMarks_ == tmBoth && !themedThumb_;
+  const QRgb clear = ToQRgb(thumbStyle_ == tsStandard ? kThumbGround : thumb_.TransparentColor()) & 0xFFFFFF;
+  PaintScope scope(canvas);
+  for (int y = 0; y < h; ++y) {
+    const int ty = r.Top + y;
+    if (ty < 0 || ty >= target.height()) continue;
+    for (int x = 0; x < hw; ++x) {
+      const int tx = r.Left + x;
+      if (tx < 0 || tx >= target.width()) continue;
+      const QRgb px = half.pixel(x, y);
+      if (!straight && (px & 0xFFFFFF) == clear) continue;
+      target.setPixel(tx, ty, px | 0xFF000000);
+    }
+  }
+}
+
+void TOWDCustomTrackBar::DrawFocus(Canvas& canvas) {
+  const Rect c = ClientRect();
+  if (!useFocusColor_) {
+    canvas.DrawFocusRect(c);
+    return;
+  }
+  // A dotted frame in the focus colour.
+  const TColor color = colors_[3];
+  for (int x = c.Left; x < c.Right; ++x) {
+    if ((x - c.Left) % 2) continue;
+    canvas.SetPixel(x, c.Top, color);
+    canvas.SetPixel(x, c.Bottom - 1, color);
+  }
+  for (int y = c.Top; y < c.Bottom; ++y) {
+    if ((y - c.Top) % 2) continue;
+    canvas.SetPixel(c.Left, y, color);
+    canvas.SetPixel(c.Right - 1, y, color);
+  }
+}
+
+// ---- keys and wheel ----
+
+void TOWDCustomTrackBar::KeyStep(int key) {
+  int64_t next = position_;
+  std::optional<TScrollCode> code;
+  switch (key) {
+    case Qt::Key_PageUp: next = Clamp64(int64_t(position_) + pageSize_, min_, max_), code = scPageUp; break;
+    case Qt::Key_PageDown: next = Clamp64(int64_t(position_) - pageSize_, min_, max_), code = scPageDown; break;
+    case Qt::Key_End: next = max_; break;
+    case Qt::Key_Home: next = min_; break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: next = Clamp64(int64_t(position_) - lineSize_, min_, max_), code = scLineDown; break;
+    case Qt::Key_Up:
+    case Qt::Key_Right: next = Clamp64(int64_t(position_) + lineSize_, min_, max_), code = scLineUp; break;
+    default: return;
+  }
+  int value = int(next);
+  if (code) Track(*code, value);
+  SetPosition(value);
+  if (code) {
+    int pos = position_;
+    Track(scEndScroll, pos);
+  }
+}
+
+void TOWDCustomTrackBar::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      KeyStep(e->key());
+      e->accept();
+      return;
+    default:
+      TOWDCustomPanel::keyPressEvent(e);
+  }
+}
+
+void TOWDCustomTrackBar::wheelEvent(QWheelEvent* e) {
+  const QPoint delta = e->angleDelta();
+  wheelRest_ += delta.y() != 0 ? delta.y() : delta.x();
+  while (wheelRest_ >= kWheelNotch) {
+    wheelRest_ -= kWheelNotch;
+    KeyStep(Qt::Key_Up);
+  }
+  while (wheelRest_ <= -kWheelNotch) {
+    wheelRest_ += kWheelNotch;
+    KeyStep(Qt::Key_Down);
+  }
+  e->accept();
+}
+
+// ---- mouse ----
+
+int64_t TOWDCustomTrackBar::PagingOffset() const {
+  const Rect r = DrawingRect();
+  const int64_t range = int64_t(max_) - min_;
+  if (orientation_ == toHorizontal)
+    return r.Left + int64_t(std::trunc(double(int64_t(position_) - min_) * double(r.Width() - length_) / double(range)));
+  return r.Top + int64_t(std::trunc(double(int64_t(max_) - position_) * double(r.Height() - length_) / double(range)));
+}
+
+void TOWDCustomTrackBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TOWDCustomPanel::MouseDown(button, shift, x, y);
+  if (focusStyle_ != tbNoFocus && !hasFocus()) SetFocus();
+  lastMouse_ = {x, y};
+  if (button != mbLeft) return;
+  leftDown_ = true;
+  if (PtInRect(ThumbRect(), x, y)) {
+    dragging_ = true;
+    update(ThumbRect().ToQRect());
+    return;
+  }
+  if (!PtInRect(TrackRect(), x, y)) return;
+  if (!timer_) timer_ = std::make_unique<TOWDTimer>(300, useGlobalTimer_, false, [this](Persistent*) { PageTick(); });
+  timer_->SetEnabled(true);
+  const int64_t offset = PagingOffset();
+  const bool before = offset > (orientation_ == toHorizontal ? x : y);
+  // Direction 2 heads for smaller pixel coordinates: down the range horizontally, up it vertically.
+  pagingDirection_ = before ? 2 : 1;
+  const bool up = orientation_ == toHorizontal ? !before : before;
+  int value = int(Clamp64(int64_t(position_) + (up ? pageSize_ : -int64_t(pageSize_)), min_, max_));
+  Track(up ? scPageUp : scPageDown, value);
+  SetPosition(value);
+}
+
+void TOWDCustomTrackBar::PageTick() {
+  if (!PtInRect(TrackRect(), lastMouse_.x(), lastMouse_.y())) return;
+  const int64_t offset = PagingOffset();
+  const bool before = offset > (orientation_ == toHorizontal ? lastMouse_.x() : lastMouse_.y());
+  if ((before && pagingDirection_ != 2) || (!before && pagingDirection_ != 1)) {
+    timer_->SetEnabled(false);
+    return;
+  }
+  const bool up = orientation_ == toHorizontal ? !before : before;
+  SetPosition(int(Clamp64(int64_t(position_) + (up ? pageSize_ : -int64_t(pageSize_)), min_, max_)));
+}
+
+void TOWDCustomTrackBar::MouseMove(TShiftState shift, int x, int y) {
+  TOWDCustomPanel::MouseMove(shift, x, y);
+  lastMouse_ = {x, y};
+  if (!dragging_) return;
+  int value = 0;
+  if (!ValueAtPoint({x, y}, value)) return;
+  Track(scTrack, value);
+  SetPosition(value);
+}
+
+void TOWDCustomTrackBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TOWDCustomPanel::MouseUp(button, shift, x, y);
+  if (timer_) timer_->SetEnabled(false);
+  if (button == mbLeft) {
+    leftDown_ = false;
+    if (dragging_) {
+      int pos = position_;
+      Track(scPosition, pos);
+      dragging_ = false;
+      update(ThumbRect().ToQRect());
+    }
+  }
+  int pos = position_;
+  Track(scEndScroll, pos);
+}
+
+void TOWDCustomTrackBar::CancelPress() {
+  if (!leftDown_) return;
+  MouseUp(mbLeft, 0, -1, -1);
+}
+
+void TOWDCustomTrackBar::EnabledChanged() {
+  if (!isEnabled()) CancelPress();
+  TOWDCustomPanel::EnabledChanged();
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::focusInEvent(QFocusEvent* e) {
+  TOWDCustomPanel::focusInEvent(e);
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::focusOutEvent(QFocusEvent* e) {
+  TOWDCustomPanel::focusOutEvent(e);
+  Invalidate();
+}
+
+bool TOWDCustomTrackBar::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+      CancelPress();
+      break;
+    case QEvent::ActivationChange:
+      if (!isActiveWindow()) CancelPress();
+      break;
+    default:
+      break;
+  }
+  return TOWDCustomPanel::event(e);
+}
+
+// ---- lifecycle ----
+
+void TOWDCustomTrackBar::Loaded() {
+  TOWDCustomPanel::Loaded();
+  if (thumbStyle_ != tsCustom) BuildStandardThumb();
+}
+
+void TOWDCustomTrackBar::ThemeChanged() {
+  TOWDCustomPanel::ThemeChanged();
+  if (thumbStyle_ != tsCustom) BuildStandardThumb();
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::CtlXPChanged() {
+  if (thumbStyle_ != tsCustom) BuildStandardThumb();
+  Invalidate();
+}
+
+void TOWDCustomTrackBar::Assign(const Persistent* source) {
+  const auto* other = dynamic_cast<const TOWDCustomTrackBar*>(source);
+  if (!other) {
+    TOWDCustomPanel::Assign(source);
+    return;
+  }
+  fill_.Assign(&other->fill_);
+  trackTransparent_ = other->trackTransparent_;
+  colors_[3] = other->colors_[3];
+  focusStyle_ = other->focusStyle_;
+  setFocusPolicy(FocusPolicyFor(TabStop()));
+  lineSize_ = other->lineSize_;
+  pageSize_ = other->pageSize_;
+  colors_[0] = other->colors_[0];
+  // The range in an order each setter accepts.
+  if (other->min_ >= max_) {
+    SetMaxValue(other->max_);
+    SetMinValue(other->min_);
+  } else {
+    SetMinValue(other->min_);
+    SetMaxValue(other->max_);
+  }
+  trackWidth_ = other->trackWidth_;
+  orientation_ = other->orientation_;
+  colors_[2] = other->colors_[2];
+  tickMarks_ = other->tickMarks_;
+  tickStyle_ = other->tickStyle_;
+  tickLength_ = other->tickLength_;
+  trackBorder_ = other->trackBorder_;
+  useFocusColor_ = other->useFocusColor_;
+  thumbStyle_ = other->thumbStyle_;
+  if (thumbStyle_ == tsCustom) {
+    settingThumb_ = true;
+    thumb_.Assign(&other->thumb_);
+    settingThumb_ = false;
+    if (thumb_.Empty()) {
+      across_ = other->across_, length_ = other->length_, half_ = other->half_;
+    } else {
+      ApplyCustomSizes();
+    }
+  } else {
+    BuildStandardThumb();
+  }
+  SetPosition(other->position_);
+  SetTransparent(other->Transparent());
+  SetBackFX(&const_cast<TOWDCustomTrackBar*>(other)->BackFX());
+  SetCursor(other->Cursor());
+  SetEnabled(other->isEnabled());
+  SetFont(other->Font());
+  SetColor(other->Color());
+  Invalidate();
+}
