@@ -257,3 +257,26 @@ TEST(TOWDEditCompletionList, AddEntry) {
   EXPECT_NO_THROW(f.completion.AddEntry(*f.adapter, "new"));
   EXPECT_EQ(entries.Count(), 4);
 }
+
+TEST(TOWDEditCompletionList, ClickTakesAnEntryAndFocusLossCloses) {
+  Fixture f;
+  f.DropDownOn();
+  f.completion.completionOptions = TOWDEditCompletionList::coShowDropDown;
+  QTest::keyClicks(f.edit, "a");
+  QListWidget* list = f.completion.ListWindow();
+  ASSERT_NE(list, nullptr);
+  emit list->itemClicked(list->item(1));
+  QApplication::processEvents();
+  EXPECT_EQ(f.Shown(), "abd");
+  EXPECT_EQ(f.completion.ListWindow(), nullptr);
+  f.edit->clear();
+  QTest::keyClicks(f.edit, "a");
+  ASSERT_NE(f.completion.ListWindow(), nullptr);
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(f.edit, &out);
+  EXPECT_EQ(f.completion.ListWindow(), nullptr);
+  QTest::keyClicks(f.edit, "b");
+  ASSERT_NE(f.completion.ListWindow(), nullptr);
+  f.edit->hide();
+  EXPECT_EQ(f.completion.ListWindow(), nullptr);
+}

@@ -536,3 +536,43 @@ TEST(TOWDSpeedButton, ActionGivesCaptionEnabledHintClickAndGlyph) {
   EXPECT_EQ(own, 1);
   EXPECT_EQ(triggered, 1);
 }
+
+// Renders a sheet of speed buttons to the folder in TARNEL_EDITORS_SHEET, for looking at.
+TEST(TOWDSpeedButton, SampleSheet) {
+  const QByteArray folder = qgetenv("TARNEL_EDITORS_SHEET");
+  if (folder.isEmpty()) GTEST_SKIP() << "TARNEL_EDITORS_SHEET not set";
+  Fixture f;
+  f.form->setGeometry(0, 0, 420, 150);
+  const TOWDUserButtonStyle styles[] = {ubsWin31, ubsWin40, ubsMorvel, ubsFlat, ubsNavigator,
+                                        ubsExplorer, ubsOffice, ubsWin40Ext, ubsCombo};
+  const uint8_t states[] = {B::kUp, B::kHot, B::kDown, B::kPushed};
+  int x = 5;
+  for (TOWDUserButtonStyle style : styles) {
+    int y = 5;
+    for (uint8_t state : states) {
+      auto* b = f.Button(x, y);
+      b->SetBounds(x, y, 40, 22);
+      b->SetCtlXP(false);
+      b->SetButtonStyle(style);
+      b->SetCaption("&Go");
+      b->SetState(state);
+      y += 26;
+    }
+    x += 45;
+  }
+  QMenu menu;
+  menu.addAction("One");
+  auto* combo = f.Button(5, 112);
+  combo->SetCtlXP(false);
+  combo->SetCaption("Pick");
+  combo->SetDropDownMenu(&menu);
+  combo->SetBounds(5, 112, 40, 22);
+  combo->SetDropDownCombo(true);
+  auto* off = f.Button(70, 112);
+  off->SetCtlXP(false);
+  off->SetCaption("Off");
+  off->SetBounds(70, 112, 40, 22);
+  off->SetEnabled(false);
+  f.Show();
+  EXPECT_TRUE(f.form->grab().save(QString::fromLocal8Bit(folder) + "/speedbuttons.png"));
+}
