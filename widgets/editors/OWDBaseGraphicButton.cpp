@@ -435,8 +435,10 @@ void TOWDBaseGraphicButton::SetAllowAllUp(bool on) {
 void TOWDBaseGraphicButton::Broadcast() {
   QWidget* parent = parentWidget();
   if (!parent) return;
-  for (auto* other : parent->findChildren<TOWDBaseGraphicButton*>(Qt::FindDirectChildrenOnly))
-    other->ButtonPressed(groupIndex_, this);
+  // dynamic_cast: the class has no meta-object of its own, so qobject_cast would take any widget.
+  const QObjectList siblings = parent->children();
+  for (QObject* child : siblings)
+    if (auto* other = dynamic_cast<TOWDBaseGraphicButton*>(child)) other->ButtonPressed(groupIndex_, this);
 }
 
 void TOWDBaseGraphicButton::ButtonPressed(int groupIndex, TOWDBaseGraphicButton* sender) {

@@ -115,7 +115,9 @@ TEST(TOWDSpecialButton, ClickGoesToItemThenOwnerWithCurrentIndex) {
   EXPECT_EQ(buttons.Items(0)->Button()->Tag, 0);
   c->Click();
   EXPECT_EQ(owner.log, (std::vector<std::string>{"item c 1", "owner c 1"}));
-  EXPECT_EQ(owner.findChildren<TOWDSpeedButton*>().size(), 2);
+  int left = 0;
+  for (QObject* child : owner.children()) left += dynamic_cast<TOWDSpeedButton*>(child) != nullptr;
+  EXPECT_EQ(left, 2);
 }
 
 TEST(TOWDSpecialButton, WithoutNotifyNothingReachesOwner) {
