@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -279,4 +280,24 @@ TEST(TOWDEditCompletionList, ClickTakesAnEntryAndFocusLossCloses) {
   ASSERT_NE(f.completion.ListWindow(), nullptr);
   f.edit->hide();
   EXPECT_EQ(f.completion.ListWindow(), nullptr);
+}
+
+// Renders the edit with its list open to the folder in TARNEL_EDITORS_SHEET.
+TEST(TOWDEditCompletionList, SampleSheet) {
+  const QByteArray folder = qgetenv("TARNEL_EDITORS_SHEET");
+  if (folder.isEmpty()) GTEST_SKIP() << "TARNEL_EDITORS_SHEET not set";
+  Fixture f;
+  f.DropDownOn();
+  f.strings.GetStringItem(0)->Items().Add("Abbey");
+  QTest::keyClicks(f.edit, "a");
+  QListWidget* list = f.completion.ListWindow();
+  ASSERT_NE(list, nullptr);
+  QImage sheet(f.window->size(), QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  {
+    QPainter p(&sheet);
+    p.drawPixmap(0, 0, f.window->grab());
+    p.drawPixmap(f.window->mapFromGlobal(list->pos()), list->grab());
+  }
+  EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(folder) + "/completion.png"));
 }

@@ -185,3 +185,22 @@ TEST(TOWDButtonPanel, ThreeButtonsInTwoColumns) {
   panel.CustomButtons().Items(2)->Button()->Click();
   EXPECT_EQ(clicked, std::vector<int>{2});
 }
+
+// Renders a button panel to the folder in TARNEL_EDITORS_SHEET.
+TEST(TOWDButtonPanel, SampleSheet) {
+  const QByteArray folder = qgetenv("TARNEL_EDITORS_SHEET");
+  if (folder.isEmpty()) GTEST_SKIP() << "TARNEL_EDITORS_SHEET not set";
+  Library lib;
+  QWidget form;
+  form.resize(160, 100);
+  auto* panel = new TOWDButtonPanel(&form);
+  panel->Bevel().SetBorderWidth(2);
+  panel->SetButtonWidth(40);
+  panel->SetButtonHeight(24);
+  panel->SetBounds(10, 10, 2 * 40 + 4, 100);
+  panel->CustomButtons().BeginUpdate();
+  for (const char* caption : {"One", "Two", "Three"}) panel->CustomButtons().Add()->SetCaption(caption);
+  panel->CustomButtons().EndUpdate();
+  form.show();
+  EXPECT_TRUE(form.grab().save(QString::fromLocal8Bit(folder) + "/buttonpanel.png"));
+}
