@@ -11,6 +11,7 @@
 
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDCustomGroupBox.h"
+#include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
 #include "widgets/editors/OWDCursorSource.h"
 
@@ -32,7 +33,14 @@ TOWDBaseGraphicButton::TOWDBaseGraphicButton(QWidget* parent) : TOWDBaseControl(
   SetControlStyle(csCaptureMouse | csDoubleClicks | csOpaque);
   SetBounds(0, 0, 25, 25);
   layout_.OnChange = [this](Persistent*) { update(); };
-  fontFX_.OnChange = [this](Persistent*) { update(); };
+  fontFX_.OnChange = [this](Persistent*) {
+    // A rotated caption needs a scalable face.
+    if (fontFX_.Angle() > 0 && !OWDIsTrueTypeFontObj(Font())) {
+      Font().SetName("Arial");
+      if (!OWDIsTrueTypeFontObj(Font())) fontFX_.SetAngle(0);
+    }
+    update();
+  };
   glyph_.OnChange = [this](Persistent*) { update(); };
 }
 
@@ -356,6 +364,8 @@ void TOWDBaseGraphicButton::TextChanged() { update(); }
 
 void TOWDBaseGraphicButton::FontChanged() {
   TOWDBaseControl::FontChanged();
+  // The control's own font stays; the rotation goes.
+  if (fontFX_.Angle() > 0 && !OWDIsTrueTypeFontObj(Font())) fontFX_.SetAngle(0);
   update();
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -12,6 +16,8 @@
 
 #include "common/TestClock.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDGraph.h"
+#include "widgets/core/OWDImageList.h"
 #include "widgets/editors/OWDCursorSource.h"
 #include "widgets/editors/OWDSpeedButton.h"
 
@@ -535,6 +541,104 @@ TEST(TOWDSpeedButton, ActionGivesCaptionEnabledHintClickAndGlyph) {
   b.Click();
   EXPECT_EQ(own, 1);
   EXPECT_EQ(triggered, 1);
+}
+
+TEST(TOWDSpeedButton, GlyphFromImageList) {
+  Fixture f;
+  TOWDImageList list;
+  auto* item = static_cast<TOWDImageListItem*>(list.Items(list.Add()));
+  item->SetWidth(12);
+  item->SetHeight(10);
+  for (TColor c : {clRed, clBlue}) {
+    Bitmap picture(12, 10);
+    picture.Canvas().Brush().SetColor(c);
+    picture.Canvas().FillRect({0, 0, 12, 10});
+    item->Add(&picture, nullptr);
+  }
+  TOWDSpeedButton b(f.form.get());
+  b.SetImageList(&list);
+  ASSERT_FALSE(b.Glyph().Empty());
+  EXPECT_EQ(b.Glyph().Width(), 12);
+  EXPECT_EQ(b.Glyph().Canvas().Pixel(5, 5), clRed);
+  b.SetImageIndex(1);
+  EXPECT_EQ(b.Glyph().Canvas().Pixel(5, 5), clBlue);
+  // An index the list does not hold clears the glyph.
+  b.SetImageIndex(7);
+  EXPECT_TRUE(b.Glyph().Empty());
+  b.SetImageIndex(0);
+  EXPECT_FALSE(b.Glyph().Empty());
+  // A glyph of its own unlinks the list.
+  Bitmap own(8, 8);
+  b.SetGlyph(own);
+  EXPECT_EQ(b.ImageList(), nullptr);
+  EXPECT_EQ(b.Glyph().Width(), 8);
+}
+
+TEST(TOWDSpeedButton, InactiveMdiSubWindowTakesNoHover) {
+  Fixture f;
+  QMdiArea area(f.form.get());
+  area.setGeometry(0, 0, 300, 200);
+  auto* inner = new QWidget;
+  auto* sub = area.addSubWindow(inner);
+  sub->resize(150, 120);
+  auto* b = new TOWDSpeedButton(inner);
+  b->SetBounds(5, 5, 25, 25);
+  auto* outside = f.Button(200, 10);
+  f.Show();
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+    // While the program is active the sub-window's button hovers as any other.
+    Enter(b);
+    EXPECT_EQ(b->State(), B::kHot);
+    Leave(b);
+  }
+  // No window of the program active: the program is in the background.
+  f.form->hide();
+  QApplication::processEvents();
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+    GTEST_SKIP() << "the platform keeps the program active";
+  Enter(b);
+  EXPECT_EQ(b->State(), B::kUp) << "a background sub-window takes no hover";
+  Press(b);
+  EXPECT_EQ(b->State(), B::kUp);
+  Release(b);
+  // The same button outside a sub-window does.
+  Enter(outside);
+  EXPECT_EQ(outside->State(), B::kHot);
+}
+
+// A one-glyph bitmap face: not scalable, so not a TrueType font.
+const char kBitmapFace[] =
+    "STARTFONT 2.1\nFONT -misc-tarnelbitmap-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+    "STARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\nFF\n81\n81\n81\n81\n81\n81\nFF\n"
+    "ENDCHAR\nENDFONT\n";
+
+TEST(TOWDSpeedButton, RotatedCaptionNeedsAScalableFace) {
+  Fixture f;
+  TOWDSpeedButton b(f.form.get());
+  b.Font().SetName("DejaVu Sans");
+  b.FontFX().SetAngle(90);
+  EXPECT_EQ(b.FontFX().Angle(), 90) << "a scalable face keeps its rotation";
+  EXPECT_EQ(b.Font().Name(), "DejaVu Sans");
+
+  const int id = QFontDatabase::addApplicationFontFromData(QByteArray(kBitmapFace));
+  if (id < 0) GTEST_SKIP() << "no bitmap face could be registered";
+  const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+  Font probe;
+  probe.SetName(family);
+  if (OWDIsTrueTypeFontObj(probe)) GTEST_SKIP() << "the bitmap face counts as scalable here";
+
+  // Rotating a bitmap face replaces the face.
+  b.FontFX().SetAngle(0);
+  b.Font().SetName(family);
+  b.FontFX().SetAngle(45);
+  EXPECT_EQ(b.FontFX().Angle(), 45);
+  EXPECT_EQ(b.Font().Name(), "Arial");
+  // Choosing a bitmap face for a rotated caption keeps the face and drops the rotation.
+  b.Font().SetName(family);
+  EXPECT_EQ(b.Font().Name(), family);
+  EXPECT_EQ(b.FontFX().Angle(), 0);
+  QFontDatabase::removeApplicationFont(id);
 }
 
 // Renders a sheet of speed buttons to the folder in TARNEL_EDITORS_SHEET, for looking at.
