@@ -466,41 +466,48 @@ TEST(TOWDTrackBar, TickPixels) {
 }
 
 TEST(TOWDTrackBar, PagingRepeatsOnTheClock) {
-  Fixture f;
-  f.bar->SetMaxValue(100);
-  f.bar->SetPageSize(10);
-  f.Show();
-  f.Take();
-  // Pointer on the track near the right end: value 80's thumb lies under it.
-  const int x = f.bar->ThumbRectAt(80).Left + 3;
-  const QPoint p(x, f.bar->TrackRect().Top + 2);
-  std::vector<int64_t> at;
-  f.bar->OnTrack = [&](Persistent*, TScrollCode code, int& pos) { f.events.push_back({code, pos}); };
-  f.bar->OnChange = [&](Persistent*) { at.push_back(f.clock.Now()); };
-  Press(f.bar, p);
-  EXPECT_EQ(f.Take(), (Events{{scPageUp, 10}}));
-  EXPECT_EQ(f.bar->Position(), 10);
-  f.clock.Advance(299);
-  EXPECT_EQ(f.bar->Position(), 10);
-  f.clock.Advance(1);
-  EXPECT_EQ(f.bar->Position(), 20);
-  f.clock.Advance(3000);
-  // Stops once the thumb's left edge has passed the pointer.
-  EXPECT_EQ(f.bar->Position(), 90);
-  EXPECT_FALSE(f.bar->RepeatTimer()->Enabled());
-  EXPECT_TRUE(f.Take().empty());  // repeat steps report nothing
-  Release(f.bar, p);
-  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 90}}));
-  // Paging down from the left of the thumb, released early.
-  const QPoint left(f.bar->TrackRect().Left + 1, p.y());
-  Press(f.bar, left);
-  EXPECT_EQ(f.Take(), (Events{{scPageDown, 80}}));
-  f.clock.Advance(600);
-  EXPECT_EQ(f.bar->Position(), 60);
-  Release(f.bar, left);
-  f.clock.Advance(600);
-  EXPECT_EQ(f.bar->Position(), 60);
-  EXPECT_EQ(f.Take(), (Events{{scEndScroll, 60}}));
+  // On its own timer and on the shared timer pool.
+  for (bool global : {false, true}) {
+    SCOPED_TRACE(global ? "shared timer" : "own timer");
+    Fixture f;
+    f.bar->SetUseGlobalTimer(global);
+    f.bar->SetMaxValue(100);
+    f.bar->SetPageSize(10);
+    f.Show();
+    f.Take();
+    // Pointer on the track near the right end: value 80's thumb lies under it.
+    const int x = f.bar->ThumbRectAt(80).Left + 3;
+    const QPoint p(x, f.bar->TrackRect().Top + 2);
+    std::vector<int64_t> at;
+    f.bar->OnTrack = [&](Persistent*, TScrollCode code, int& pos) { f.events.push_back({code, pos}); };
+    f.bar->OnChange = [&](Persistent*) { at.push_back(f.clock.Now()); };
+    Press(f.bar, p);
+    EXPECT_EQ(f.Take(), (Events{{scPageUp, 10}}));
+    EXPECT_EQ(f.bar->Position(), 10);
+    ASSERT_NE(f.bar->RepeatTimer(), nullptr);
+    EXPECT_EQ(f.bar->RepeatTimer()->UseGlobal(), global);
+    f.clock.Advance(299);
+    EXPECT_EQ(f.bar->Position(), 10);
+    f.clock.Advance(1);
+    EXPECT_EQ(f.bar->Position(), 20);
+    f.clock.Advance(3000);
+    // Stops once the thumb's left edge has passed the pointer.
+    EXPECT_EQ(f.bar->Position(), 90);
+    EXPECT_FALSE(f.bar->RepeatTimer()->Enabled());
+    EXPECT_TRUE(f.Take().empty());  // repeat steps report nothing
+    Release(f.bar, p);
+    EXPECT_EQ(f.Take(), (Events{{scEndScroll, 90}}));
+    // Paging down from the left of the thumb, released early.
+    const QPoint left(f.bar->TrackRect().Left + 1, p.y());
+    Press(f.bar, left);
+    EXPECT_EQ(f.Take(), (Events{{scPageDown, 80}}));
+    f.clock.Advance(600);
+    EXPECT_EQ(f.bar->Position(), 60);
+    Release(f.bar, left);
+    f.clock.Advance(600);
+    EXPECT_EQ(f.bar->Position(), 60);
+    EXPECT_EQ(f.Take(), (Events{{scEndScroll, 60}}));
+  }
 }
 
 TEST(TOWDTrackBar, PagingBesideTheThumbWithWideMargin) {
