@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionProgressBar>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1168,7 +1169,7 @@ QStyle* CurrentStyle() {
   return QApplication::style();
 }
 
-enum class ThemeElement { PushButton, ToolButton, ComboButton, LineEdit, SizeGrip };
+enum class ThemeElement { PushButton, ToolButton, ComboButton, LineEdit, SizeGrip, ProgressGroove, ProgressChunk };
 
 struct ThemeMapping {
   const char* className;
@@ -1182,7 +1183,46 @@ constexpr ThemeMapping kThemeMap[] = {
     {"TOOLBAR", 3, ThemeElement::ToolButton},  {"TOOLBAR", 4, ThemeElement::ToolButton},
     {"COMBOBOX", 1, ThemeElement::ComboButton}, {"EDIT", 1, ThemeElement::LineEdit},
     {"STATUS", 3, ThemeElement::SizeGrip},
+    // Bar, vertical bar, chunk, vertical chunk.
+    {"PROGRESS", 1, ThemeElement::ProgressGroove}, {"PROGRESS", 2, ThemeElement::ProgressGroove},
+    {"PROGRESS", 3, ThemeElement::ProgressChunk},  {"PROGRESS", 4, ThemeElement::ProgressChunk},
 };
+
+const ThemeMapping* FindMapping(const ThemeHandle& theme, int part) {
+  for (const ThemeMapping& m : kThemeMap)
+    if (theme.className == m.className && part == m.part) return &m;
+  return nullptr;
+}
+
+QStyleOptionProgressBar ProgressOption(const QRect& r, bool vertical, int progress) {
+  QStyleOptionProgressBar o;
+  o.rect = r;
+  o.palette = QApplication::palette();
+  o.state = QStyle::State_Enabled;
+  if (!vertical) o.state |= QStyle::State_Horizontal;
+  o.minimum = 0;
+  o.maximum = 1;
+  o.progress = progress;
+  o.textVisible = false;
+  return o;
+}
+
+void DrawProgressChunk(QPainter& p, QStyle* style, const QRect& r, bool vertical) {
+  if (!vertical) {
+    const QStyleOptionProgressBar o = ProgressOption(r, false, 1);
+    style->drawControl(QStyle::CE_ProgressBarContents, &o, &p);
+    return;
+  }
+  // Styles place vertical contents by their own rotation; draw the chunk lying down and stand it up.
+  QImage lying(r.height(), r.width(), QImage::Format_ARGB32_Premultiplied);
+  lying.fill(Qt::transparent);
+  {
+    QPainter lp(&lying);
+    const QStyleOptionProgressBar o = ProgressOption(QRect(0, 0, r.height(), r.width()), false, 1);
+    style->drawControl(QStyle::CE_ProgressBarContents, &o, &lp);
+  }
+  p.drawImage(r.topLeft(), lying.transformed(QTransform().rotate(-90)));
+}
 
 }  // namespace
 
@@ -1208,11 +1248,24 @@ std::optional<ThemeHandle> OpenThemeData(const std::string& classList) {
 }
 
 bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int state, const Rect& r) {
-  const ThemeMapping* mapping = nullptr;
-  for (const ThemeMapping& m : kThemeMap)
-    if (theme.className == m.className && part == m.part) mapping = &m;
+  const ThemeMapping* mapping = FindMapping(theme, part);
   QStyle* style = CurrentStyle();
   if (!mapping || !style || r.IsEmpty()) return false;
+  if (mapping->element == ThemeElement::ProgressGroove || mapping->element == ThemeElement::ProgressChunk) {
+    // The progress parts have one look.
+    PaintScope s(canvas);
+    if (canvas.Image().isNull()) return false;
+    QPainter p(&canvas.Image());
+    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    const bool vertical = part == 2 || part == 4;
+    if (mapping->element == ThemeElement::ProgressChunk) {
+      DrawProgressChunk(p, style, r.ToQRect(), vertical);
+    } else {
+      const QStyleOptionProgressBar o = ProgressOption(r.ToQRect(), vertical, 0);
+      style->drawControl(QStyle::CE_ProgressBarGroove, &o, &p);
+    }
+    return true;
+  }
   const int maxState = mapping->element == ThemeElement::ToolButton || mapping->element == ThemeElement::LineEdit ? 6
                        : mapping->element == ThemeElement::PushButton                                      ? 5
                                                                                                            : 4;
@@ -1279,6 +1332,9 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     case ThemeElement::LineEdit:
       OWDStyleLineEditPanel(p, r.ToQRect(), flags, style);
       break;
+    case ThemeElement::ProgressGroove:
+    case ThemeElement::ProgressChunk:
+      break;  // drawn above
     case ThemeElement::SizeGrip: {
       QStyleOptionSizeGrip o;
       o.rect = r.ToQRect();
@@ -1290,4 +1346,14 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     }
   }
   return true;
+}
+
+std::optional<Rect> GetThemeBackgroundContentRect(const ThemeHandle& theme, int part, const Rect& r) {
+  const ThemeMapping* mapping = FindMapping(theme, part);
+  QStyle* style = CurrentStyle();
+  if (!mapping || !style) return std::nullopt;
+  if (mapping->element != ThemeElement::ProgressGroove || r.IsEmpty()) return r;
+  const QStyleOptionProgressBar o = ProgressOption(r.ToQRect(), part == 2, 0);
+  const QRect c = style->subElementRect(QStyle::SE_ProgressBarContents, &o).intersected(o.rect);
+  return Rect{c.left(), c.top(), c.right() + 1, c.bottom() + 1};
 }
