@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,10 @@
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDLists.h"
 #include "widgets/editors/OWDEditCompletionList.h"
+#include "widgets/editors/OWDCustomProgress.h"
+#include "widgets/editors/OWDSpecialButtons.h"
+#include "widgets/editors/OWDSpeedButton.h"
+#include "widgets/editors/OWDTrackBar.h"
 
 namespace {
 
@@ -300,4 +306,154 @@ TEST(TOWDEditCompletionList, SampleSheet) {
     p.drawPixmap(f.window->mapFromGlobal(list->pos()), list->grab());
   }
   EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(folder) + "/completion.png"));
+}
+
+// The value controls together on one 1366 x 768 sheet, saved to the PNG named by
+// TARNEL_EDITORS_SAMPLE, to be looked at.
+TEST(EditorsSample, OneSheet) {
+  const QByteArray path = qgetenv("TARNEL_EDITORS_SAMPLE");
+  if (path.isEmpty()) GTEST_SKIP() << "set TARNEL_EDITORS_SAMPLE to a PNG path to look at the sheet";
+  Fixture f;
+  f.DropDownOn();
+  QWidget& sheet = *f.window;
+  sheet.setGeometry(0, 0, 1366, 768);
+  sheet.setAutoFillBackground(true);
+  auto label = [&](int x, int y, const QString& text) {
+    auto* l = new QLabel(text, &sheet);
+    l->move(x, y);
+    l->show();
+  };
+
+  label(10, 8, "Track bars: ticks below, above, both; vertical; custom thumb; T-bar enabled and disabled");
+  const TOWDTickMarks marks[] = {tmBottomRight, tmTopLeft, tmBoth};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new TOWDTrackBar(&sheet);
+    b->SetBounds(10, 30 + i * 55, 220, 45);
+    b->SetTickMarks(marks[i]);
+    b->SetPosition(2 + i * 3);
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto* v = new TOWDTrackBar(&sheet);
+    v->SetBounds(250 + i * 60, 30, 50, 170);
+    v->SetOrientation(toVertical);
+    v->SetTickMarks(marks[i]);
+    v->SetPosition(4 + i * 4);
+  }
+  auto* custom = new TOWDTrackBar(&sheet);
+  custom->SetBounds(10, 200, 220, 40);
+  Bitmap picture(24, 18);
+  picture.Fill(qRgb(255, 0, 255));
+  picture.Canvas().Brush().SetColor(clNavy);
+  picture.Canvas().Ellipse({1, 1, 23, 17});
+  custom->SetThumb(&picture);
+  custom->SetPosition(6);
+  for (int i = 0; i < 2; ++i) {
+    auto* t = new TOWDTrackBar(&sheet);
+    t->SetBounds(380 + i * 70, 30, 60, 300);
+    t->SetOrientation(toVertical);
+    t->SetMaxValue(255);
+    t->SetPageSize(1);
+    t->SetTickMarks(tmBoth);
+    t->SetTrackWidth(35);
+    t->SetThumbColor(RGB(0, 160, 255));
+    t->SetPosition(180);
+    if (i == 1) {
+      t->SetEnabled(false);
+      t->SetThumbStyle(tsCustom);
+    }
+  }
+
+  label(560, 8, "Speed buttons: styles, a latched group, a drop-down combo, disabled");
+  const TOWDUserButtonStyle styles[] = {ubsWin31, ubsWin40, ubsMorvel, ubsFlat, ubsExplorer, ubsOffice};
+  int x = 560;
+  for (TOWDUserButtonStyle st : styles) {
+    auto* b = new TOWDSpeedButton(&sheet);
+    b->SetCtlXP(false);
+    b->SetButtonStyle(st);
+    b->SetBounds(x, 30, 60, 26);
+    b->SetCaption("&Style");
+    x += 66;
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* g = new TOWDSpeedButton(&sheet);
+    g->SetCtlXP(false);
+    g->SetBounds(560 + i * 40, 66, 38, 26);
+    g->SetCaption(QString::number(i + 1));
+    g->SetGroupIndex(1);
+    if (i == 1) g->SetPressed(true);
+  }
+  auto* menu = new QMenu(&sheet);
+  menu->addAction("First");
+  auto* combo = new TOWDSpeedButton(&sheet);
+  combo->SetCtlXP(false);
+  combo->SetBounds(700, 66, 70, 26);
+  combo->SetCaption("Menu");
+  combo->SetDropDownMenu(menu);
+  combo->SetDropDownCombo(true);
+  auto* off = new TOWDSpeedButton(&sheet);
+  off->SetCtlXP(false);
+  off->SetBounds(800, 66, 60, 26);
+  off->SetCaption("Off");
+  off->SetEnabled(false);
+
+  label(560, 110, "Special-button panel");
+  auto* panel = new TOWDButtonPanel(&sheet);
+  panel->Bevel().SetBorderWidth(2);
+  panel->SetButtonWidth(50);
+  panel->SetButtonHeight(24);
+  panel->SetBounds(560, 130, 2 * 50 + 4, 100);
+  panel->CustomButtons().BeginUpdate();
+  for (const char* caption : {"One", "Two", "Three"}) panel->CustomButtons().Add()->SetCaption(caption);
+  panel->CustomButtons().EndUpdate();
+
+  label(800, 110, "Edit with its completion list open");
+  f.edit->setGeometry(800, 130, 160, 24);
+
+  label(10, 350, "Progress bars: transfer set-up (pgBar, toPercent, BarColor 0xC08000, Delta 5), reverse, small bars, vertical");
+  int y = 372;
+  for (int pc : {3, 56, 100}) {
+    auto* t = new TOWDProgress(&sheet);
+    t->SetBounds(10, y, 535, 26);
+    t->SetStyle(pgBar);
+    t->SetOptionsText(toPercent);
+    t->SetBarColor(0xC08000);
+    t->SetDelta(5);
+    t->SetPosition(pc);
+    y += 32;
+  }
+  const TOWDMeterDirection dirs[] = {mdHorizontalReverse, mdHorizontal};
+  for (int i = 0; i < 2; ++i) {
+    auto* r = new TOWDProgress(&sheet);
+    r->SetBounds(10 + i * 280, y, 260, 22);
+    r->SetDirection(dirs[i]);
+    r->SetStyle(i == 0 ? pgBar : pgSmallBar);
+    r->SetOptionsText(toPercent);
+    r->SetPosition(40 + i * 14);
+  }
+  const TOWDMeterDirection vdirs[] = {mdVertical, mdVerticalReverse};
+  for (int i = 0; i < 4; ++i) {
+    auto* v = new TOWDProgress(&sheet);
+    v->SetBounds(580 + i * 50, 372, 36, 140);
+    v->SetDirection(vdirs[i % 2]);
+    v->SetStyle(i < 2 ? pgBar : pgSmallBar);
+    v->SetOptionsText(toPercent);
+    v->SetPosition(35 + i * 10);
+  }
+
+  // The window was already showing: its new children show on request.
+  for (QWidget* w : sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!qobject_cast<QMenu*>(w)) w->show();
+  QApplication::processEvents();
+  f.edit->setFocus();
+  QTest::keyClicks(f.edit, "a");
+  QListWidget* list = f.completion.ListWindow();
+  ASSERT_NE(list, nullptr);
+  QImage image(sheet.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    p.drawPixmap(0, 0, sheet.grab());
+    p.drawPixmap(sheet.mapFromGlobal(list->pos()), list->grab());
+  }
+  EXPECT_TRUE(image.save(QString::fromLocal8Bit(path)));
 }
