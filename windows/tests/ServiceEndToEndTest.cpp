@@ -26,9 +26,9 @@
 
 namespace {
 
-// The transfers' time-outs run four times faster than on a real line, the link's watchdog twice
-// as fast: a slow (sanitizer) build on a busy machine keeps its link and its transfer.
-constexpr double kTimeScale = 0.25;
+// The transfer's time-outs run as on a real line, the link's watchdog twice as fast: a slow
+// (sanitizer) build on a busy machine keeps its link and its transfer.
+constexpr double kTimeScale = 1.0;
 constexpr double kLinkTimeScale = 0.5;
 
 class NoDialogs : public ILoaderDialogs {
