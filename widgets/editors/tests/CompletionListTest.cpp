@@ -17,7 +17,7 @@
 #include "widgets/core/OWDLists.h"
 #include "widgets/editors/OWDEditCompletionList.h"
 #include "widgets/editors/OWDCustomProgress.h"
-#include "widgets/editors/OWDSpecialButtons.h"
+#include "widgets/editors/OWDEditButtons.h"
 #include "widgets/editors/OWDSpeedButton.h"
 #include "widgets/editors/OWDTrackBar.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/editors/OWDSpecialButtons.h"
+#include "widgets/editors/OWDEditButtons.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "common/TestClock.h"
 #include "widgets/core/OWDClass.h"
-#include "widgets/editors/OWDSpecialButtons.h"
+#include "widgets/editors/OWDEditButtons.h"
 
 namespace {
 
