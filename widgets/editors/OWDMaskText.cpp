@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -68,7 +69,7 @@ DecimalDigits Significant15(double v) {
   const std::string s(buf, res.ptr);  // d.dddddddddddddde+XX
   const size_t e = s.find('e');
   std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
-  const int exponent = std::stoi(s.substr(e + 1));
+  const int exponent = std::atoi(s.c_str() + e + 1);
   const int point = exponent + 1;  // digits before the decimal point
   if (point <= 0) {
     d.whole = "0";
