@@ -178,7 +178,7 @@ class EditEngine {
   bool Redoing() const { return redoing_; }
   // Whether the last InsertText that changed the text inserted bytes.
   bool LastChangeInserted() const { return lastChangeInserted_; }
-  // Whether the current change is CanModify-allowed: not ReadOnly and the host agrees.
+  // Not ReadOnly, and the host agrees.
   bool CanModify() const;
 
   // --- Editing ------------------------------------------------------------------------------
