@@ -8,6 +8,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -511,6 +514,56 @@ TEST(TOWDSpeedButton, ContentMovesOnePixelWhenPushed) {
   ASSERT_EQ(b->State(), B::kDisabledDown);
   const QRect disabled = redBox();
   EXPECT_TRUE(disabled.isEmpty() || disabled.topLeft() == up.topLeft());
+}
+
+// With the themes on, the face is the theme table's part for the button's class and state,
+// drawn over the parent's background in the style the table draws with.
+TEST(TOWDSpeedButton, ThemedFaceComesFromTheThemeTable) {
+  Fixture f;
+  std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+  ASSERT_TRUE(windows);
+  SetThemeStyle(windows.get());
+  const QColor ground(200, 220, 180);
+  QPalette palette = f.form->palette();
+  palette.setColor(QPalette::Window, ground);
+  f.form->setPalette(palette);
+  f.form->setAutoFillBackground(true);
+  struct Case {
+    TOWDUserButtonStyle style;
+    bool down;
+    const char* themeClass;
+    int state;
+    int grow;
+  };
+  const Case cases[] = {
+      {ubsWin40, false, "BUTTON", 1, 1}, {ubsWin40, true, "BUTTON", 3, 1},     {ubsFlat, false, "TOOLBAR", 1, 0},
+      {ubsFlat, true, "TOOLBAR", 5, 0},  {ubsCombo, false, "COMBOBOX", 1, 0}, {ubsCombo, true, "COMBOBOX", 3, 0},
+  };
+  auto* b = f.Button(10, 10);
+  b->SetBounds(10, 10, 40, 24);
+  b->SetCaption("");
+  b->SetCtlXP(true);
+  b->SetGroupIndex(1);
+  b->SetAllowAllUp(true);
+  f.Show();
+  for (const Case& k : cases) {
+    const std::string what = std::string(k.themeClass) + " state " + std::to_string(k.state);
+    b->SetButtonStyle(k.style);
+    b->SetPressed(k.down);
+    ASSERT_TRUE(b->IsThemed());
+    ASSERT_STREQ(b->ThemeClassName(), k.themeClass);
+    const QImage shot = f.form->grab(QRect(10, 10, 40, 24)).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage want(40, 24, QImage::Format_RGB32);
+    want.fill(ground);
+    {
+      Canvas c(want);
+      const auto theme = OpenThemeData(k.themeClass);
+      ASSERT_TRUE(theme) << what;
+      ASSERT_TRUE(DrawThemeBackground(c, *theme, 1, k.state, {-k.grow, -k.grow, 40 + k.grow, 24 + k.grow})) << what;
+    }
+    EXPECT_EQ(shot, want) << what;
+  }
+  SetThemeStyle(nullptr);
 }
 
 TEST(TOWDSpeedButton, ActionGivesCaptionEnabledHintClickAndGlyph) {
