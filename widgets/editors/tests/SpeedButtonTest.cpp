@@ -21,6 +21,7 @@
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/editors/OWDActiveSource.h"
 #include "widgets/editors/OWDCursorSource.h"
 #include "widgets/editors/OWDSpeedButton.h"
 
@@ -629,6 +630,8 @@ TEST(TOWDSpeedButton, GlyphFromImageList) {
 
 TEST(TOWDSpeedButton, InactiveMdiSubWindowTakesNoHover) {
   Fixture f;
+  bool active = true;
+  OWDSetApplicationActiveSource([&] { return active; });
   QMdiArea area(f.form.get());
   area.setGeometry(0, 0, 300, 200);
   auto* inner = new QWidget;
@@ -636,27 +639,43 @@ TEST(TOWDSpeedButton, InactiveMdiSubWindowTakesNoHover) {
   sub->resize(150, 120);
   auto* b = new TOWDSpeedButton(inner);
   b->SetBounds(5, 5, 25, 25);
+  b->OnClick = [&](Persistent*) { f.clicks.push_back(f.clock.Now()); };
+  // Three glyph cells: a click ends with the re-check of the pointer.
+  auto* cells = new TOWDSpeedButton(inner);
+  cells->SetBounds(40, 5, 25, 25);
+  Bitmap strip(36, 12);
+  cells->SetGlyph(strip);
+  cells->SetNumGlyphs(3);
   auto* outside = f.Button(200, 10);
   f.Show();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-    // While the program is active the sub-window's button hovers as any other.
-    Enter(b);
-    EXPECT_EQ(b->State(), B::kHot);
-    Leave(b);
-  }
-  // No window of the program active: the program is in the background.
-  f.form->hide();
-  QApplication::processEvents();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-    GTEST_SKIP() << "the platform keeps the program active";
+  // While the program is active the sub-window's button hovers as any other.
+  Enter(b);
+  EXPECT_EQ(b->State(), B::kHot);
+  Leave(b);
+  EXPECT_EQ(b->State(), B::kUp);
+  Enter(cells);
+  ASSERT_EQ(cells->State(), B::kHot);
+
+  // In the background the sub-window's buttons keep their state; a click still clicks.
+  active = false;
   Enter(b);
   EXPECT_EQ(b->State(), B::kUp) << "a background sub-window takes no hover";
   Press(b);
   EXPECT_EQ(b->State(), B::kUp);
   Release(b);
+  EXPECT_EQ(b->State(), B::kUp);
+  EXPECT_EQ(f.clicks.size(), 1u);
+  Leave(cells);
+  EXPECT_EQ(cells->State(), B::kHot) << "no change in the background";
+  // The re-check after a click may change it: hot asked for there becomes up.
+  f.PointAt(cells, {5, 5});
+  Press(cells);
+  Release(cells);
+  EXPECT_EQ(cells->State(), B::kUp);
   // The same button outside a sub-window does.
   Enter(outside);
   EXPECT_EQ(outside->State(), B::kHot);
+  OWDSetApplicationActiveSource(nullptr);
 }
 
 // A one-glyph bitmap face: not scalable, so not a TrueType font.
