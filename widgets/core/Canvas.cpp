@@ -1264,10 +1264,16 @@ QStyleOptionSlider SliderOption(const QRect& r, int part) {
   return o;
 }
 
-// The style's groove over the track rectangle.
+// The style's groove over the track rectangle. A track shows no value: a horizontal groove
+// is drawn with its handle's place at the far end of a reversed range, so that styles which
+// light the groove up to the handle light none of it.
 void DrawSliderTrack(QPainter& p, QStyle* style, const QRect& r, int part) {
   QStyleOptionSlider o = SliderOption(r, part);
   o.subControls = QStyle::SC_SliderGroove;
+  if (o.orientation == Qt::Horizontal) {
+    o.maximum = 1;
+    o.upsideDown = true;
+  }
   style->drawComplexControl(QStyle::CC_Slider, &o, &p);
 }
 

@@ -772,6 +772,22 @@ TEST(ThemeTable, TrackBarPartsGoThroughTheStyleSlider) {
     EXPECT_TRUE(UnchangedOutside(img, {4, 5, 25, 35}, clWhite)) << "part " << k.part;
     EXPECT_NE(Count(img, clWhite), 30 * 40) << "part " << k.part;
   }
+  // A track shows no value: nothing of the groove is lit in the highlight colour.
+  for (int part : {1, 2}) {
+    QImage track = White(230, 230);
+    Canvas c(track);
+    ASSERT_TRUE(DrawThemeBackground(c, *theme, part, 1, part == 1 ? Rect{6, 6, 214, 16} : Rect{6, 6, 16, 214}));
+    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+    int lit = 0;
+    for (int y = 0; y < track.height(); ++y)
+      for (int x = 0; x < track.width(); ++x) {
+        const QRgb px = track.pixel(x, y);
+        lit += std::abs(qRed(px) - qRed(highlight)) + std::abs(qGreen(px) - qGreen(highlight)) +
+                   std::abs(qBlue(px) - qBlue(highlight)) < 90;
+      }
+    EXPECT_EQ(lit, 0) << "part " << part;
+    EXPECT_NE(Count(track, clWhite), 230 * 230) << "part " << part;
+  }
   // A thumb's edge pixels are the handle's or the ground's: no blend with the ground.
   QImage olive(24, 30, QImage::Format_RGB32);
   olive.fill(ToQRgb(clOlive));
