@@ -1386,8 +1386,10 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
   const QPalette palette = QApplication::palette();
   switch (mapping->element) {
     case ThemeElement::PushButton: {
+      // Faces come grown by a pixel for the platform's push-button images, whose edge lies a
+      // pixel in; the style's frame lies on its rectangle's edge.
       QStyleOptionButton o;
-      o.rect = r.ToQRect();
+      o.rect = r.ToQRect().adjusted(1, 1, -1, -1);
       o.palette = palette;
       o.state = flags | QStyle::State_Raised;
       if (state == 5) o.features |= QStyleOptionButton::DefaultButton;
@@ -1400,7 +1402,8 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
       o.palette = palette;
       o.state = flags;
       if (part == 4) o.features |= QStyleOptionToolButton::HasMenu;
-      style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &p);
+      // A tool button at rest or disabled is flat, as a raised-on-hover tool button.
+      if (state != 1 && state != 4) style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &p);
       if (part == 4) {
         QStyleOption arrow;
         arrow.rect = r.ToQRect();

@@ -711,7 +711,8 @@ TEST(ButtonFace, ThemedFacesGoThroughTheStyle) {
     EXPECT_EQ(call.state & k.notWant, QStyle::State()) << k.cls << " state " << k.state;
     EXPECT_NE(Count(img, clWhite), 40 * 30) << "the style painted";
   }
-  // Default push button and the grown face; the tool drop-down gets its arrow.
+  // Default push button: the face grown for the platform's images comes back to the face's
+  // own rectangle for the style; the tool drop-down gets its arrow.
   style->calls.clear();
   QImage img = White(40, 30);
   Canvas c(img);
@@ -719,7 +720,7 @@ TEST(ButtonFace, ThemedFacesGoThroughTheStyle) {
   const auto button = OpenThemeData("BUTTON");
   OWDDrawButtonFace(c, r, false, &*button, clBtnFace, 0x220, 0, ubsWin40);
   EXPECT_TRUE(style->defaultButton);
-  EXPECT_EQ(style->calls.front().rect, QRect(4, 4, 32, 22));
+  EXPECT_EQ(style->calls.front().rect, QRect(5, 5, 30, 20));
   style->calls.clear();
   const auto toolbar = OpenThemeData("TOOLBAR");
   r = {5, 5, 35, 25};
@@ -727,6 +728,22 @@ TEST(ButtonFace, ThemedFacesGoThroughTheStyle) {
   EXPECT_TRUE(std::any_of(style->calls.begin(), style->calls.end(),
                           [](const auto& call) { return call.element == int(QStyle::PE_IndicatorArrowDown); }));
   EXPECT_FALSE(OpenThemeData("NOSUCHCLASS"));
+  // The push-button panel drawn for a grown face shows its frame on the face's own edge.
+  {
+    QImage face = White(40, 30);
+    Canvas fc(face);
+    ASSERT_TRUE(DrawThemeBackground(fc, *button, 1, 1, {4, 4, 36, 26}));
+    EXPECT_TRUE(UnchangedOutside(face, {5, 5, 35, 25}, clWhite));
+    EXPECT_NE(Px(face, 20, 5), clWhite);
+    EXPECT_NE(Px(face, 5, 15), clWhite);
+  }
+  // A tool button at rest or disabled is flat; hot, pressed or checked it has its panel.
+  for (int state = 1; state <= 6; ++state) {
+    QImage tool = White(40, 30);
+    Canvas tc(tool);
+    ASSERT_TRUE(DrawThemeBackground(tc, *toolbar, 1, state, {5, 5, 35, 25}));
+    EXPECT_EQ(Count(tool, clWhite) == 40 * 30, state == 1 || state == 4) << "state " << state;
+  }
   SetThemeStyle(nullptr);
   delete style;
 }
