@@ -301,7 +301,7 @@ int TOWDBaseEdit::GetSelTextBuf(char* buffer, int size) const { return engine_.G
 
 void TOWDBaseEdit::DoChange(int at) {
   if (IsUpdating()) return;
-  RedrawFrom(engine_.Caret());
+  RedrawFrom(std::min(at, engine_.Caret()));
   if (!IsLoading() && OnTextChangedAt) OnTextChangedAt(this, at);
   Change();
 }
@@ -541,6 +541,8 @@ void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
     if (k == EditKey::Backspace) text = QStringLiteral("\b");
     if (k == EditKey::Escape) text = QString(QChar(27));
   }
+  // With Ctrl held a key types no character; its control code still reaches the key-press event.
+  if (ctrl) text.removeIf([](QChar c) { return c.unicode() >= 32; });
   TypeText(text);
 }
 

@@ -190,6 +190,8 @@ class TOWDBaseEdit : public TOWDCustomBevelPanel, protected EditHost {
   TOWDThemePartState GetThemePartState() const override;
   void StateChanged(Persistent* sender = nullptr) override;
 
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
   // The mouse auto-repeat timer, while the left button is down.
   TOWDTimer* AutoRepeatTimer() const { return timer_.get(); }
 
@@ -255,7 +257,6 @@ class TOWDBaseEdit : public TOWDCustomBevelPanel, protected EditHost {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
