@@ -51,12 +51,13 @@ TEST(EditSheet, Render) {
   Edit(&sheet, 330, 28, "Centred")->SetAlignment(taCenter);
   Edit(&sheet, 10, 58, "Right text")->SetAlignment(taRightJustify);
 
-  Caption(&sheet, 10, 90, "focused with selection / read-only / disabled / flat");
+  Caption(&sheet, 10, 90, "focused with selection / read-only / disabled / flat / themed");
   TOWDCustomEdit* focused = Edit(&sheet, 10, 110, "Selected part");
   Edit(&sheet, 170, 110, "Read only")->SetReadOnly(true);
   TOWDCustomEdit* disabled = Edit(&sheet, 330, 110, "Disabled");
   disabled->SetEnabled(false);
   Edit(&sheet, 10, 140, "Flat")->SetFlat(true);
+  Edit(&sheet, 170, 140, "Themed")->SetCtlXP(true);
 
   Caption(&sheet, 10, 172, "password / 3D font / two user buttons / scrolled");
   Edit(&sheet, 10, 192, "secret")->SetPasswordChar('*');
