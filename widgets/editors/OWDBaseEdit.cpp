@@ -188,6 +188,8 @@ void TOWDBaseEdit::SetLabel(QWidget* label) {
   if (label_ == label) return;
   label_ = label;
   PlaceLabel();
+  // Once more from the event loop, when the label has taken its own size.
+  PostLabelLayout();
 }
 
 void TOWDBaseEdit::SetLabelPosition(int position) {
@@ -541,8 +543,9 @@ void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
     if (k == EditKey::Backspace) text = QStringLiteral("\b");
     if (k == EditKey::Escape) text = QString(QChar(27));
   }
-  // With Ctrl held a key types no character; its control code still reaches the key-press event.
-  if (ctrl) text.removeIf([](QChar c) { return c.unicode() >= 32; });
+  // With Ctrl or Alt held a key types no character; a control code still reaches the key-press
+  // event. (AltGr is no Alt here: X11 reports it as a group switch.)
+  if (ctrl || alt) text.removeIf([](QChar c) { return c.unicode() >= 32; });
   TypeText(text);
 }
 

@@ -101,6 +101,7 @@ TEST(CustomEditKeys, ScriptRowsThroughQtKeys) {
       {"home and end", "abc", 1, 1, {K(Qt::Key_End)}, "abc", 4, 4, 0},
       {"ctrl+A selects all, caret at the end", "abc", 0, 0, {K(Qt::Key_A, ctrl)}, "abc", 4, 1, 3},
       {"ctrl+alt+A does nothing", "abc", 0, 0, {K(Qt::Key_A, ctrl | Qt::AltModifier)}, "abc", 1, 1, 0},
+      {"alt+letter types nothing", "abc", 0, 0, {K(Qt::Key_B, Qt::AltModifier)}, "abc", 1, 1, 0},
       {"escape clears the selection", "abc", 0, 2, {K(Qt::Key_Escape)}, "abc", 1, 1, 0},
       {"upper case", "", 0, 0, {T("ab")}, "AB", 3, 3, 0,
        [](TestEdit& e) { e.SetCharCase(TEditCharCase::ecUpperCase); }},

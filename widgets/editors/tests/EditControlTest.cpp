@@ -134,6 +134,9 @@ TEST(EditControl, EventsOfAnEditAndOfTheTextSetter) {
   EXPECT_TRUE(f.edit->EmCanUndo());
   f.edit->SetEditText(QStringLiteral("16"));
   EXPECT_FALSE(f.edit->EmCanUndo());
+  // Characters without a Windows-1252 form are left out.
+  f.edit->SetEditText(QString::fromUtf8("a€\u0109"));
+  EXPECT_EQ(f.edit->Engine().Text(), "a\x80");
   f.edit->SetMaxLength(3);
   f.edit->SetEditText(std::string("abcdef"));
   EXPECT_EQ(f.edit->Engine().Text(), "abc");
