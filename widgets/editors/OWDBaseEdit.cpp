@@ -679,12 +679,9 @@ void TOWDBaseEdit::mousePressEvent(QMouseEvent* e) {
   leftDown_ = true;
   if (!hasFocus()) setFocus(Qt::MouseFocusReason);
   mouseX_ = p.x();
-  if (!secondClick_) {
-    const int oldLength = engine_.SelLength();
-    if (engine_.MousePress(CharPosFromX(p.x()))) QWidget::setCursor(Qt::DragMoveCursor);
-    if (engine_.SelLength() != oldLength) RedrawFrom(engine_.Caret());
-  }
-  secondClick_ = false;
+  const int oldLength = engine_.SelLength();
+  if (engine_.MousePress(CharPosFromX(p.x()))) QWidget::setCursor(Qt::DragMoveCursor);
+  if (engine_.SelLength() != oldLength) RedrawFrom(engine_.Caret());
   timer_ = std::make_unique<TOWDTimer>(kAutoRepeatMs, useGlobalTimer_, true, [this](Persistent*) { AutoRepeatTick(); });
   Control::mousePressEvent(e);
 }
@@ -730,18 +727,15 @@ void TOWDBaseEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     RedrawFrom(-1);
     UpdateView();
   }
-  // The double click's press: the word stays selected.
-  if (e->button() == Qt::LeftButton) {
-    secondClick_ = true;
-    leftDown_ = true;
-  }
+  // The double click stands for the second press: the caret stays, so the word stays selected,
+  // and no auto-repeat runs.
+  if (e->button() == Qt::LeftButton) leftDown_ = true;
   Control::mouseDoubleClickEvent(e);
 }
 
 void TOWDBaseEdit::EndMouseCapture() {
   timer_.reset();
   leftDown_ = false;
-  secondClick_ = false;
   if (engine_.DraggingSelection()) {
     engine_.CancelSelectionDrag();
     QWidget::setCursor(Cursor());

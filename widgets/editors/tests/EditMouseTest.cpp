@@ -122,6 +122,13 @@ TEST(EditMouse, DoubleClickSelectsTheWord) {
   f.DoubleClick(f.At(5));
   EXPECT_EQ(f.edit->SelStart(), 4);
   EXPECT_EQ(f.edit->SelLength(), 2);
+  f.clock.Advance(600);
+  EXPECT_EQ(f.edit->SelLength(), 2);
+  // The next click places the caret again.
+  Press(f.edit, f.At(2));
+  Release(f.edit, f.At(2));
+  EXPECT_EQ(f.edit->CaretPos(), 2);
+  EXPECT_EQ(f.edit->SelLength(), 0);
 }
 
 TEST(EditMouse, SelectionDragMovesTheTextInTwoUndoSteps) {
