@@ -56,11 +56,11 @@ class TOWDCustomEdit : public TOWDBaseEdit, public ISpecialButtonOwner, public I
   virtual void AdjustHeight();
   virtual void DoCustomButtonClick(int index);
 
-  // ISpecialButtonOwner.
+  // The user buttons' owner.
   void QueueButtonLayout() override;
   void CustomButtonClick(TOWDSpeedButton* button, int index) override;
 
-  // ICompletionEdit.
+  // The completion list's view of the edit.
   QString Text() const override;
   void SetTextAndSelection(const QString& text, int start, int length) override;
   int CaretPosition() const override { return engine_.Caret() - 1; }

@@ -181,7 +181,7 @@ TEST(EditPaint, UserButtonsTakeTheirPlaceAtTheRight) {
   TOWDCustomEdit* plain = f.Add("text");
   std::vector<std::string> order;
   for (int i = 0; i < 2; ++i) {
-    TOWDSpecialButton* b = e->CustomButtons().Add();
+    auto* b = e->CustomButtons().Add();
     b->OnClick = [&order, i](Persistent*, int index) { order.push_back("item " + std::to_string(i) + ":" + std::to_string(index)); };
   }
   e->OnCustomButtonClick = [&](Persistent*, int index) { order.push_back("edit:" + std::to_string(index)); };
