@@ -629,6 +629,11 @@ void TOWDBaseEdit::focusInEvent(QFocusEvent* e) {
   caret_.CreateSystemCaret();
   caretShown_ = true;
   owdcaret::Show(this);
+  // Back from a popup (the context menu): the focus never really left.
+  if (e->reason() == Qt::PopupFocusReason) {
+    UpdateView();
+    return;
+  }
   if (RedrawOnEnter()) Invalidate();
   if (Flat() && IsThemed()) Invalidate();
   if (!SkipFocusSelection()) {
@@ -641,7 +646,8 @@ void TOWDBaseEdit::focusInEvent(QFocusEvent* e) {
 }
 
 void TOWDBaseEdit::focusOutEvent(QFocusEvent* e) {
-  if (hideSelection_ && engine_.SelLength() > 0) {
+  const bool popup = e->reason() == Qt::PopupFocusReason;
+  if (!popup && hideSelection_ && engine_.SelLength() > 0) {
     selectionHidden_ = true;
     RedrawFrom(-1);
   }
@@ -650,8 +656,8 @@ void TOWDBaseEdit::focusOutEvent(QFocusEvent* e) {
     caretShown_ = false;
     caret_.DestroySystemCaret();
   }
-  if (e->reason() != Qt::PopupFocusReason) EndMouseCapture();
-  if (RedrawOnExit()) Invalidate();
+  EndMouseCapture();
+  if (!popup && RedrawOnExit()) Invalidate();
 }
 
 // ---- mouse ----

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -278,6 +280,37 @@ TEST(EditControl, FocusOnMouseAbove) {
   f.edit->SetFocusOnMouseAbove(true);
   QApplication::sendEvent(f.edit, &enter);
   EXPECT_TRUE(f.edit->hasFocus());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditControl, ThemedStatesAndContentRectangle) {
+  Fixture f;
+  auto* other = new TOWDCustomEdit(&f.window);
+  other->SetBounds(10, 10, 50, 21);
+  f.edit->SetCtlXP(true);
+  f.Show();
+  ASSERT_TRUE(f.edit->IsThemed());
+  EXPECT_EQ(f.edit->RingWidth(), 0);
+  // The text area is the style's line-edit contents, less the right pixel.
+  QStyleOptionFrame o;
+  o.initFrom(f.edit);
+  o.rect = QRect(0, 0, f.edit->Width(), f.edit->Height());
+  o.lineWidth = f.edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, f.edit);
+  const QRect c = f.edit->style()->subElementRect(QStyle::SE_LineEditContents, &o, f.edit);
+  EXPECT_EQ(f.edit->TextArea(), (Rect{c.left(), c.top(), c.right() + 1 - 1, c.bottom() + 1}));
+
+  other->setFocus();
+  EXPECT_EQ(f.edit->GetThemePartState().state, 1);
+  f.edit->setFocus();
+  EXPECT_EQ(f.edit->GetThemePartState().state, 5);
+  f.edit->SetReadOnly(true);
+  EXPECT_EQ(f.edit->GetThemePartState().state, 6);
+  f.edit->SetEnabled(false);
+  EXPECT_EQ(f.edit->GetThemePartState().state, 4);
+  EXPECT_EQ(f.edit->GetThemePartState().className, "EDIT");
 }
 
 }  // namespace

@@ -236,7 +236,19 @@ TEST(EditMenu, OpensOnTheRightReleaseUnlessReplacedOrSwitchedOff) {
   Send(f.edit, QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::RightButton);
   EXPECT_EQ(OpenPopup(), nullptr);
 
+  // A popup's focus changes neither hide the selection nor select all when it closes.
   f.edit->SetEditOptions(0);
+  f.edit->SetAutoSelect(true);
+  f.edit->setFocus();
+  f.edit->EmSetSel(1, 2);
+  QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(f.edit, &out);
+  EXPECT_FALSE(f.edit->SelectionHidden());
+  QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+  QApplication::sendEvent(f.edit, &in);
+  EXPECT_EQ(f.edit->SelStart(), 2);
+  EXPECT_EQ(f.edit->SelLength(), 1);
+
   f.edit->OnContextPopup = [](Persistent*, QPoint, bool& handled) { handled = true; };
   Send(f.edit, QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::RightButton);
   EXPECT_EQ(OpenPopup(), nullptr);
