@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <cstring>
 
 #include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
@@ -30,7 +29,7 @@ QEvent::Type LabelLayoutEvent() {
   return type;
 }
 
-// The engine's key for a Qt key; kNone for keys the table does not act on.
+// The engine's key for a Qt key; EditKey::None for keys its table does not act on.
 EditKey KeyOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Left: return EditKey::Left;
