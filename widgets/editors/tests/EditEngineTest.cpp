@@ -236,6 +236,7 @@ struct Row {
   bool tabOnEnter = false;
   bool readOnly = false;
   bool selectionAllowed = true;
+  bool inputEnabled = true;
   char zeroKey = 0;
   TEditCharCase charCase = TEditCharCase::ecNormal;
   const char* script = "";
@@ -397,7 +398,7 @@ const Row kRows[] = {
     {.name = "a refusing filter changes nothing", .text = "abc", .caret = 3, .selStart = 2,
      .selLength = 1, .clipboard = "yz", .filter = Filter::RefuseAll,
      .script = "t:x C-V BS Del C-X", .wantText = "abc", .wantCaret = 3, .wantSelStart = 2,
-     .wantSelLength = 1, .wantEvents = "keypress 120, clipboard 'b'"},
+     .wantSelLength = 1, .wantEvents = "keypress 120"},
     {.name = "the filter may change the text", .text = "ab", .caret = 3,
      .filter = Filter::Upper, .script = "t:x", .wantText = "abX", .wantCaret = 4,
      .wantSelStart = 4, .wantModified = true,
@@ -463,7 +464,7 @@ const Row kRows[] = {
     {.name = "ctrl+x cuts the selection", .text = "abcd", .caret = 4, .selStart = 2,
      .selLength = 2, .script = "C-X", .wantText = "ad", .wantCaret = 2, .wantSelStart = 2,
      .wantModified = true,
-     .wantEvents = "clipboard 'bc', before, delete 2 'bc', modified, change 2, after",
+     .wantEvents = "before, delete 2 'bc', modified, change 2, after, clipboard 'bc'",
      .wantUndo = "2 'bc'>'' c4 s2+2"},
     {.name = "ctrl+v pastes as one step", .text = "ad", .caret = 2, .clipboard = "xyz",
      .script = "C-V", .wantText = "axyzd", .wantCaret = 5, .wantSelStart = 5,
@@ -583,6 +584,11 @@ const Row kRows[] = {
      .readOnly = true, .script = "Left S-Right S-Right C-C", .wantText = "abc", .wantCaret = 4,
      .wantSelStart = 2, .wantSelLength = 2, .wantEvents = "clipboard 'bc'"},
 
+    {.name = "with input disabled keys edit nothing while copy works", .text = "abc",
+     .caret = 3, .selStart = 2, .selLength = 1, .clipboard = "yz", .inputEnabled = false,
+     .script = "t:x C-V S-Ins C-X S-Del BS Del C-C", .wantText = "abc", .wantCaret = 3,
+     .wantSelStart = 2, .wantSelLength = 1, .wantEvents = "clipboard 'b'"},
+
     // Mouse.
     {.name = "a press and a drag select", .text = "abcdef", .script = "press:2 drag:5",
      .wantText = "abcdef", .wantCaret = 5, .wantSelStart = 2, .wantSelLength = 3},
@@ -599,6 +605,12 @@ const Row kRows[] = {
      .wantCaret = 2, .wantSelStart = 2, .wantModified = true,
      .wantEvents = "before, delete 4 'de', modified, change 4, after, before, change 2, after",
      .wantUndo = "4 'de'>'' c5 s4+2 | 2 ''>'de' c2 s2+0"},
+    {.name = "two undos take a drag move back", .text = "abcdef", .caret = 4, .selStart = 2,
+     .selLength = 2, .script = "press:3 drop:6 undo undo", .wantText = "abcdef",
+     .wantCaret = 3, .wantSelStart = 2, .wantSelLength = 2, .wantModified = true,
+     .wantEvents = "before, delete 2 'bc', modified, change 2, after, before, change 4, after, "
+                   "before, delete 4 'bc', change 4, after, before, change 2, after",
+     .wantRedo = "4 'bc'>'' c4 s4+0 | 2 ''>'bc' c4 s4+0"},
     {.name = "a drop inside the selection only clears it", .text = "abcdef", .caret = 4,
      .selStart = 2, .selLength = 2, .script = "press:3 drop:3", .wantText = "abcdef",
      .wantCaret = 3, .wantSelStart = 3},
@@ -636,6 +648,7 @@ TEST_P(EditScript, Runs) {
   e.SetReadOnly(row.readOnly);
   e.SetTabOnEnter(row.tabOnEnter);
   e.SetSelectionAllowed(row.selectionAllowed);
+  e.SetInputEnabled(row.inputEnabled);
   host.keyState = row.keyState;
   host.clipboard = Unescape(row.clipboard);
   host.filter = row.filter;
