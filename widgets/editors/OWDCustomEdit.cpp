@@ -165,13 +165,7 @@ void TOWDCustomEdit::DoChange(int at) {
   TOWDBaseEdit::DoChange(at);
 }
 
-void TOWDCustomEdit::BeforeChange() {
-  beforeLength_ = int(engine_.Text().size());
-  beforeSelection_ = engine_.SelLength();
-}
-
 void TOWDCustomEdit::AfterChange() {
-  lastInserted_ = int(engine_.Text().size()) > beforeLength_ - beforeSelection_;
   UpdateView();
   if (TOWDEditCompletionList* list = CompletionList()) list->CompleteText(*this, Text());
 }

@@ -327,6 +327,14 @@ TEST(CustomEditCompletion, CompletesInPlaceAndAddsOnLeaving) {
   EXPECT_EQ(f.edit->SelLength(), 1);
   QTest::keyClick(f.edit, Qt::Key_Backspace);
   EXPECT_EQ(f.edit->Engine().Text(), "Ab");
+  // Overwriting inserts too: "Ax" has no entry, then "Ab" completes again.
+  QTest::keyClick(f.edit, Qt::Key_Left);
+  QTest::keyClick(f.edit, Qt::Key_Insert);
+  QTest::keyClicks(f.edit, "b");
+  QTest::keyClick(f.edit, Qt::Key_Insert);
+  EXPECT_EQ(f.edit->Engine().Text(), "Abc");
+  EXPECT_EQ(f.edit->SelLength(), 1);
+  QTest::keyClick(f.edit, Qt::Key_Backspace);
 
   f.completion.addOptions = TOWDEditCompletionList::aoAddOnExit;
   f.other->setFocus();
