@@ -522,9 +522,18 @@ void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
   UpdateKeyState(e->modifiers(), e->key(), true);
   const int qtKey = e->key();
   const EditKey k = KeyOf(qtKey);
-  // Enter and Escape stay with the dialog's default and cancel buttons.
-  const bool passOn = k == EditKey::Enter || k == EditKey::Escape;
-  e->setAccepted(!passOn);
+  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+  QString text = e->text();
+  // With Ctrl or Alt held a key types no character; a control code still reaches the key-press
+  // event. (AltGr is no Alt here: X11 reports it as a group switch.)
+  if (ctrl || alt) text.removeIf([](QChar c) { return c.unicode() >= 32; });
+  const bool types = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() != 127; });
+  // The table's keys and typed characters are the edit's; Enter and Escape also stay with a
+  // dialog's default and cancel buttons, and other keys go on to the parent.
+  const bool ours = (k != EditKey::None && k != EditKey::Enter && k != EditKey::Escape &&
+                     !((k == EditKey::A || k == EditKey::C || k == EditKey::V || k == EditKey::X) && (!ctrl || alt))) ||
+                    types;
+  e->setAccepted(ours);
   uint16_t vk = OWDVirtualKey(qtKey);
   if (OnKeyDown) {
     OnKeyDown(this, vk, ShiftOf(e->modifiers()));
@@ -533,18 +542,13 @@ void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
   if (!isEnabled()) return;
   int key = qtKey;
   KeyDown(key, ShiftOf(e->modifiers()));
-  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
   // The clipboard and select-all keys are consumed.
   if ((k == EditKey::A || k == EditKey::C || k == EditKey::V || k == EditKey::X) && ctrl && !alt) return;
-  QString text = e->text();
   if (text.isEmpty()) {
     if (k == EditKey::Enter) text = QStringLiteral("\r");
     if (k == EditKey::Backspace) text = QStringLiteral("\b");
     if (k == EditKey::Escape) text = QString(QChar(27));
   }
-  // With Ctrl or Alt held a key types no character; a control code still reaches the key-press
-  // event. (AltGr is no Alt here: X11 reports it as a group switch.)
-  if (ctrl || alt) text.removeIf([](QChar c) { return c.unicode() >= 32; });
   TypeText(text);
 }
 

@@ -230,6 +230,24 @@ TEST(CustomEditKeys, KeyEventsCanStopAKey) {
   EXPECT_EQ(pressed, std::vector<int>{13});
   EXPECT_FALSE(enter.isAccepted());  // a dialog's default button still acts
   EXPECT_EQ(f.edit->Engine().Text(), "ab");
+  // Keys outside the table go on to the parent; the table's keys and characters stay.
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    bool accepted;
+  } rows[] = {
+      {Qt::Key_F5, Qt::NoModifier, {}, false},          {Qt::Key_PageUp, Qt::NoModifier, {}, false},
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b", false},  {Qt::Key_Home, Qt::NoModifier, {}, true},
+      {Qt::Key_Q, Qt::NoModifier, "q", true},           {Qt::Key_Q, Qt::ControlModifier, "\x11", false},
+      {Qt::Key_C, Qt::ControlModifier, "\x03", true},   {Qt::Key_C, Qt::AltModifier, "c", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    QKeyEvent k(QEvent::KeyPress, row.key, row.mods, row.text);
+    QApplication::sendEvent(f.edit, &k);
+    EXPECT_EQ(k.isAccepted(), row.accepted);
+  }
 }
 
 TEST(CustomEditKeys, EnterWithTabOnEnterMovesTheFocus) {
