@@ -114,6 +114,12 @@ void EditEngine::SetText(const std::string& text) {
   host_.TextReplaced();
 }
 
+void EditEngine::RewriteText(const std::string& text) {
+  text_ = text;
+  if (maxLength_ > 0 && Length() > maxLength_) text_.resize(size_t(maxLength_));
+  ClampPositions();
+}
+
 std::string EditEngine::GetText() {
   std::string result = text_;
   host_.TextRead();

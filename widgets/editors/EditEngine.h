@@ -133,6 +133,9 @@ class EditEngine {
   std::string GetText();
   // The text without the hook.
   const std::string& Text() const { return text_; }
+  // Rewrites the text while a change is being made (from DoChange): no undo step, no hook,
+  // the history kept; positions are clamped to the new text.
+  void RewriteText(const std::string& text);
   int Length() const { return int(text_.size()); }
 
   // --- Positions ----------------------------------------------------------------------------
