@@ -27,6 +27,12 @@ QEvent::Type ReturnFocusEvent() {
   return type;
 }
 
+// The leaving handling of a window that went inactive.
+QEvent::Type LeaveLaterEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
 // The one edit taking the focus back, so that two edits cannot bounce it between them.
 QPointer<TOWDCustomMaskEdit>& Returning() {
   static QPointer<TOWDCustomMaskEdit> edit;
@@ -801,12 +807,23 @@ void TOWDCustomMaskEdit::focusInEvent(QFocusEvent* e) {
 
 void TOWDCustomMaskEdit::focusOutEvent(QFocusEvent* e) {
   TOWDCustomEdit::focusOutEvent(e);
-  if (e->reason() != Qt::PopupFocusReason) FocusLeft();
+  if (e->reason() == Qt::PopupFocusReason) return;
+  // A window that goes inactive may be going away: the handling waits for the event loop,
+  // which forgets it with the edit.
+  if (e->reason() == Qt::ActiveWindowFocusReason) {
+    QCoreApplication::postEvent(this, new QEvent(LeaveLaterEvent()));
+    return;
+  }
+  FocusLeft();
 }
 
 bool TOWDCustomMaskEdit::event(QEvent* e) {
   if (e->type() == ReturnFocusEvent()) {
     ReturnFocus();
+    return true;
+  }
+  if (e->type() == LeaveLaterEvent()) {
+    if (!hasFocus()) FocusLeft();
     return true;
   }
   return TOWDCustomEdit::event(e);

@@ -220,8 +220,12 @@ TEST(MaskEditFloats, TypedTextsWithTheCaretKeptAmongTheDigits) {
     f.edit->SetDigits(row.digits);
     f.edit->SetEditText(row.start);
     f.edit->EmSetSel(row.selA, row.selB);
+    // The change event sees the text as reformatted.
+    std::string changed = row.start;
+    f.edit->OnChange = [&](Persistent*) { changed = f.Text(); };
     f.Type(row.typed);
     EXPECT_EQ(f.Text(), row.want);
+    EXPECT_EQ(changed, row.want);
     EXPECT_EQ(f.edit->CaretPos(), row.caret);
     EXPECT_DOUBLE_EQ(f.edit->AsFloat(), row.reading);
   }
@@ -736,13 +740,13 @@ TEST(MaskEditReaders, WrongTypesRaiseWithTheirMessages) {
 }
 
 TEST(MaskEditRange, CheckRangeOnLeavingAndWithEnterCommits) {
+  std::vector<double> seen;
+  std::function<void(double&)> handler = [](double&) {};
   MaskFixture f;
   f.edit->SetMaskType(MaskType::Integer);
   f.edit->SetMaxValue(20);
   f.edit->SetMinValue(10);
   f.edit->SetCheckRange(true);
-  std::vector<double> seen;
-  std::function<void(double&)> handler = [](double&) {};
   f.edit->OnRangeError = [&](Persistent*, double& value, double max, double min) {
     EXPECT_EQ(max, 20);
     EXPECT_EQ(min, 10);
@@ -793,6 +797,36 @@ TEST(MaskEditRange, CheckRangeOnLeavingAndWithEnterCommits) {
   f.Type("30");
   f.Key(Qt::Key_Return);
   EXPECT_EQ(f.Text(), "30");
+}
+
+TEST(MaskEditRange, AnInactiveWindowChecksLaterAndADeletedOneNever) {
+  int errors = 0;
+  MaskFixture f;
+  auto* window = new QWidget;
+  auto* edit = new TOWDCustomMaskEdit(window);
+  edit->SetMaskType(MaskType::Integer);
+  edit->SetMaxValue(20);
+  edit->SetCheckRange(true);
+  edit->OnRangeError = [&](Persistent*, double&, double, double) { ++errors; };
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  edit->setFocus();
+  edit->SetEditText(std::string("30"));
+  // Another window activated: the check runs from the event loop.
+  QApplication::setActiveWindow(&f.window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(edit->Engine().Text(), "20");
+  // A window deleted while its edit holds the focus checks nothing.
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  edit->setFocus();
+  edit->SetEditText(std::string("30"));
+  delete window;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(errors, 1);
 }
 
 TEST(MaskEditRange, BoundsPushEachOtherAndFloatsClampToo) {
