@@ -366,9 +366,10 @@ void EditEngine::CopyToClipboard() {
 }
 
 void EditEngine::CutToClipboard() {
-  if (!host_.CanCopy() || selLength_ == 0 || !CanModify()) return;
-  host_.SetClipboardText(CrLfToLf(SelText()));
-  DeleteSelection();
+  if (!host_.CanCopy() || selLength_ == 0) return;
+  // A cut whose deletion is refused leaves the clipboard as it was.
+  const std::string text = CrLfToLf(SelText());
+  if (InsertText({})) host_.SetClipboardText(text);
 }
 
 void EditEngine::PasteFromClipboard() {

@@ -181,7 +181,7 @@ class EditEngine {
   bool Redoing() const { return redoing_; }
   // Whether the last InsertText that changed the text inserted bytes.
   bool LastChangeInserted() const { return lastChangeInserted_; }
-  // Whether the current change is CanModify-allowed: not ReadOnly and the host agrees.
+  // Not ReadOnly, and the host agrees.
   bool CanModify() const;
 
   // --- Editing ------------------------------------------------------------------------------
@@ -203,8 +203,8 @@ class EditEngine {
   void ClearAll();
   // The word around the caret.
   void SelectWord();
-  // Clipboard: copy and cut do nothing without a selection. Copied CR LF become LF; pasted
-  // line breaks become CR LF.
+  // Clipboard: copy and cut do nothing without a selection, and cut does nothing when its
+  // deletion is refused. Copied CR LF become LF; pasted line breaks become CR LF.
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();

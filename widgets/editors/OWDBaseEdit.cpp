@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <cstring>
 
 #include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
@@ -30,7 +29,7 @@ QEvent::Type LabelLayoutEvent() {
   return type;
 }
 
-// The engine's key for a Qt key; kNone for keys the table does not act on.
+// The engine's key for a Qt key; EditKey::None for keys its table does not act on.
 EditKey KeyOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Left: return EditKey::Left;
@@ -188,6 +187,8 @@ void TOWDBaseEdit::SetLabel(QWidget* label) {
   if (label_ == label) return;
   label_ = label;
   PlaceLabel();
+  // Once more from the event loop, when the label has taken its own size.
+  PostLabelLayout();
 }
 
 void TOWDBaseEdit::SetLabelPosition(int position) {
@@ -521,9 +522,18 @@ void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
   UpdateKeyState(e->modifiers(), e->key(), true);
   const int qtKey = e->key();
   const EditKey k = KeyOf(qtKey);
-  // Enter and Escape stay with the dialog's default and cancel buttons.
-  const bool passOn = k == EditKey::Enter || k == EditKey::Escape;
-  e->setAccepted(!passOn);
+  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+  QString text = e->text();
+  // With Ctrl or Alt held a key types no character; a control code still reaches the key-press
+  // event. (AltGr is no Alt here: X11 reports it as a group switch.)
+  if (ctrl || alt) text.removeIf([](QChar c) { return c.unicode() >= 32; });
+  const bool types = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() != 127; });
+  // The table's keys and typed characters are the edit's; Enter and Escape also stay with a
+  // dialog's default and cancel buttons, and other keys go on to the parent.
+  const bool ours = (k != EditKey::None && k != EditKey::Enter && k != EditKey::Escape &&
+                     !((k == EditKey::A || k == EditKey::C || k == EditKey::V || k == EditKey::X) && (!ctrl || alt))) ||
+                    types;
+  e->setAccepted(ours);
   uint16_t vk = OWDVirtualKey(qtKey);
   if (OnKeyDown) {
     OnKeyDown(this, vk, ShiftOf(e->modifiers()));
@@ -532,17 +542,13 @@ void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
   if (!isEnabled()) return;
   int key = qtKey;
   KeyDown(key, ShiftOf(e->modifiers()));
-  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
   // The clipboard and select-all keys are consumed.
   if ((k == EditKey::A || k == EditKey::C || k == EditKey::V || k == EditKey::X) && ctrl && !alt) return;
-  QString text = e->text();
   if (text.isEmpty()) {
     if (k == EditKey::Enter) text = QStringLiteral("\r");
     if (k == EditKey::Backspace) text = QStringLiteral("\b");
     if (k == EditKey::Escape) text = QString(QChar(27));
   }
-  // With Ctrl held a key types no character; its control code still reaches the key-press event.
-  if (ctrl) text.removeIf([](QChar c) { return c.unicode() >= 32; });
   TypeText(text);
 }
 
@@ -626,6 +632,11 @@ void TOWDBaseEdit::focusInEvent(QFocusEvent* e) {
   caret_.CreateSystemCaret();
   caretShown_ = true;
   owdcaret::Show(this);
+  // Back from a popup (the context menu): the focus never really left.
+  if (e->reason() == Qt::PopupFocusReason) {
+    UpdateView();
+    return;
+  }
   if (RedrawOnEnter()) Invalidate();
   if (Flat() && IsThemed()) Invalidate();
   if (!SkipFocusSelection()) {
@@ -638,7 +649,8 @@ void TOWDBaseEdit::focusInEvent(QFocusEvent* e) {
 }
 
 void TOWDBaseEdit::focusOutEvent(QFocusEvent* e) {
-  if (hideSelection_ && engine_.SelLength() > 0) {
+  const bool popup = e->reason() == Qt::PopupFocusReason;
+  if (!popup && hideSelection_ && engine_.SelLength() > 0) {
     selectionHidden_ = true;
     RedrawFrom(-1);
   }
@@ -647,8 +659,8 @@ void TOWDBaseEdit::focusOutEvent(QFocusEvent* e) {
     caretShown_ = false;
     caret_.DestroySystemCaret();
   }
-  if (e->reason() != Qt::PopupFocusReason) EndMouseCapture();
-  if (RedrawOnExit()) Invalidate();
+  EndMouseCapture();
+  if (!popup && RedrawOnExit()) Invalidate();
 }
 
 // ---- mouse ----
@@ -676,12 +688,9 @@ void TOWDBaseEdit::mousePressEvent(QMouseEvent* e) {
   leftDown_ = true;
   if (!hasFocus()) setFocus(Qt::MouseFocusReason);
   mouseX_ = p.x();
-  if (!secondClick_) {
-    const int oldLength = engine_.SelLength();
-    if (engine_.MousePress(CharPosFromX(p.x()))) QWidget::setCursor(Qt::DragMoveCursor);
-    if (engine_.SelLength() != oldLength) RedrawFrom(engine_.Caret());
-  }
-  secondClick_ = false;
+  const int oldLength = engine_.SelLength();
+  if (engine_.MousePress(CharPosFromX(p.x()))) QWidget::setCursor(Qt::DragMoveCursor);
+  if (engine_.SelLength() != oldLength) RedrawFrom(engine_.Caret());
   timer_ = std::make_unique<TOWDTimer>(kAutoRepeatMs, useGlobalTimer_, true, [this](Persistent*) { AutoRepeatTick(); });
   Control::mousePressEvent(e);
 }
@@ -727,18 +736,15 @@ void TOWDBaseEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     RedrawFrom(-1);
     UpdateView();
   }
-  // The double click's press: the word stays selected.
-  if (e->button() == Qt::LeftButton) {
-    secondClick_ = true;
-    leftDown_ = true;
-  }
+  // The double click stands for the second press: the caret stays, so the word stays selected,
+  // and no auto-repeat runs.
+  if (e->button() == Qt::LeftButton) leftDown_ = true;
   Control::mouseDoubleClickEvent(e);
 }
 
 void TOWDBaseEdit::EndMouseCapture() {
   timer_.reset();
   leftDown_ = false;
-  secondClick_ = false;
   if (engine_.DraggingSelection()) {
     engine_.CancelSelectionDrag();
     QWidget::setCursor(Cursor());

@@ -305,7 +305,6 @@ class TOWDBaseEdit : public TOWDCustomBevelPanel, protected EditHost {
   bool freeBufferOnExit_ = true;
   bool caretShown_ = false;
   bool leftDown_ = false;
-  bool secondClick_ = false;
   std::unique_ptr<TOWDTimer> timer_;
   TOWDValidationEntity* validator_ = nullptr;
   bool validationError_ = false;
