@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -565,6 +566,12 @@ void TOWDCustomMaskEdit::KeyDown(int& key, TShiftState shift) {
     }
   }
   TOWDCustomEdit::KeyDown(key, shift);
+}
+
+void TOWDCustomMaskEdit::keyPressEvent(QKeyEvent* e) {
+  TOWDCustomEdit::keyPressEvent(e);
+  // Up and Down step a date: they stay with the edit.
+  if (maskType_ == MaskType::Date && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) e->accept();
 }
 
 void TOWDCustomMaskEdit::BlankRange(int start, int count, int caret) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -378,7 +379,12 @@ TEST(MaskEditDates, StepsByKeysAndWheel) {
     std::function<void(DateFixture&)> act;
     const char* want;
   };
-  const auto up = [](DateFixture& f) { f.Key(Qt::Key_Up); };
+  const auto up = [](DateFixture& f) {
+    // The key stays with the edit.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(f.edit, &press);
+    EXPECT_TRUE(press.isAccepted());
+  };
   const auto down = [](DateFixture& f) { f.Key(Qt::Key_Down); };
   const std::vector<Row> rows = {
       {"up on the day carries", "31.12.2009", 1, up, "01.01.2010"},
