@@ -64,6 +64,19 @@ struct MaskFixture : ClockScope {
   }
 };
 
+void UserCurrency(TOWDCustomMaskEdit& e, const char* negative, const char* positive, const std::string& symbol,
+                  char thousands, char decimal) {
+  TOWDCurrencySettings& c = e.CurrencySettings();
+  c.SetSystemDefaults(cmUser);
+  c.SetNegativeFormatStr(negative);
+  c.SetPositiveFormatStr(positive);
+  c.SetSymbol(symbol);
+  c.SetThousandsSeparator(thousands);
+  c.SetDecimalSeparator(decimal);
+  c.SetDecimals(2);
+  c.SetGroupSize(3);
+}
+
 // ---- integers and words ----
 
 struct TypedRow {
@@ -232,6 +245,33 @@ TEST(MaskEditFloats, TypedTextsWithTheCaretKeptAmongTheDigits) {
   }
 }
 
+TEST(MaskEditFloats, UndoStepsBackThroughReformattedTexts) {
+  MaskFixture f;
+  f.edit->SetMaskType(MaskType::Number);
+  f.SelectAll();
+  f.Type("1234");
+  ASSERT_EQ(f.Text(), "1,234.0");
+  std::vector<std::string> texts;
+  while (f.edit->Engine().CanUndo()) {
+    f.edit->Undo();
+    texts.push_back(f.Text());
+    EXPECT_LE(f.edit->CaretPos(), int(f.Text().size()) + 1);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"123.0", "12.0", "1.0", "0.0"}));
+
+  f.edit->SetMaskType(MaskType::Currency);
+  UserCurrency(*f.edit, "(\xA4" "1,1)", "\xA4" "1,1", "$", ',', '.');
+  f.SelectAll();
+  f.Type("1234-");
+  ASSERT_EQ(f.Text(), "($1,234.00)");
+  texts.clear();
+  while (f.edit->Engine().CanUndo()) {
+    f.edit->Undo();
+    texts.push_back(f.Text());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"$1,234.00", "$123.00", "$12.00", "$1.00", "$0.00"}));
+}
+
 TEST(MaskEditFloats, WrittenByTypeAndTheDateTimeValue) {
   MaskFixture f(GermanLocale());
   f.edit->SetMaskType(MaskType::Fixed);
@@ -255,19 +295,6 @@ TEST(MaskEditFloats, WrittenByTypeAndTheDateTimeValue) {
 }
 
 // ---- currency ----
-
-void UserCurrency(TOWDCustomMaskEdit& e, const char* negative, const char* positive, const std::string& symbol,
-                  char thousands, char decimal) {
-  TOWDCurrencySettings& c = e.CurrencySettings();
-  c.SetSystemDefaults(cmUser);
-  c.SetNegativeFormatStr(negative);
-  c.SetPositiveFormatStr(positive);
-  c.SetSymbol(symbol);
-  c.SetThousandsSeparator(thousands);
-  c.SetDecimalSeparator(decimal);
-  c.SetDecimals(2);
-  c.SetGroupSize(3);
-}
 
 TEST(MaskEditCurrency, SignSeparatorAndParentheses) {
   MaskFixture f;
