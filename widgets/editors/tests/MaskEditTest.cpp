@@ -482,6 +482,21 @@ TEST(MaskEditDates, SegmentsByArrowsAndClicksAndTheReadings) {
   EXPECT_TRUE(f.edit->AsDate().isNull());
 }
 
+TEST(MaskEditDates, TheLocalesShortFormatInEnUs) {
+  MaskFixture f(UsLocale());
+  f.edit->SetMaskType(MaskType::Date);
+  const QDate date(2009, 3, 5);
+  f.edit->SetDateTime(double(QDate(1899, 12, 30).daysTo(date)));
+  // Focused: the edit form, whose first segment is what the locale puts first.
+  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  ASSERT_TRUE(format.startsWith(u'M')) << format.toStdString();
+  f.edit->SetCaretPos(1);
+  f.Key(Qt::Key_Up);
+  EXPECT_EQ(f.edit->AsDate(), QDate(2009, 4, 5)) << f.Text();
+  f.Leave();
+  EXPECT_EQ(f.edit->Text(), QLocale().toString(QDate(2009, 4, 5), QLocale::ShortFormat));
+}
+
 TEST(MaskEditDates, LeavingAndTheTypeSetter) {
   DateFixture f;
   int errors = 0;
@@ -668,8 +683,10 @@ TEST(MaskEditMasks, TwoUnfilledMasksDoNotBounceTheFocus) {
   second->setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.edit->hasFocus());
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  EXPECT_TRUE(f.edit->hasFocus());
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edit->hasFocus()) << i;
+  }
 }
 
 TEST(MaskEditMasks, TypingLeavesTheSharedInsertBitAlone) {
@@ -878,6 +895,21 @@ TEST(MaskEditRange, BoundsPushEachOtherAndFloatsClampToo) {
   f.Type("3,75");
   f.Leave();
   EXPECT_EQ(f.Text(), "2,5");
+}
+
+TEST(MaskEditDefaults, LoadedGivesTheMaskItsDisplayAndReformatsCurrency) {
+  MaskFixture f;
+  auto* loaded = new TOWDCustomMaskEdit(&f.window);
+  loaded->BeginLoading();
+  loaded->SetMask("!A\\-0");
+  loaded->SetEditText(std::string());
+  loaded->Loaded();
+  EXPECT_EQ(loaded->Engine().Text(), "_-_");
+
+  f.edit->SetMaskType(MaskType::Currency);
+  f.edit->SetEditText(std::string("12"));
+  f.edit->Loaded();
+  EXPECT_EQ(f.Text(), QLocale().toCurrencyString(12.0).toStdString());
 }
 
 TEST(MaskEditDefaults, ConstructorValues) {
