@@ -133,6 +133,9 @@ class EditEngine {
   std::string GetText();
   // The text without the hook.
   const std::string& Text() const { return text_; }
+  // Rewrites the text while a change is being made (from DoChange): no hook, no step of its
+  // own; the change's undo step takes the rewriting in. Positions are clamped to the new text.
+  void RewriteText(const std::string& text);
   int Length() const { return int(text_.size()); }
 
   // --- Positions ----------------------------------------------------------------------------
@@ -298,6 +301,7 @@ class EditEngine {
   bool undoing_ = false;
   bool redoing_ = false;
   bool lastChangeInserted_ = false;
+  bool inChange_ = false;  // DoChange of a change is running
   std::optional<Positions> before_;
   std::bitset<256> delimiters_;
   TOWDDynLIFOBuffer undo_;
