@@ -262,8 +262,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     if (m.Connected()) {
       linkFailure_.Connected();
       if (pipFraming_) pipFraming_->LinkBack();
-      windows_.Form_doubleLogo_Main->LinkBack();
-      windows_.Form_doubleLogo_Preview->LinkBack();
+      if (doubleLogo_) doubleLogo_->LinkBack();
     } else {
       // Nothing of what was written or kept for the device holds any more.
       channelPointer_.LinkDropped();
@@ -272,8 +271,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       DeviceLinkDropped();
       transitions_.LinkDropped();
       if (pipFraming_) pipFraming_->LinkDropped();
-      windows_.Form_doubleLogo_Main->LinkDropped();
-      windows_.Form_doubleLogo_Preview->LinkDropped();
+      if (doubleLogo_) doubleLogo_->LinkDropped();
     }
     ShowLinkState();
   };
@@ -300,21 +298,6 @@ TForm_Main_Zorvane::~TForm_Main_Zorvane() {
   for (const QPointer<QWidget>& sheet : sheets) delete sheet.data();
   if (windows_.StoringBar) windows_.StoringBar->Unbind();
 }
-
-// The double-logo host windows' view of this window.
-class TForm_Main_Zorvane::DoubleLogoMainWindow : public IDoubleLogoMainWindow {
- public:
-  explicit DoubleLogoMainWindow(TForm_Main_Zorvane& main) : main_(main) {}
-  void PointChannelAtInput(int bus) override { main_.logos_->PointChannelAtInput(bus); }
-  std::string LogoSelectorText(int logo, uint32_t input) const override {
-    if ((logo != 1 && logo != 2) || input < 1 || input > LogoAssignment::kInputs) return {};
-    return main_.logos_->SelectorTexts()[size_t(logo - 1)][input];
-  }
-  void SetStatusText(const std::string& text) override { main_.ShowStatusPanel(4, text); }
-
- private:
-  TForm_Main_Zorvane& main_;
-};
 
 void TForm_Main_Zorvane::InitMainForm() {
   Panel_Transition->RecordFadeFrameChoices();
@@ -346,22 +329,19 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   windows_.Form_Settings->AdoptPages(PageControl1, this);
   windows_.About_KTR->SetCentreOn(this);
-  logos_->SetHosts(windows_.Form_doubleLogo_Main.get(), windows_.Form_doubleLogo_Preview.get());
+  doubleLogo_ = std::make_unique<DoubleLogoConnection>(
+      *logos_, sink_, channelPointer_, *windows_.Form_doubleLogo_Main, *windows_.Form_doubleLogo_Preview,
+      [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return isActiveWindow(); });
   TabSheet_LogoFrame->DockFraming(windows_.Form_doubleLogo_Main->FramingControl(),
                                   windows_.Form_doubleLogo_Preview->FramingControl());
   TabSheet_LogoFrame->SetLoader(windows_.LogoFrameLoad.get());
   windows_.StoringBar->Bind(storingGauge_, this);
   logos_->Store().OnTimingFileError = [this](const std::string& message) { ShowWarning(message); };
-  // Leaving a logo mode from the double-logo window or the settings window.
-  windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
+  // Leaving a logo mode from the settings window.
   windows_.Form_Settings->OnChange = [this](QWidget&) {
     logos_->CancelLogoMode(isActiveWindow());
     PageControl1Change();
   };
-  doubleLogoMain_ = std::make_unique<DoubleLogoMainWindow>(*this);
-  for (DoubleLogoHostWindow* host : {static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Main.get()),
-                                     static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Preview.get())})
-    host->Bind(sink_, channelPointer_, *doubleLogoMain_);
 
   PipPopTimer = new QTimer(this);
   PipPopTimer->setSingleShot(true);
