@@ -350,11 +350,7 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   AssignStatusMenus();
   TabSheet_transition->DockFramingHost(windows_.Form_CadragePIP.get());
-  Mouse1 = new QAction(tr("Mouse"), this);
-  Mouse1->setObjectName(QStringLiteral("Mouse1"));
-  connect(Mouse1, &QAction::triggered, this, [this] { Mouse1Click(); });
-  TabSheet_transition->Panel_Effects->addAction(Mouse1);
-  TabSheet_transition->Panel_Effects->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Mouse1 = TabSheet_transition->Mouse1;
   pipFraming_ = std::make_unique<PiPFramingConnection>(
       effects_, sink_, *windows_.Form_CadragePIP, *windows_.Form_ManuelCadrage,
       [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return std::pair{x(), y()}; });
@@ -375,11 +371,8 @@ void TForm_Main_Zorvane::InitMainForm() {
 void TForm_Main_Zorvane::PageControl1Change() {
   const TGestionSlide& slide = *windows_.Form_Settings->GestionSlide1;
   const bool logoPage = slide.ItemIndex() >= 0 && slide.ItemIndex() == slide.SheetIndex(TabSheet_LogoFrame);
-  const bool previewPanel = TabSheet_LogoFrame->Panels()->currentIndex() == kLogoPreview;
-  ApplyLogoView(logos_->PageChanged(logoPage, previewPanel, isActiveWindow()));
+  ApplyLogoView(TabSheet_LogoFrame->SettingsPageChanged(logoPage, isActiveWindow()));
 }
-
-void TForm_Main_Zorvane::Mouse1Click() { windows_.Form_CadragePIP->show(); }
 
 void TForm_Main_Zorvane::CreateStatusPanels() {
   for (size_t i = 0; i < std::size(kStatusPanelWidths); ++i) {

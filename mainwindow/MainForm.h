@@ -136,7 +136,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
-  // "Mouse", in the effect panel's context menu.
+  // "Mouse", in the effect panel's context menu (the transitions page's).
   QAction* Mouse1 = nullptr;
   QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
@@ -163,12 +163,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   // Runs after the model adaptation and when the frame keys change.
   void UpdateFadeFrameCache();
 
+  // The settings window shows another page: the logo page's part.
+  void PageControl1Change();
+
   // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
   void BRENKLANStatus1Click();
-  // Shows the picture-in-picture framing window in its place on the effect panel.
-  void Mouse1Click();
-  // The settings window shows another page.
-  void PageControl1Change();
   void EDIDDVIClick();
   void SelectedInputFamillyFormat1Click();
   void MessageOn1Click();
