@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QLocale>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -175,8 +173,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_Audio = new AudioPage(sink_, channelPointer_, [] { return std::make_unique<QtLinkTimer>(); });
   PageControl1->addTab(TabSheet_Audio, tr("Audio"));
   for (int k = 1; k <= InputTally::kInputButtons; ++k) AttachRenameMenu(Panel_inputs->SpeedButton_input[size_t(k)], k);
-  for (int k = 1; k <= 8; ++k)
-    if (auto* label = TabSheet_Audio->findChild<QLabel*>(QStringLiteral("Label_Audio_%1").arg(k))) AttachRenameMenu(label, 20 + k);
+  for (int k = 1; k <= kAudioChannels; ++k) AttachRenameMenu(TabSheet_Audio->Label_Audio(k), 20 + k);
   TabSheet_transition = new EffectPage(effects_, sink_);
   TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
