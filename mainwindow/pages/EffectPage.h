@@ -13,9 +13,9 @@
 
 class AdjustmentTrio;
 class AdjustmentTrioBinder;
-class QAction;
 class IRegisterSink;
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
