@@ -144,7 +144,8 @@ TEST(DoubleLogoEndToEnd, ALinkDropForgetsTheQueuedPositions) {
   // Taken at once: a late reply of the reconnection's dump may still push the old position.
   const std::string dragged = std::to_string(rules.Get(DoubleLogoProperty::LHPOS1x)) + "LH";
   const std::string draggedV = std::to_string(rules.Get(DoubleLogoProperty::LVPOS1x)) + "LV";
-  ASSERT_TRUE(WaitFor([&] { return positions.size() >= 4; }, 3000)) << ::testing::PrintToString(positions);
+  // The step may wait behind the reconnection's register dump, which is slow under the sanitizers.
+  ASSERT_TRUE(WaitFor([&] { return positions.size() >= 4; }, 12000)) << ::testing::PrintToString(positions);
   EXPECT_EQ(positions[2], dragged);
   EXPECT_EQ(positions[3], draggedV);
   EXPECT_NE(positions[2], "128LH");
