@@ -279,6 +279,14 @@ TEST(CustomEditFocus, TabSelectsAllWithAutoSelectAndAClickPlacesTheCaret) {
   EXPECT_EQ(f.edit->SelLength(), 0);
   EXPECT_EQ(owdcaret::Owner(), f.edit);
   EXPECT_EQ(owdcaret::Size().height(), f.edit->TextHeight());
+  EXPECT_TRUE(owdcaret::VisibleFor(f.edit));
+  // Every return of the focus shows the caret again.
+  for (int i = 0; i < 2; ++i) {
+    f.other->setFocus();
+    EXPECT_FALSE(owdcaret::VisibleFor(f.edit));
+    f.edit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(owdcaret::VisibleFor(f.edit));
+  }
 }
 
 TEST(CustomEditClipboard, CopyCutAndPasteThroughTheSystemClipboard) {
@@ -388,3 +396,13 @@ TEST(CustomEditCompletion, ACompanionMayWidenBackspace) {
 }
 
 }  // namespace
+
+// A literal compiles against the byte and Qt text overloads alike and is the edit's bytes.
+TEST(CustomEditText, LiteralIsTheEditsBytes) {
+  Fixture f;
+  f.edit->SetEditText("5 \x80");
+  EXPECT_EQ(f.edit->Engine().Text(), "5 \x80");
+  EXPECT_EQ(f.edit->Text(), QString::fromUtf8("5 \u20ac"));
+  f.edit->SetEditText("");
+  EXPECT_EQ(f.edit->Engine().Text(), "");
+}
