@@ -610,6 +610,11 @@ void EditEngine::DropSelection(int position) {
     redo_.Clear();
     return;
   }
+  // The caret ends at the drop position.
+  previousCaret_ = caret_;
+  caret_ = position;
+  selStart_ = position;
+  selLength_ = 0;
   ClampPositions();
   host_.CaretMoved();
 }
