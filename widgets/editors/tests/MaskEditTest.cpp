@@ -283,9 +283,9 @@ TEST(MaskEditFloats, DraggedSelectionMovesItsOwnCharacters) {
     const char* want;
   };
   const Row rows[] = {
-      {"number: to the front", MaskType::Number, 2, 4, 1, "2,314.0"},
-      {"number: before the separator", MaskType::Number, 2, 4, 6, "1,423.0"},
-      {"currency: to the front", MaskType::Currency, 3, 5, 2, "$2,314.00"},
+      {"number: to the front", MaskType::Number, 6, 8, 1, "5,612,347.0"},
+      {"number: before the separator", MaskType::Number, 6, 8, 10, "1,234,756.0"},
+      {"currency: to the front", MaskType::Currency, 7, 9, 2, "$5,612,347.00"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -293,10 +293,11 @@ TEST(MaskEditFloats, DraggedSelectionMovesItsOwnCharacters) {
     f.edit->SetMaskType(row.type);
     if (row.type == MaskType::Currency) UserCurrency(*f.edit, "(\xA4" "1,1)", "\xA4" "1,1", "$", ',', '.');
     f.SelectAll();
-    f.Type("1234");
+    f.Type("1234567");
     const std::string before = f.Text();
     f.edit->EmSetSel(row.selFrom, row.selTo);
-    ASSERT_EQ(f.edit->Engine().SelText(), "23");
+    // Taking "56" out regroups the digits on both sides of it.
+    ASSERT_EQ(f.edit->Engine().SelText(), "56");
     EditEngine& engine = f.edit->Engine();
     ASSERT_TRUE(engine.MousePress(engine.SelStart() + 1));
     engine.DropSelection(row.drop);
