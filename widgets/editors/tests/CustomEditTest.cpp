@@ -257,6 +257,13 @@ TEST(CustomEditKeys, EnterWithTabOnEnterMovesTheFocus) {
   EXPECT_TRUE(f.edit->hasFocus());
   QTest::keyClick(f.edit, Qt::Key_Return);
   EXPECT_TRUE(f.other->hasFocus());
+  // Tab and Backtab stay focus moves and type nothing.
+  QTest::keyClick(f.other, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.edit->hasFocus());
+  QTest::keyClick(f.edit, Qt::Key_Tab);
+  EXPECT_TRUE(f.other->hasFocus());
+  EXPECT_EQ(f.edit->Engine().Text(), "");
+  EXPECT_EQ(f.other->Engine().Text(), "");
 }
 
 TEST(CustomEditFocus, TabSelectsAllWithAutoSelectAndAClickPlacesTheCaret) {
