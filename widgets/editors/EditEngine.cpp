@@ -311,13 +311,6 @@ bool EditEngine::DeleteRange(int start, int length) {
   return done;
 }
 
-const TOWDUndoRecord* EditEngine::NewestUndo() const {
-  TOWDBufferCursor c;
-  const TOWDBufferBlock* newest = nullptr;
-  for (undo_.First(c); !undo_.IsEnd(c); undo_.Next(c)) newest = undo_.GetItem(c);
-  return static_cast<const TOWDUndoRecord*>(newest);
-}
-
 void EditEngine::Undo() {
   if (undo_.IsEmpty() || !CanModify()) return;
   std::unique_ptr<TOWDBufferBlock> block = undo_.Pop();
