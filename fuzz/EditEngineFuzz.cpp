@@ -1,7 +1,10 @@
 // The edit engine driven by a byte-coded sequence of operations. After each step: the caret
 // and the selection lie inside the text; no insertion grows the text past a MaxLength above 0;
 // Undo gives back the text from before the undone step; and the inverse record it leaves on
-// the redo stack, applied to the text, gives back the text from before the Undo.
+// the redo stack, applied to the text, gives back the text from before the Undo. A host may
+// rewrite the text while a change is made (as reformatting edits do): then the records still
+// replay exactly, and a drag move without any rewriting or refusal keeps the text's bytes.
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ struct FuzzHost : EditHost {
   std::string clipboard;
   int filter = 0;  // 0 accepts, 1 refuses insertions, 2 refuses everything
   bool widen = false;
+  bool rewrite = false;  // DoChange drops every '_'
   EditEngine* engine = nullptr;
   // The text as each change began.
   std::vector<std::string> textsBefore;
@@ -28,6 +32,12 @@ struct FuzzHost : EditHost {
   void DoChange(int at) override {
     FUZZ_CHECK(at >= 1 && at <= engine->Length() + 1);
     Positions();
+    if (rewrite && engine->Text().find('_') != std::string::npos) {
+      std::string text = engine->Text();
+      std::erase(text, '_');
+      engine->RewriteText(text);
+      Positions();
+    }
   }
   void AfterChange() override { Positions(); }
   uint8_t KeyState() const override { return keyState; }
@@ -90,6 +100,8 @@ TARNEL_FUZZ_TARGET {
   Input in(data, size);
   // The text from before each step the undo stack holds, oldest first.
   std::vector<std::string> undoTexts;
+  // A rewritten undo gives back the rewritten text, not the one from before.
+  bool rewritten = false;
 
   for (int steps = 0; !in.Empty() && steps < 400; ++steps) {
     const std::string before = e.Text();
@@ -164,14 +176,27 @@ TARNEL_FUZZ_TARGET {
         const int to = in.Byte() % 20;
         e.MousePress(press);
         e.MouseSelectTo(to);
-        if (in.Byte() & 1) e.DropSelection(in.Byte() % 20); else e.CancelSelectionDrag();
+        if (in.Byte() & 1) {
+          e.DropSelection(in.Byte() % 20);
+          // A move takes nothing away and adds nothing (in overwrite mode the drop overwrites).
+          if (!host.rewrite && host.filter == 0 && (host.keyState & kKeyStateInsert) &&
+              e.UndoStack().Count() == undoCount + 2) {
+            std::string a = before, b = e.Text();
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            FUZZ_CHECK(a == b);
+          }
+        } else {
+          e.CancelSelectionDrag();
+        }
         break;
       }
       case 17:
         e.EmReplaceSel(in.Byte() & 1, in.Text());
         break;
       case 18:
-        host.widen = !host.widen;
+        if (in.Byte() & 1) host.widen = !host.widen; else host.rewrite = !host.rewrite;
+        rewritten = rewritten || host.rewrite;
         break;
       case 19:
         e.DeleteSelection();
@@ -186,7 +211,7 @@ TARNEL_FUZZ_TARGET {
     const int count = e.UndoStack().Count();
     if (undo && count == undoCount - 1) {
       FUZZ_CHECK(!undoTexts.empty());
-      FUZZ_CHECK(e.Text() == undoTexts.back());
+      FUZZ_CHECK(rewritten || e.Text() == undoTexts.back());
       undoTexts.pop_back();
       const TOWDUndoRecord* inverse = Newest(e.RedoStack());
       FUZZ_CHECK(inverse != nullptr);

@@ -205,15 +205,16 @@ void TOWDCaret::CreateSystemCaret() {
       }
       break;
   }
+  created_ = true;
   owdcaret::SetBlinkTime(blinkRate_);
 }
 
 void TOWDCaret::Show() {
   if (!enabled_) return;
   visible_ = true;
-  if (!created_) {
+  // One caret per application: a destroyed or replaced caret is created again.
+  if (!created_ || owdcaret::Owner() != owner_) {
     CreateSystemCaret();
-    created_ = true;
   }
   owdcaret::SetBlinkTime(blinkRate_);
   owdcaret::Show(owner_);
@@ -229,4 +230,5 @@ void TOWDCaret::DestroySystemCaret() {
   if (!owner_) return;
   owdcaret::SetBlinkTime(savedBlink_);
   if (owdcaret::Owner() == owner_) owdcaret::Destroy();
+  created_ = false;
 }

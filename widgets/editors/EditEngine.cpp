@@ -311,13 +311,6 @@ bool EditEngine::DeleteRange(int start, int length) {
   return done;
 }
 
-const TOWDUndoRecord* EditEngine::NewestUndo() const {
-  TOWDBufferCursor c;
-  const TOWDBufferBlock* newest = nullptr;
-  for (undo_.First(c); !undo_.IsEnd(c); undo_.Next(c)) newest = undo_.GetItem(c);
-  return static_cast<const TOWDUndoRecord*>(newest);
-}
-
 void EditEngine::Undo() {
   if (undo_.IsEmpty() || !CanModify()) return;
   std::unique_ptr<TOWDBufferBlock> block = undo_.Pop();
@@ -583,13 +576,21 @@ void EditEngine::DropSelection(int position) {
     host_.RedrawFrom(-1);
     return;
   }
-  // The selected text less a trailing CR goes first.
-  const int moveLength = At(start + length - 1) == kCR ? length - 1 : length;
-  if (moveLength == 0 || !DeleteRange(start, moveLength)) return;
-  const TOWDUndoRecord* deleted = NewestUndo();
-  const std::string moved = deleted->Deleted;
-  const int deletedAt = deleted->Position;
-  if (position > deletedAt) position -= int(moved.size());
+  // The selected text less a trailing CR goes first; an LF at its start goes with its CR, as
+  // the deletion takes it. The moved text is read before the deletion, whose change may
+  // rewrite the text and the step's record.
+  int moveStart = start;
+  int moveLength = At(start + length - 1) == kCR ? length - 1 : length;
+  if (moveLength > 0 && At(moveStart) == kLF && PairAt(moveStart - 1)) {
+    --moveStart;
+    ++moveLength;
+  }
+  if (moveLength == 0) return;
+  const std::string moved = text_.substr(size_t(moveStart - 1), size_t(moveLength));
+  const int lengthBefore = Length();
+  if (!DeleteRange(moveStart, moveLength)) return;
+  // The drop position follows the text by what the deletion actually took away.
+  if (position > moveStart) position -= lengthBefore - Length();
   position = Clamp(position);
   if (At(position) == kLF && PairAt(position - 1)) ++position;
   previousCaret_ = caret_;
@@ -597,20 +598,12 @@ void EditEngine::DropSelection(int position) {
   selStart_ = position;
   selLength_ = 0;
   if (!InsertText(moved)) {
-    // Put the deleted text back and forget the step.
-    std::unique_ptr<TOWDBufferBlock> block = undo_.Pop();
-    auto* record = static_cast<TOWDUndoRecord*>(block.get());
-    undoing_ = true;
-    Replace(deletedAt, 0, moved, deletedAt);
-    undoing_ = false;
-    redo_.Pop();
-    caret_ = record->Caret;
-    selStart_ = record->SelStart;
-    selLength_ = record->SelLength;
-    ClampPositions();
-    host_.RedrawFrom(-1);
+    // Replay the deletion's step backwards and forget it.
+    Undo();
+    redo_.Clear();
     return;
   }
+  // The caret ends at the drop position.
   previousCaret_ = caret_;
   caret_ = position;
   selStart_ = position;

@@ -273,7 +273,6 @@ class EditEngine {
   void PushRecord(std::unique_ptr<TOWDUndoRecord> record);
   // Deletes a range as one step that records the positions from before; false when refused.
   bool DeleteRange(int start, int length);
-  const TOWDUndoRecord* NewestUndo() const;
 
   struct Positions {
     int caret;

@@ -45,6 +45,8 @@ class TOWDBaseEdit : public TOWDCustomBevelPanel, protected EditHost {
   void SetEditText(const std::string& text);
   QString Text();
   void SetEditText(const QString& text);
+  // A literal is the edit's own bytes, like the byte-string overload.
+  void SetEditText(const char* text) { SetEditText(std::string(text ? text : "")); }
   void InsertText(const std::string& text) { engine_.InsertText(text); }
 
   // Integer setter: 0 MaxLength, 1 selection start, 2 selection length, 5 caret.

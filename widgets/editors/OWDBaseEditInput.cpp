@@ -143,9 +143,8 @@ void TOWDBaseEdit::focusInEvent(QFocusEvent* e) {
   TOWDCustomBevelPanel::focusInEvent(e);
   AdjustTextAreaBuffered();
   if (caret_.Style() == csDefault) caret_.SetDefaultHeight(TextHeight());
-  caret_.CreateSystemCaret();
+  caret_.Show();
   caretShown_ = true;
-  owdcaret::Show(this);
   // Back from a popup (the context menu): the focus never really left.
   if (e->reason() == Qt::PopupFocusReason) {
     UpdateView();

@@ -6,10 +6,7 @@
 #include <algorithm>
 
 #include "widgets/core/OWDLists.h"
-
-namespace {
-QString FromBytes(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-}  // namespace
+#include "widgets/core/OWDText.h"
 
 TOWDEditCompletionList::TOWDEditCompletionList(QObject* parent) : QObject(parent) {}
 
@@ -26,7 +23,7 @@ QString TOWDEditCompletionList::FindMatch(const QString& text) const {
   if (!(completionOptions & coCompleteInPlace) || !entries || text.isEmpty()) return text;
   const QString key = Normal(text);
   for (const std::string& line : entries->Lines()) {
-    const QString entry = FromBytes(line);
+    const QString entry = OWDToQString(line);
     if (Normal(entry).startsWith(key)) return entry;
   }
   return text;
@@ -56,7 +53,7 @@ QStringList TOWDEditCompletionList::WorkingList(const QString& text) const {
   if (!listOption || !entries || text.isEmpty()) return work;
   const QString key = Normal(text);
   for (const std::string& line : entries->Lines()) {
-    const QString entry = FromBytes(line);
+    const QString entry = OWDToQString(line);
     if (Normal(entry).startsWith(key)) work.push_back(entry);
   }
   std::stable_sort(work.begin(), work.end(), [this](const QString& a, const QString& b) { return Normal(a) < Normal(b); });
@@ -164,9 +161,9 @@ void TOWDEditCompletionList::AddEntry(ICompletionEdit&, const QString& text) {
   if (entries) {
     const QString key = Normal(text);
     for (const std::string& line : entries->Lines())
-      if (Normal(FromBytes(line)) == key) return;
+      if (Normal(OWDToQString(line)) == key) return;
   }
   bool handled = false, accept = true, third = false;
   if (OnAdd) OnAdd(this, handled, accept, third);
-  if (accept && !handled && entries) entries->Add(text.toLatin1().toStdString());
+  if (accept && !handled && entries) entries->Add(OWDFromQString(text));
 }

@@ -194,6 +194,34 @@ TEST(TOWDCaret, ShowAndHideNestAndBlink) {
   owdcaret::SetBlinkTime(before);
 }
 
+// Show creates the caret whenever there is none of its owner: at first, after
+// DestroySystemCaret and after another owner's caret replaced it; the shape is the current one.
+TEST(TOWDCaret, ShowCreatesAgainAfterADestroy) {
+  ClockScope s;
+  Owner w;
+  Owner other;
+  TOWDCaret c(&w);
+  c.SetDefaultHeight(7);
+  c.Show();
+  EXPECT_TRUE(owdcaret::VisibleFor(&w));
+  EXPECT_EQ(owdcaret::Size(), QSize(1, 7));
+  c.DestroySystemCaret();
+  EXPECT_EQ(owdcaret::Owner(), nullptr);
+  c.SetDefaultHeight(9);
+  c.Show();
+  EXPECT_TRUE(owdcaret::VisibleFor(&w));
+  EXPECT_EQ(owdcaret::Size(), QSize(1, 9));
+  owdcaret::Create(&other, nullptr, 2, 2);
+  c.Hide();
+  c.Show();
+  EXPECT_TRUE(owdcaret::VisibleFor(&w));
+  // Shown twice without a Hide: still one caret, shown.
+  c.Show();
+  EXPECT_TRUE(owdcaret::VisibleFor(&w));
+  c.Hide();
+  EXPECT_FALSE(owdcaret::Visible());
+}
+
 TEST(TOWDCaret, HideAndDestroyRestoreTheBlinkTime) {
   ClockScope s;
   Owner w;

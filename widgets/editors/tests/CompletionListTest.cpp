@@ -265,6 +265,21 @@ TEST(TOWDEditCompletionList, AddEntry) {
   EXPECT_EQ(entries.Count(), 4);
 }
 
+// Entries are Windows-1252 bytes: "€" is byte 80 both ways, found again and never added twice.
+TEST(TOWDEditCompletionList, EntriesKeepTheEuroSign) {
+  Fixture f;
+  TOWDStrings& entries = f.strings.GetStringItem(0)->Items();
+  const QString euro = QString::fromUtf8("5 \u20ac");
+  f.completion.AddEntry(*f.adapter, euro);
+  ASSERT_EQ(entries.Count(), 3);
+  EXPECT_EQ(entries.Lines().back(), "5 \x80");
+  f.completion.AddEntry(*f.adapter, euro);
+  EXPECT_EQ(entries.Count(), 3);
+  EXPECT_EQ(f.completion.FindMatch("5 ").toStdString(), euro.toStdString());
+  f.DropDownOn();
+  EXPECT_EQ(f.completion.WorkingList("5").value(0).toStdString(), euro.toStdString());
+}
+
 TEST(TOWDEditCompletionList, ClickTakesAnEntryAndFocusLossCloses) {
   Fixture f;
   f.DropDownOn();

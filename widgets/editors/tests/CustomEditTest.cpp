@@ -257,6 +257,13 @@ TEST(CustomEditKeys, EnterWithTabOnEnterMovesTheFocus) {
   EXPECT_TRUE(f.edit->hasFocus());
   QTest::keyClick(f.edit, Qt::Key_Return);
   EXPECT_TRUE(f.other->hasFocus());
+  // Tab and Backtab stay focus moves and type nothing.
+  QTest::keyClick(f.other, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.edit->hasFocus());
+  QTest::keyClick(f.edit, Qt::Key_Tab);
+  EXPECT_TRUE(f.other->hasFocus());
+  EXPECT_EQ(f.edit->Engine().Text(), "");
+  EXPECT_EQ(f.other->Engine().Text(), "");
 }
 
 TEST(CustomEditFocus, TabSelectsAllWithAutoSelectAndAClickPlacesTheCaret) {
@@ -279,6 +286,14 @@ TEST(CustomEditFocus, TabSelectsAllWithAutoSelectAndAClickPlacesTheCaret) {
   EXPECT_EQ(f.edit->SelLength(), 0);
   EXPECT_EQ(owdcaret::Owner(), f.edit);
   EXPECT_EQ(owdcaret::Size().height(), f.edit->TextHeight());
+  EXPECT_TRUE(owdcaret::VisibleFor(f.edit));
+  // Every return of the focus shows the caret again.
+  for (int i = 0; i < 2; ++i) {
+    f.other->setFocus();
+    EXPECT_FALSE(owdcaret::VisibleFor(f.edit));
+    f.edit->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(owdcaret::VisibleFor(f.edit));
+  }
 }
 
 TEST(CustomEditClipboard, CopyCutAndPasteThroughTheSystemClipboard) {
@@ -388,3 +403,13 @@ TEST(CustomEditCompletion, ACompanionMayWidenBackspace) {
 }
 
 }  // namespace
+
+// A literal compiles against the byte and Qt text overloads alike and is the edit's bytes.
+TEST(CustomEditText, LiteralIsTheEditsBytes) {
+  Fixture f;
+  f.edit->SetEditText("5 \x80");
+  EXPECT_EQ(f.edit->Engine().Text(), "5 \x80");
+  EXPECT_EQ(f.edit->Text(), QString::fromUtf8("5 \u20ac"));
+  f.edit->SetEditText("");
+  EXPECT_EQ(f.edit->Engine().Text(), "");
+}

@@ -282,6 +282,30 @@ TEST(EditControl, FocusOnMouseAbove) {
   EXPECT_TRUE(f.edit->hasFocus());
 }
 
+// The edit's own focus and pointer handling still fires the control's four events.
+TEST(EditControl, EnterAndExitEvents) {
+  Fixture f;
+  auto* other = new TOWDCustomEdit(&f.window);
+  other->SetBounds(10, 10, 50, 21);
+  f.Show();
+  other->setFocus();
+  QCoreApplication::processEvents();
+  f.edit->OnAfterEnter = [&f](Persistent*) { f.events.push_back("after enter"); };
+  f.edit->OnAfterExit = [&f](Persistent*) { f.events.push_back("after exit"); };
+  f.edit->OnMouseEnter = [&f](Persistent*) { f.events.push_back("mouse enter"); };
+  f.edit->OnMouseExit = [&f](Persistent*) { f.events.push_back("mouse exit"); };
+  f.edit->OnCursorPosChanged = nullptr;
+  f.edit->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  other->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(105, 65));
+  QApplication::sendEvent(f.edit, &enter);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(f.edit, &leave);
+  EXPECT_EQ(f.Take(), (std::vector<std::string>{"after enter", "after exit", "mouse enter", "mouse exit"}));
+}
+
 }  // namespace
 
 namespace {

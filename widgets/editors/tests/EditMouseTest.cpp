@@ -130,6 +130,11 @@ TEST(EditMouse, DoubleClickSelectsTheWord) {
   Release(f.edit, f.At(2));
   EXPECT_EQ(f.edit->CaretPos(), 2);
   EXPECT_EQ(f.edit->SelLength(), 0);
+  // Without selection allowed a double click selects nothing.
+  f.edit->Engine().SetSelectionAllowed(false);
+  f.clock.Advance(600);
+  f.DoubleClick(f.At(5));
+  EXPECT_EQ(f.edit->SelLength(), 0);
 }
 
 TEST(EditMouse, SelectionDragMovesTheTextInTwoUndoSteps) {

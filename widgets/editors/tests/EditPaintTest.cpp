@@ -215,6 +215,11 @@ TEST(EditPaint, UserButtonsTakeTheirPlaceAtTheRight) {
   QApplication::processEvents();
   EXPECT_EQ(e->TextArea().Right, client.Right - 41);
   EXPECT_EQ(second->Left(), e->TextArea().Right + 21);
+
+  // A new style reaches every button with the next layout.
+  e->SetCustomButtonsStyle(ubsFlat);
+  QApplication::processEvents();
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(e->CustomButtons().Items(i)->Button()->ButtonStyle(), ubsFlat);
 }
 
 TEST(EditPaint, AutoSizeFollowsTheFont) {

@@ -272,6 +272,43 @@ TEST(MaskEditFloats, UndoStepsBackThroughReformattedTexts) {
   EXPECT_EQ(texts, (std::vector<std::string>{"$1,234.00", "$123.00", "$12.00", "$1.00", "$0.00"}));
 }
 
+// A selection dragged inside a reformatting edit moves exactly the dragged characters, and two
+// undo steps give back the text from before the drag.
+TEST(MaskEditFloats, DraggedSelectionMovesItsOwnCharacters) {
+  struct Row {
+    const char* name;
+    MaskType type;
+    int selFrom, selTo;  // 0-based, as EM_SETSEL
+    int drop;            // 1-based drop position in the text before the drag
+    const char* want;
+  };
+  const Row rows[] = {
+      {"number: to the front", MaskType::Number, 6, 8, 1, "5,612,347.0"},
+      {"number: before the separator", MaskType::Number, 6, 8, 10, "1,234,756.0"},
+      {"currency: to the front", MaskType::Currency, 7, 9, 2, "$5,612,347.00"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MaskFixture f;
+    f.edit->SetMaskType(row.type);
+    if (row.type == MaskType::Currency) UserCurrency(*f.edit, "(\xA4" "1,1)", "\xA4" "1,1", "$", ',', '.');
+    f.SelectAll();
+    f.Type("1234567");
+    const std::string before = f.Text();
+    f.edit->EmSetSel(row.selFrom, row.selTo);
+    // Taking "56" out regroups the digits on both sides of it.
+    ASSERT_EQ(f.edit->Engine().SelText(), "56");
+    EditEngine& engine = f.edit->Engine();
+    ASSERT_TRUE(engine.MousePress(engine.SelStart() + 1));
+    engine.DropSelection(row.drop);
+    EXPECT_EQ(f.Text(), row.want);
+    EXPECT_LE(f.edit->CaretPos(), int(f.Text().size()) + 1);
+    f.edit->Undo();
+    f.edit->Undo();
+    EXPECT_EQ(f.Text(), before);
+  }
+}
+
 TEST(MaskEditFloats, WrittenByTypeAndTheDateTimeValue) {
   MaskFixture f(GermanLocale());
   f.edit->SetMaskType(MaskType::Fixed);
