@@ -178,8 +178,8 @@ TARNEL_FUZZ_TARGET {
         e.MouseSelectTo(to);
         if (in.Byte() & 1) {
           e.DropSelection(in.Byte() % 20);
-          // A move takes nothing away and adds nothing (in overwrite mode the drop overwrites).
-          if (!host.rewrite && host.filter == 0 && (host.keyState & kKeyStateInsert) &&
+          // A move takes nothing away and adds nothing, whatever the insert mode.
+          if (!host.rewrite && host.filter == 0 &&
               e.UndoStack().Count() == undoCount + 2) {
             std::string a = before, b = e.Text();
             std::sort(a.begin(), a.end());

@@ -284,7 +284,8 @@ bool EditEngine::InsertText(const std::string& text) {
     }
   } else {
     if (At(start) == kLF && PairAt(start - 1)) --start;
-    if (!s.empty() && host_.Overwrite() && start <= Length()) length = PairAt(start) ? 2 : 1;
+    const bool overwrite = dropping_ ? host_.OverwriteOnDrop() : host_.Overwrite();
+    if (!s.empty() && overwrite && start <= Length()) length = PairAt(start) ? 2 : 1;
   }
 
   if (!host_.FilterInsert(start, length, s)) return false;
@@ -597,7 +598,10 @@ void EditEngine::DropSelection(int position) {
   caret_ = position;
   selStart_ = position;
   selLength_ = 0;
-  if (!InsertText(moved)) {
+  dropping_ = true;
+  const bool inserted = InsertText(moved);
+  dropping_ = false;
+  if (!inserted) {
     // Replay the deletion's step backwards and forget it.
     Undo();
     redo_.Clear();

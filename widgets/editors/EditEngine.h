@@ -113,6 +113,9 @@ class EditHost {
   virtual void KeyPress(char& /*key*/) {}
   // Whether an insertion replaces the character at the caret.
   virtual bool Overwrite() const { return (KeyState() & kKeyStateInsert) == 0; }
+  // Whether a dropped selection replaces what lies at the drop position: a moved text is
+  // inserted whatever the insert mode, unless the edit's positions are fixed.
+  virtual bool OverwriteOnDrop() const { return false; }
 
   // The key table's cut and paste: a control whose own cut or paste differs overrides these.
   virtual void CutToClipboard(EditEngine& engine);
@@ -296,6 +299,7 @@ class EditEngine {
   bool dragDropSelection_ = true;
   bool inserting_ = false;
   bool dragging_ = false;
+  bool dropping_ = false;
   bool mouseSelecting_ = false;
   bool undoing_ = false;
   bool redoing_ = false;

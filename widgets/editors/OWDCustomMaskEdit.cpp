@@ -338,6 +338,8 @@ bool TOWDCustomMaskEdit::Overwrite() const {
   return maskType_ == MaskType::Mask || TOWDCustomEdit::Overwrite();
 }
 
+bool TOWDCustomMaskEdit::OverwriteOnDrop() const { return maskType_ == MaskType::Mask; }
+
 bool TOWDCustomMaskEdit::FilterInsert(int position, int length, std::string& text) {
   // Only typing and stepping change a date.
   if (maskType_ == MaskType::Date && !internalEdit_) return false;

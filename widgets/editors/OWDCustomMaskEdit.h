@@ -128,6 +128,7 @@ class TOWDCustomMaskEdit : public TOWDCustomEdit {
   void AfterChange() override;
   void CaretMoved() override;
   bool Overwrite() const override;
+  bool OverwriteOnDrop() const override;
   void KeyPress(char& key) override;
   void KeyDown(int& key, TShiftState shift) override;
 

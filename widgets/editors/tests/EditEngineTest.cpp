@@ -611,6 +611,11 @@ const Row kRows[] = {
      .wantEvents = "before, delete 2 'bc', modified, change 2, after, before, change 4, after, "
                    "before, delete 4 'bc', change 4, after, before, change 2, after",
      .wantRedo = "4 'bc'>'' c4 s4+0 | 2 ''>'bc' c4 s4+0"},
+    {.name = "a drop in overwrite mode inserts", .text = "abcdef", .caret = 4, .selStart = 2,
+     .selLength = 2, .keyState = 0, .script = "press:3 drop:6", .wantText = "adebcf",
+     .wantCaret = 4, .wantSelStart = 4, .wantModified = true,
+     .wantEvents = "before, delete 2 'bc', modified, change 2, after, before, change 4, after",
+     .wantUndo = "2 'bc'>'' c3 s2+2 | 4 ''>'bc' c4 s4+0"},
     {.name = "a drop inside the selection only clears it", .text = "abcdef", .caret = 4,
      .selStart = 2, .selLength = 2, .script = "press:3 drop:3", .wantText = "abcdef",
      .wantCaret = 3, .wantSelStart = 3},
