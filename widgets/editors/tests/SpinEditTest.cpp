@@ -386,6 +386,28 @@ TEST(SpinEdit, EditorEnabledReadOnlyAndDisabled) {
   EXPECT_EQ(f.spin->SpinButton().ArrowState(1), sbsNormal);
 }
 
+// The arrows follow the edit's theme switch, and leave their hot look when the pointer moves
+// on over the text or out of the edit.
+TEST(SpinEdit, ArrowsFollowTheEditsThemeAndHover) {
+  SpinFixture f;
+  TOWDSpinButton& b = f.spin->SpinButton();
+  EXPECT_FALSE(b.GetCtlXP());
+  f.spin->SetCtlXP(true);
+  EXPECT_TRUE(b.GetCtlXP());
+  f.spin->SetCtlXP(false);
+  EXPECT_FALSE(b.GetCtlXP());
+
+  Move(&b, f.ArrowPoint(true), false);
+  EXPECT_EQ(b.ArrowState(0), sbsHot);
+  Move(f.spin, {5, 5}, false);
+  EXPECT_EQ(b.ArrowState(0), sbsNormal);
+  Move(&b, f.ArrowPoint(false), false);
+  EXPECT_EQ(b.ArrowState(1), sbsHot);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(f.spin, &leave);
+  EXPECT_EQ(b.ArrowState(1), sbsNormal);
+}
+
 TEST(SpinEdit, SuffixFollowsTheValue) {
   SpinFixture f;
   f.spin->SetValue(12);
@@ -476,6 +498,12 @@ TEST(SpinEdit, ValueKindFormatsTheStoredValue) {
   EXPECT_EQ(f.spin->GetMaskType(), MaskType::Integer);
   EXPECT_EQ(f.spin->MinValue(), 0);
   EXPECT_EQ(f.Text(), "1234");
+  // Loading puts the kind's mask type back and drops the minimum's fraction.
+  f.spin->SetMaskType(MaskType::Float);
+  f.spin->SetMinValue(2.7);
+  f.spin->Loaded();
+  EXPECT_EQ(f.spin->GetMaskType(), MaskType::Integer);
+  EXPECT_EQ(f.spin->MinValue(), 2);
 }
 
 TEST(SpinEdit, ObsoleteBorderStyleReader) {
