@@ -4,6 +4,7 @@
 // the date's texts and the segments stay in their bounds.
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -36,12 +37,24 @@ void CheckSegments(const TOWDDateFormat& f, const std::string& edit) {
     previousEnd = s.end;
   }
   if (!segments.empty()) FUZZ_CHECK(segments.back().end <= int(edit.size()) + 1);
-  for (int p = -1; p <= int(edit.size()) + 2; ++p) {
+  for (int n = 1; n <= int(segments.size()); ++n) {
+    const TOWDDateSegment& s = segments[size_t(n) - 1];
+    FUZZ_CHECK(f.SegmentStart(n) == s.start && f.SegmentLength(n) == s.end - s.start && f.SegmentKind(n) == s.kind);
+    FUZZ_CHECK(f.PrevSegmentStart(n) <= s.start && f.NextSegmentStart(n) >= s.start);
+  }
+  // Every query walks the format: the places around the segments' bounds are enough.
+  std::vector<int> places = {-1, 0, 1, int(edit.size()) + 1, int(edit.size()) + 2};
+  for (const TOWDDateSegment& s : segments) places.insert(places.end(), {s.start, s.end, s.end + 1});
+  for (const int p : places) {
     const int n = f.SegmentAt(p, edit);
     FUZZ_CHECK(n >= 0 && n <= int(segments.size()));
-    if (n == 0) continue;
-    FUZZ_CHECK(f.SegmentStart(n) <= p && p <= f.SegmentStart(n) + f.SegmentLength(n));
-    FUZZ_CHECK(f.PrevSegmentStart(n) <= f.SegmentStart(n) && f.NextSegmentStart(n) >= f.SegmentStart(n));
+    const auto holds = [p](const TOWDDateSegment& s) { return s.start <= p && p <= s.end; };
+    if (n > 0) {
+      FUZZ_CHECK(holds(segments[size_t(n) - 1]));
+      FUZZ_CHECK(std::none_of(segments.begin(), segments.begin() + (n - 1), holds));
+    } else {
+      FUZZ_CHECK(p < 1 || p > int(edit.size()) + 1 || std::none_of(segments.begin(), segments.end(), holds));
+    }
   }
 }
 

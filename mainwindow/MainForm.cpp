@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QLocale>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -175,8 +173,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   TabSheet_Audio = new AudioPage(sink_, channelPointer_, [] { return std::make_unique<QtLinkTimer>(); });
   PageControl1->addTab(TabSheet_Audio, tr("Audio"));
   for (int k = 1; k <= InputTally::kInputButtons; ++k) AttachRenameMenu(Panel_inputs->SpeedButton_input[size_t(k)], k);
-  for (int k = 1; k <= 8; ++k)
-    if (auto* label = TabSheet_Audio->findChild<QLabel*>(QStringLiteral("Label_Audio_%1").arg(k))) AttachRenameMenu(label, 20 + k);
+  for (int k = 1; k <= kAudioChannels; ++k) AttachRenameMenu(TabSheet_Audio->Label_Audio(k), 20 + k);
   TabSheet_transition = new EffectPage(effects_, sink_);
   TabSheet_transition->OnOutcome = [this](const EffectOutcome& outcome) { ApplyEffectOutcome(outcome); };
   PageControl1->addTab(TabSheet_transition, tr("Transitions"));
@@ -262,8 +259,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
     if (m.Connected()) {
       linkFailure_.Connected();
       if (pipFraming_) pipFraming_->LinkBack();
-      windows_.Form_doubleLogo_Main->LinkBack();
-      windows_.Form_doubleLogo_Preview->LinkBack();
+      if (doubleLogo_) doubleLogo_->LinkBack();
     } else {
       // Nothing of what was written or kept for the device holds any more.
       channelPointer_.LinkDropped();
@@ -272,8 +268,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
       DeviceLinkDropped();
       transitions_.LinkDropped();
       if (pipFraming_) pipFraming_->LinkDropped();
-      windows_.Form_doubleLogo_Main->LinkDropped();
-      windows_.Form_doubleLogo_Preview->LinkDropped();
+      if (doubleLogo_) doubleLogo_->LinkDropped();
     }
     ShowLinkState();
   };
@@ -300,21 +295,6 @@ TForm_Main_Zorvane::~TForm_Main_Zorvane() {
   for (const QPointer<QWidget>& sheet : sheets) delete sheet.data();
   if (windows_.StoringBar) windows_.StoringBar->Unbind();
 }
-
-// The double-logo host windows' view of this window.
-class TForm_Main_Zorvane::DoubleLogoMainWindow : public IDoubleLogoMainWindow {
- public:
-  explicit DoubleLogoMainWindow(TForm_Main_Zorvane& main) : main_(main) {}
-  void PointChannelAtInput(int bus) override { main_.logos_->PointChannelAtInput(bus); }
-  std::string LogoSelectorText(int logo, uint32_t input) const override {
-    if ((logo != 1 && logo != 2) || input < 1 || input > LogoAssignment::kInputs) return {};
-    return main_.logos_->SelectorTexts()[size_t(logo - 1)][input];
-  }
-  void SetStatusText(const std::string& text) override { main_.ShowStatusPanel(4, text); }
-
- private:
-  TForm_Main_Zorvane& main_;
-};
 
 void TForm_Main_Zorvane::InitMainForm() {
   Panel_Transition->RecordFadeFrameChoices();
@@ -346,22 +326,19 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   windows_.Form_Settings->AdoptPages(PageControl1, this);
   windows_.About_KTR->SetCentreOn(this);
-  logos_->SetHosts(windows_.Form_doubleLogo_Main.get(), windows_.Form_doubleLogo_Preview.get());
+  doubleLogo_ = std::make_unique<DoubleLogoConnection>(
+      *logos_, sink_, channelPointer_, *windows_.Form_doubleLogo_Main, *windows_.Form_doubleLogo_Preview,
+      [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return isActiveWindow(); });
   TabSheet_LogoFrame->DockFraming(windows_.Form_doubleLogo_Main->FramingControl(),
                                   windows_.Form_doubleLogo_Preview->FramingControl());
   TabSheet_LogoFrame->SetLoader(windows_.LogoFrameLoad.get());
   windows_.StoringBar->Bind(storingGauge_, this);
   logos_->Store().OnTimingFileError = [this](const std::string& message) { ShowWarning(message); };
-  // Leaving a logo mode from the double-logo window or the settings window.
-  windows_.Form_doubleLogo_Main->OnChange = [this](QWidget&) { logos_->CancelLogoMode(isActiveWindow()); };
+  // Leaving a logo mode from the settings window.
   windows_.Form_Settings->OnChange = [this](QWidget&) {
     logos_->CancelLogoMode(isActiveWindow());
     PageControl1Change();
   };
-  doubleLogoMain_ = std::make_unique<DoubleLogoMainWindow>(*this);
-  for (DoubleLogoHostWindow* host : {static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Main.get()),
-                                     static_cast<DoubleLogoHostWindow*>(windows_.Form_doubleLogo_Preview.get())})
-    host->Bind(sink_, channelPointer_, *doubleLogoMain_);
 
   PipPopTimer = new QTimer(this);
   PipPopTimer->setSingleShot(true);
@@ -370,11 +347,7 @@ void TForm_Main_Zorvane::InitMainForm() {
 
   AssignStatusMenus();
   TabSheet_transition->DockFramingHost(windows_.Form_CadragePIP.get());
-  Mouse1 = new QAction(tr("Mouse"), this);
-  Mouse1->setObjectName(QStringLiteral("Mouse1"));
-  connect(Mouse1, &QAction::triggered, this, [this] { Mouse1Click(); });
-  TabSheet_transition->Panel_Effects->addAction(Mouse1);
-  TabSheet_transition->Panel_Effects->setContextMenuPolicy(Qt::ActionsContextMenu);
+  Mouse1 = TabSheet_transition->Mouse1;
   pipFraming_ = std::make_unique<PiPFramingConnection>(
       effects_, sink_, *windows_.Form_CadragePIP, *windows_.Form_ManuelCadrage,
       [this](const std::string& text) { ShowStatusPanel(4, text); }, [this] { return std::pair{x(), y()}; });
@@ -395,11 +368,8 @@ void TForm_Main_Zorvane::InitMainForm() {
 void TForm_Main_Zorvane::PageControl1Change() {
   const TGestionSlide& slide = *windows_.Form_Settings->GestionSlide1;
   const bool logoPage = slide.ItemIndex() >= 0 && slide.ItemIndex() == slide.SheetIndex(TabSheet_LogoFrame);
-  const bool previewPanel = TabSheet_LogoFrame->Panels()->currentIndex() == kLogoPreview;
-  ApplyLogoView(logos_->PageChanged(logoPage, previewPanel, isActiveWindow()));
+  ApplyLogoView(TabSheet_LogoFrame->SettingsPageChanged(logoPage, isActiveWindow()));
 }
-
-void TForm_Main_Zorvane::Mouse1Click() { windows_.Form_CadragePIP->show(); }
 
 void TForm_Main_Zorvane::CreateStatusPanels() {
   for (size_t i = 0; i < std::size(kStatusPanelWidths); ++i) {

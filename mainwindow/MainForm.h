@@ -17,6 +17,7 @@
 #include "mainwindow/Tally.h"
 #include "windows/UserNames.h"
 #include "mainwindow/VersionInfo.h"
+#include "mainwindow/DoubleLogoConnection.h"
 #include "mainwindow/PiPFramingConnection.h"
 #include "mainwindow/pages/EffectRules.h"
 #include "mainwindow/pages/LogoRules.h"
@@ -27,7 +28,6 @@
 #include "model/QtTransports.h"
 #include "windows/ChannelPointer.h"
 #include "windows/CustomizeRules.h"
-#include "windows/DoubleLogoHandlers.h"
 #include "windows/ModelRegisterSink.h"
 #include "windows/StoringGauge.h"
 
@@ -136,7 +136,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
-  // "Mouse", in the effect panel's context menu.
+  // "Mouse", in the effect panel's context menu (the transitions page's).
   QAction* Mouse1 = nullptr;
   QAction* AboutBRENKLOGO = nullptr;
   InputPanel* Panel_inputs = nullptr;
@@ -163,12 +163,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   // Runs after the model adaptation and when the frame keys change.
   void UpdateFadeFrameCache();
 
+  // The settings window shows another page: the logo page's part.
+  void PageControl1Change();
+
   // The device menu and the device's own settings dialogs (MainFormDevice.cpp).
   void BRENKLANStatus1Click();
-  // Shows the picture-in-picture framing window in its place on the effect panel.
-  void Mouse1Click();
-  // The settings window shows another page.
-  void PageControl1Change();
   void EDIDDVIClick();
   void SelectedInputFamillyFormat1Click();
   void MessageOn1Click();
@@ -204,7 +203,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class DoubleLogoMainWindow;
   // SettingsTarget: what the settings file reads and writes.
   std::string Port() const override { return model_->Port(); }
   void SetPort(const std::string& port) override { model_->SetPort(port); }
@@ -324,8 +322,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   StoringGauge storingGauge_;
   std::unique_ptr<LogoRules> logos_;
   std::unique_ptr<PiPFramingConnection> pipFraming_;
-  // What the double-logo host windows ask of this window.
-  std::unique_ptr<IDoubleLogoMainWindow> doubleLogoMain_;
+  std::unique_ptr<DoubleLogoConnection> doubleLogo_;
   QPointer<QMessageBox> linkFailureBox_;
   bool hover_ = false;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/pages/EffectPage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -156,6 +157,16 @@ void EffectPage::DockFramingHost(QWidget* host) {
   host->move(kFramingDock);
   // It shows with the picture controls once the framing windows drive it.
   host->hide();
+  if (Mouse1) return;
+  Mouse1 = new QAction(tr("Mouse"), Panel_Effects);
+  Mouse1->setObjectName(QStringLiteral("Mouse1"));
+  connect(Mouse1, &QAction::triggered, this, [this] { Mouse1Click(); });
+  Panel_Effects->addAction(Mouse1);
+  Panel_Effects->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void EffectPage::Mouse1Click() {
+  if (framingHost_) framingHost_->show();
 }
 
 QLabel* EffectPage::AddLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int width) {

@@ -15,6 +15,7 @@ class AdjustmentTrio;
 class AdjustmentTrioBinder;
 class IRegisterSink;
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -36,8 +37,11 @@ class EffectPage : public QWidget {
   void Show(bool rewriteEdits = false);
   // A rules outcome from one of the page's controls: the view, then OnOutcome.
   void Apply(const EffectOutcome& outcome);
-  // The framing host lives in the panel; the page hands it back when it goes.
+  // The framing host lives in the panel; the page hands it back when it goes. "Mouse" in the
+  // panel's context menu comes with it.
   void DockFramingHost(QWidget* host);
+  // Shows the docked framing host.
+  void Mouse1Click();
   // The transitions part takes the band under the panel's groups.
   void AdoptTransitions(QWidget* part);
 
@@ -52,6 +56,8 @@ class EffectPage : public QWidget {
   std::function<void(const EffectOutcome&)> OnOutcome;
 
   QWidget* Panel_Effects = nullptr;
+  // "Mouse", in Panel_Effects' context menu once the framing host is docked.
+  QAction* Mouse1 = nullptr;
   QGroupBox* GroupBox_Mask = nullptr;
   QGroupBox* GroupBox_PIP = nullptr;
   QScrollBar* ScrollBar_duree = nullptr;

@@ -561,6 +561,10 @@ void LogoPage::Apply(const LogoView& view) {
   ShowFramingButtons();
 }
 
+LogoView LogoPage::SettingsPageChanged(bool logoPageShown, bool mainWindowFocused) {
+  return rules_.PageChanged(logoPageShown, panels_->currentIndex() == kLogoPreview, mainWindowFocused);
+}
+
 // The framing buttons go with the framing control the rules show or hide.
 void LogoPage::ShowFramingButtons() {
   for (LogoSide side : {kLogoMain, kLogoPreview})

@@ -49,6 +49,9 @@ class LogoPage : public QWidget {
 
   // What an event or an action changed on this page; the main window applies the rest.
   void Apply(const LogoView& view);
+  // The settings window shows another page (PageControl1Change): the rules' page change, with
+  // the panel this page has in front.
+  LogoView SettingsPageChanged(bool logoPageShown, bool mainWindowFocused);
   // The model adaptation: selectors, logo menu items, the preview panel, the main caption.
   void ApplyLayout(const ModelLayout& layout);
 

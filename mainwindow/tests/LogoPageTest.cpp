@@ -351,4 +351,26 @@ TEST_F(LogoPageTest, TheFramingButtonsShowTheHostsAndThePreviewOneClosesItWhileR
   }
 }
 
+TEST_F(LogoPageTest, ASettingsPageChangePointsAtTheInputOfThePanelInFront) {
+  struct Case {
+    LogoSide panel;
+    bool logoPageShown;
+    Wire wire;
+  };
+  const Case cases[] = {
+      {kLogoMain, true, {"0LM", "0LM", "3PC"}},
+      {kLogoPreview, true, {"0LM", "0LM", "3PC", "5PC"}},
+      {kLogoPreview, false, {"0LM", "0LM", "3PC"}},
+  };
+  sink.values[RowOf("ICHM")] = 3;
+  sink.values[RowOf("ICHP")] = 5;
+  for (const Case& c : cases) {
+    page->Panels()->setCurrentIndex(c.panel);
+    pointer.LinkDropped();
+    sink.Take();
+    page->Apply(page->SettingsPageChanged(c.logoPageShown, false));
+    EXPECT_EQ(sink.Take(), c.wire) << c.panel << c.logoPageShown;
+  }
+}
+
 }  // namespace

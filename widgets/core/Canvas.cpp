@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyleOptionProgressBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1169,7 +1170,17 @@ QStyle* CurrentStyle() {
   return QApplication::style();
 }
 
-enum class ThemeElement { PushButton, ToolButton, ComboButton, LineEdit, SizeGrip, ProgressGroove, ProgressChunk };
+enum class ThemeElement {
+  PushButton,
+  ToolButton,
+  ComboButton,
+  LineEdit,
+  SizeGrip,
+  ProgressGroove,
+  ProgressChunk,
+  SliderTrack,
+  SliderThumb
+};
 
 struct ThemeMapping {
   const char* className;
@@ -1186,6 +1197,23 @@ constexpr ThemeMapping kThemeMap[] = {
     // Bar, vertical bar, chunk, vertical chunk.
     {"PROGRESS", 1, ThemeElement::ProgressGroove}, {"PROGRESS", 2, ThemeElement::ProgressGroove},
     {"PROGRESS", 3, ThemeElement::ProgressChunk},  {"PROGRESS", 4, ThemeElement::ProgressChunk},
+    // Track, vertical track; thumbs: both sides, pointing down, up, vertical both sides, left, right.
+    {"TRACKBAR", 1, ThemeElement::SliderTrack},    {"TRACKBAR", 2, ThemeElement::SliderTrack},
+    {"TRACKBAR", 3, ThemeElement::SliderThumb},    {"TRACKBAR", 4, ThemeElement::SliderThumb},
+    {"TRACKBAR", 5, ThemeElement::SliderThumb},    {"TRACKBAR", 6, ThemeElement::SliderThumb},
+    {"TRACKBAR", 7, ThemeElement::SliderThumb},    {"TRACKBAR", 8, ThemeElement::SliderThumb},
+};
+
+struct SliderPart {
+  bool vertical;
+  QSlider::TickPosition ticks;
+};
+
+// The track bar's parts 1 to 8 as the style's slider sees them.
+constexpr SliderPart kSliderParts[] = {
+    {false, QSlider::NoTicks},       {true, QSlider::NoTicks},     {false, QSlider::TicksBothSides},
+    {false, QSlider::TicksBelow},    {false, QSlider::TicksAbove}, {true, QSlider::TicksBothSides},
+    {true, QSlider::TicksLeft},      {true, QSlider::TicksRight},
 };
 
 const ThemeMapping* FindMapping(const ThemeHandle& theme, int part) {
@@ -1224,6 +1252,60 @@ void DrawProgressChunk(QPainter& p, QStyle* style, const QRect& r, bool vertical
   p.drawImage(r.topLeft(), lying.transformed(QTransform().rotate(-90)));
 }
 
+QStyleOptionSlider SliderOption(const QRect& r, int part) {
+  const SliderPart& sp = kSliderParts[part - 1];
+  QStyleOptionSlider o;
+  o.rect = r;
+  o.palette = QApplication::palette();
+  o.orientation = sp.vertical ? Qt::Vertical : Qt::Horizontal;
+  o.state = QStyle::State_Enabled | (sp.vertical ? QStyle::State_None : QStyle::State_Horizontal);
+  o.tickPosition = sp.ticks;
+  o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
+  return o;
+}
+
+// The style's groove over the track rectangle. A track shows no value: a horizontal groove
+// is drawn with its handle's place at the far end of a reversed range, so that styles which
+// light the groove up to the handle light none of it.
+void DrawSliderTrack(QPainter& p, QStyle* style, const QRect& r, int part) {
+  QStyleOptionSlider o = SliderOption(r, part);
+  o.subControls = QStyle::SC_SliderGroove;
+  if (o.orientation == Qt::Horizontal) {
+    o.maximum = 1;
+    o.upsideDown = true;
+  }
+  style->drawComplexControl(QStyle::CC_Slider, &o, &p);
+}
+
+// The style's handle at its own size, stretched over r. Thumb states: normal 1, hot 2,
+// pressed 3, focused 4, disabled 5. Half-covered edge pixels become the handle's or stay the
+// ground's, never a blend of both, so that a thumb composed over a key colour keeps it clean.
+void DrawSliderThumb(QPainter& p, QStyle* style, const QRect& r, int part, int state) {
+  QStyleOptionSlider o = SliderOption(QRect(0, 0, std::max(64, 4 * r.width()), std::max(64, 4 * r.height())), part);
+  o.subControls = QStyle::SC_SliderHandle;
+  if (state == 2 || state == 3) o.activeSubControls = QStyle::SC_SliderHandle;
+  if (state == 2) o.state |= QStyle::State_MouseOver;
+  if (state == 3) o.state |= QStyle::State_Sunken;
+  if (state == 4) o.state |= QStyle::State_HasFocus;
+  if (state == 5) o.state &= ~QStyle::State_Enabled;
+  QRect handle = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle);
+  if (handle.isEmpty()) handle = QRect(QPoint(0, 0), r.size());
+  QImage natural(handle.size(), QImage::Format_ARGB32_Premultiplied);
+  natural.fill(Qt::transparent);
+  {
+    QPainter hp(&natural);
+    hp.translate(-handle.topLeft());
+    style->drawComplexControl(QStyle::CC_Slider, &o, &hp);
+  }
+  QImage scaled = natural.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                      .convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < scaled.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(scaled.scanLine(y));
+    for (int x = 0; x < scaled.width(); ++x) row[x] = qAlpha(row[x]) >= 128 ? row[x] | 0xFF000000 : 0;
+  }
+  p.drawImage(r.topLeft(), scaled);
+}
+
 }  // namespace
 
 void OWDStyleLineEditPanel(QPainter& painter, const QRect& r, QStyle::State state, QStyle* style) {
@@ -1251,6 +1333,16 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
   const ThemeMapping* mapping = FindMapping(theme, part);
   QStyle* style = CurrentStyle();
   if (!mapping || !style || r.IsEmpty()) return false;
+  if (mapping->element == ThemeElement::SliderTrack || mapping->element == ThemeElement::SliderThumb) {
+    if (state < 1 || state > (mapping->element == ThemeElement::SliderTrack ? 1 : 5)) return false;
+    PaintScope s(canvas);
+    if (canvas.Image().isNull()) return false;
+    QPainter p(&canvas.Image());
+    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    if (mapping->element == ThemeElement::SliderTrack) DrawSliderTrack(p, style, r.ToQRect(), part);
+    else DrawSliderThumb(p, style, r.ToQRect(), part, state);
+    return true;
+  }
   if (mapping->element == ThemeElement::ProgressGroove || mapping->element == ThemeElement::ProgressChunk) {
     // The progress parts have one look.
     PaintScope s(canvas);
@@ -1294,8 +1386,10 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
   const QPalette palette = QApplication::palette();
   switch (mapping->element) {
     case ThemeElement::PushButton: {
+      // Faces come grown by a pixel for the platform's push-button images, whose edge lies a
+      // pixel in; the style's frame lies on its rectangle's edge.
       QStyleOptionButton o;
-      o.rect = r.ToQRect();
+      o.rect = r.ToQRect().adjusted(1, 1, -1, -1);
       o.palette = palette;
       o.state = flags | QStyle::State_Raised;
       if (state == 5) o.features |= QStyleOptionButton::DefaultButton;
@@ -1308,7 +1402,8 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
       o.palette = palette;
       o.state = flags;
       if (part == 4) o.features |= QStyleOptionToolButton::HasMenu;
-      style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &p);
+      // A tool button at rest or disabled is flat, as a raised-on-hover tool button.
+      if (state != 1 && state != 4) style->drawPrimitive(QStyle::PE_PanelButtonTool, &o, &p);
       if (part == 4) {
         QStyleOption arrow;
         arrow.rect = r.ToQRect();
@@ -1334,6 +1429,8 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
       break;
     case ThemeElement::ProgressGroove:
     case ThemeElement::ProgressChunk:
+    case ThemeElement::SliderTrack:
+    case ThemeElement::SliderThumb:
       break;  // drawn above
     case ThemeElement::SizeGrip: {
       QStyleOptionSizeGrip o;
@@ -1352,6 +1449,8 @@ std::optional<Rect> GetThemeBackgroundContentRect(const ThemeHandle& theme, int 
   const ThemeMapping* mapping = FindMapping(theme, part);
   QStyle* style = CurrentStyle();
   if (!mapping || !style) return std::nullopt;
+  // The track's fill goes inside its one-pixel edge.
+  if (mapping->element == ThemeElement::SliderTrack) return Rect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
   if (mapping->element != ThemeElement::ProgressGroove || r.IsEmpty()) return r;
   const QStyleOptionProgressBar o = ProgressOption(r.ToQRect(), part == 2, 0);
   const QRect c = style->subElementRect(QStyle::SE_ProgressBarContents, &o).intersected(o.rect);

@@ -402,11 +402,11 @@ const Bitmap& GetPatternBitmap(TColor color);
 struct ThemeHandle {
   std::string className;
 };
-// A handle for a class the mapping knows ("BUTTON", "TOOLBAR", "COMBOBOX", "PROGRESS"); nullopt else.
+// A handle for a class the mapping knows ("BUTTON", "TOOLBAR", "COMBOBOX", "PROGRESS", "TRACKBAR", ...); nullopt else.
 std::optional<ThemeHandle> OpenThemeData(const std::string& classList);
 // false when the class, part or state has no mapping.
 bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int state, const Rect& r);
-// The part's content area inside r (a progress bar's room for its chunks); nullopt without a mapping.
+// The part's content area inside r (a progress bar's room for its chunks, a track's fill); nullopt without a mapping.
 std::optional<Rect> GetThemeBackgroundContentRect(const ThemeHandle& theme, int part, const Rect& r);
 // The style's line-edit panel ("EDIT" part 1) with the given state, for tests and drawing.
 void OWDStyleLineEditPanel(QPainter& painter, const QRect& r, QStyle::State state, QStyle* style = nullptr);

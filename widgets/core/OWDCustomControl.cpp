@@ -180,6 +180,15 @@ bool TOWDCustomControl::PaintThemeBackground(Canvas& canvas, const Rect& r) cons
   return DrawThemeBackground(canvas, ThemeHandle{s.className.toStdString()}, s.part, s.state, r);
 }
 
+bool TOWDCustomControl::PaintThemePart(Canvas& canvas, int part, int state, const Rect& r) const {
+  return DrawThemeBackground(canvas, theme_.value_or(ThemeHandle{ThemeClassName().toStdString()}), part, state, r);
+}
+
+Rect TOWDCustomControl::ThemePartContentRect(int part, const Rect& r) const {
+  return GetThemeBackgroundContentRect(theme_.value_or(ThemeHandle{ThemeClassName().toStdString()}), part, r)
+      .value_or(r);
+}
+
 void TOWDCustomControl::OpenThemeHandles() {
   theme_.reset();
   statusTheme_.reset();

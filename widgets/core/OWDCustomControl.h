@@ -129,6 +129,10 @@ class TOWDCustomControl : public WinControl,
   virtual TOWDThemePartState GetThemePartState() const;
   // The themed part of the present state in r; false when nothing was drawn.
   bool PaintThemeBackground(Canvas& canvas, const Rect& r) const;
+  // One part of the control's theme class in r, for controls of several parts; false when
+  // nothing was drawn. The content rectangle of such a part (r when the part has no edge).
+  bool PaintThemePart(Canvas& canvas, int part, int state, const Rect& r) const;
+  Rect ThemePartContentRect(int part, const Rect& r) const;
   // The theme handles: set while the control exists and is themed.
   const std::optional<ThemeHandle>& Theme() const { return theme_; }
   const std::optional<ThemeHandle>& StatusTheme() const { return statusTheme_; }

@@ -115,8 +115,29 @@ void EditEngine::SetText(const std::string& text) {
 }
 
 void EditEngine::RewriteText(const std::string& text) {
-  text_ = text;
-  if (maxLength_ > 0 && Length() > maxLength_) text_.resize(size_t(maxLength_));
+  std::string rewritten = text;
+  if (maxLength_ > 0 && int(rewritten.size()) > maxLength_) rewritten.resize(size_t(maxLength_));
+  // The change's record becomes the difference between the text before the change and the
+  // rewritten one, so that undo gives that text back.
+  TOWDDynLIFOBuffer& stack = undoing_ ? redo_ : undo_;
+  std::unique_ptr<TOWDBufferBlock> block = inChange_ ? stack.Pop() : nullptr;
+  if (auto* r = static_cast<TOWDUndoRecord*>(block.get())) {
+    std::string before = text_;
+    const size_t at = std::min(before.size(), size_t(std::max(r->Position - 1, 0)));
+    before.replace(at, std::min(size_t(std::max(r->InsertedLength, 0)), before.size() - at), r->Deleted);
+    size_t prefix = 0;
+    while (prefix < before.size() && prefix < rewritten.size() && before[prefix] == rewritten[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < rewritten.size() - prefix &&
+           before[before.size() - 1 - suffix] == rewritten[rewritten.size() - 1 - suffix])
+      ++suffix;
+    r->Position = int(prefix) + 1;
+    r->Deleted = before.substr(prefix, before.size() - prefix - suffix);
+    r->Inserted = rewritten.substr(prefix, rewritten.size() - prefix - suffix);
+    r->InsertedLength = int(r->Inserted.size());
+    stack.Push(std::move(block));
+  }
+  text_ = std::move(rewritten);
   ClampPositions();
 }
 
@@ -234,7 +255,9 @@ void EditEngine::Replace(int position, int length, const std::string& text, int 
   selLength_ = 0;
   ClampPositions();
   SetModified(true);
+  inChange_ = true;
   host_.DoChange(position);
+  inChange_ = false;
   previousCaret_ = caret_;
   caret_ = Clamp(newCaret);
   host_.BeginUpdate();
@@ -366,9 +389,10 @@ void EditEngine::CopyToClipboard() {
 }
 
 void EditEngine::CutToClipboard() {
-  if (!host_.CanCopy() || selLength_ == 0 || !CanModify()) return;
-  host_.SetClipboardText(CrLfToLf(SelText()));
-  DeleteSelection();
+  if (!host_.CanCopy() || selLength_ == 0) return;
+  // A cut whose deletion is refused leaves the clipboard as it was.
+  const std::string text = CrLfToLf(SelText());
+  if (InsertText({})) host_.SetClipboardText(text);
 }
 
 void EditEngine::PasteFromClipboard() {

@@ -133,8 +133,8 @@ class EditEngine {
   std::string GetText();
   // The text without the hook.
   const std::string& Text() const { return text_; }
-  // Rewrites the text while a change is being made (from DoChange): no undo step, no hook,
-  // the history kept; positions are clamped to the new text.
+  // Rewrites the text while a change is being made (from DoChange): no hook, no step of its
+  // own; the change's undo step takes the rewriting in. Positions are clamped to the new text.
   void RewriteText(const std::string& text);
   int Length() const { return int(text_.size()); }
 
@@ -181,7 +181,7 @@ class EditEngine {
   bool Redoing() const { return redoing_; }
   // Whether the last InsertText that changed the text inserted bytes.
   bool LastChangeInserted() const { return lastChangeInserted_; }
-  // Whether the current change is CanModify-allowed: not ReadOnly and the host agrees.
+  // Not ReadOnly, and the host agrees.
   bool CanModify() const;
 
   // --- Editing ------------------------------------------------------------------------------
@@ -203,8 +203,8 @@ class EditEngine {
   void ClearAll();
   // The word around the caret.
   void SelectWord();
-  // Clipboard: copy and cut do nothing without a selection. Copied CR LF become LF; pasted
-  // line breaks become CR LF.
+  // Clipboard: copy and cut do nothing without a selection, and cut does nothing when its
+  // deletion is refused. Copied CR LF become LF; pasted line breaks become CR LF.
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
@@ -301,6 +301,7 @@ class EditEngine {
   bool undoing_ = false;
   bool redoing_ = false;
   bool lastChangeInserted_ = false;
+  bool inChange_ = false;  // DoChange of a change is running
   std::optional<Positions> before_;
   std::bitset<256> delimiters_;
   TOWDDynLIFOBuffer undo_;

@@ -2,27 +2,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QCursor>
-#include <QFocusEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <cstring>
 
-#include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDText.h"
 #include "widgets/core/OWDVldBase.h"
 
 namespace {
-
-constexpr int kAutoRepeatMs = 200;
 
 // The private re-layout of the attached label.
 QEvent::Type LabelLayoutEvent() {
@@ -30,35 +21,14 @@ QEvent::Type LabelLayoutEvent() {
   return type;
 }
 
-// The engine's key for a Qt key; kNone for keys the table does not act on.
-EditKey KeyOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Left: return EditKey::Left;
-    case Qt::Key_Right: return EditKey::Right;
-    case Qt::Key_Home: return EditKey::Home;
-    case Qt::Key_End: return EditKey::End;
-    case Qt::Key_Backspace: return EditKey::Backspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return EditKey::Enter;
-    case Qt::Key_Escape: return EditKey::Escape;
-    case Qt::Key_Insert: return EditKey::Insert;
-    case Qt::Key_Delete: return EditKey::Delete;
-    case Qt::Key_A: return EditKey::A;
-    case Qt::Key_C: return EditKey::C;
-    case Qt::Key_V: return EditKey::V;
-    case Qt::Key_X: return EditKey::X;
-    default: return EditKey::None;
-  }
-}
+}  // namespace
 
-// One Windows-1252 byte for a character, or none.
-std::optional<char> ByteOf(QChar c) {
+std::optional<char> OWDEditByte(QChar c) {
   const std::string b = OWDFromQString(QString(c));
   if (b.size() != 1 || (b[0] == '?' && c != QLatin1Char('?'))) return std::nullopt;
   return b[0];
 }
 
-}  // namespace
 
 TOWDBaseEdit::TOWDBaseEdit(QWidget* parent)
     : TOWDCustomBevelPanel(parent), engine_(*this), caret_(this), font3D_() {
@@ -96,7 +66,7 @@ QString TOWDBaseEdit::Text() { return OWDToQString(GetText()); }
 void TOWDBaseEdit::SetEditText(const QString& text) {
   std::string bytes;
   for (QChar c : text)
-    if (auto b = ByteOf(c)) bytes += *b;
+    if (auto b = OWDEditByte(c)) bytes += *b;
   SetEditText(bytes);
 }
 
@@ -188,6 +158,8 @@ void TOWDBaseEdit::SetLabel(QWidget* label) {
   if (label_ == label) return;
   label_ = label;
   PlaceLabel();
+  // Once more from the event loop, when the label has taken its own size.
+  PostLabelLayout();
 }
 
 void TOWDBaseEdit::SetLabelPosition(int position) {
@@ -335,7 +307,7 @@ std::string TOWDBaseEdit::ClipboardText() {
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
       if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
       bytes += "\r\n";
-    } else if (auto b = ByteOf(c)) {
+    } else if (auto b = OWDEditByte(c)) {
       bytes += *b;
     }
   }
@@ -501,96 +473,6 @@ QPoint TOWDBaseEdit::ClientPoint(QPointF p) const {
   return p.toPoint() - QPoint(RingWidth(), RingWidth());
 }
 
-// ---- keys ----
-
-void TOWDBaseEdit::UpdateKeyState(Qt::KeyboardModifiers m, int key, bool press) {
-  bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier, alt = m & Qt::AltModifier;
-  // X11 reports the state from before the event: a modifier's own press or release decides.
-  if (key == Qt::Key_Shift) shift = press;
-  if (key == Qt::Key_Control) ctrl = press;
-  if (key == Qt::Key_Alt) alt = press;
-  engine_.SetModifiers(shift, ctrl, alt);
-}
-
-void TOWDBaseEdit::KeyDown(int& key, TShiftState) {
-  const EditKey k = KeyOf(key);
-  if (k != EditKey::None) engine_.KeyDown(k);
-}
-
-void TOWDBaseEdit::keyPressEvent(QKeyEvent* e) {
-  UpdateKeyState(e->modifiers(), e->key(), true);
-  const int qtKey = e->key();
-  const EditKey k = KeyOf(qtKey);
-  // Enter and Escape stay with the dialog's default and cancel buttons.
-  const bool passOn = k == EditKey::Enter || k == EditKey::Escape;
-  e->setAccepted(!passOn);
-  uint16_t vk = OWDVirtualKey(qtKey);
-  if (OnKeyDown) {
-    OnKeyDown(this, vk, ShiftOf(e->modifiers()));
-    if (vk == 0) return;
-  }
-  if (!isEnabled()) return;
-  int key = qtKey;
-  KeyDown(key, ShiftOf(e->modifiers()));
-  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
-  // The clipboard and select-all keys are consumed.
-  if ((k == EditKey::A || k == EditKey::C || k == EditKey::V || k == EditKey::X) && ctrl && !alt) return;
-  QString text = e->text();
-  if (text.isEmpty()) {
-    if (k == EditKey::Enter) text = QStringLiteral("\r");
-    if (k == EditKey::Backspace) text = QStringLiteral("\b");
-    if (k == EditKey::Escape) text = QString(QChar(27));
-  }
-  // With Ctrl held a key types no character; its control code still reaches the key-press event.
-  if (ctrl) text.removeIf([](QChar c) { return c.unicode() >= 32; });
-  TypeText(text);
-}
-
-void TOWDBaseEdit::keyReleaseEvent(QKeyEvent* e) {
-  UpdateKeyState(e->modifiers(), e->key(), false);
-  uint16_t vk = OWDVirtualKey(e->key());
-  if (OnKeyUp) OnKeyUp(this, vk, ShiftOf(e->modifiers()));
-  e->accept();
-}
-
-void TOWDBaseEdit::TypeText(const QString& text) {
-  if (!engine_.InputEnabled()) return;
-  for (QChar c : text) {
-    // The Delete key's text is no character.
-    if (c.unicode() == 127) continue;
-    if (auto b = ByteOf(c)) engine_.TypeChar(*b);
-  }
-}
-
-void TOWDBaseEdit::inputMethodEvent(QInputMethodEvent* e) {
-  if (!e->commitString().isEmpty()) TypeText(e->commitString());
-  e->accept();
-}
-
-QVariant TOWDBaseEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const int caret0 = engine_.Caret() - 1;
-  switch (query) {
-    case Qt::ImCursorRectangle: {
-      const int ring = RingWidth();
-      return QRect(owdcaret::Owner() == this ? owdcaret::Pos() : QPoint(drawArea_.Left + ring, drawArea_.Top + ring),
-                   QSize(1, std::max(1, drawArea_.Height())));
-    }
-    case Qt::ImSurroundingText: return EmGetPasswordChar() ? QString() : OWDToQString(engine_.Text());
-    case Qt::ImCursorPosition: return caret0;
-    case Qt::ImAnchorPosition: {
-      const int s = engine_.SelStart() - 1, l = engine_.SelLength();
-      if (l == 0) return caret0;
-      return caret0 == s ? s + l : s;
-    }
-    case Qt::ImHints:
-      return EmGetPasswordChar()
-                 ? int(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase)
-                 : int(Qt::ImhNone);
-    case Qt::ImEnabled: return true;
-    default: return TOWDCustomBevelPanel::inputMethodQuery(query);
-  }
-}
-
 bool TOWDBaseEdit::event(QEvent* e) {
   if (e->type() == LabelLayoutEvent()) {
     labelLayoutQueued_ = false;
@@ -602,7 +484,7 @@ bool TOWDBaseEdit::event(QEvent* e) {
     const bool ctrl = k->modifiers() & Qt::ControlModifier;
     const bool alt = k->modifiers() & Qt::AltModifier;
     if (k->key() == Qt::Key_Insert && ctrl && !(k->modifiers() & Qt::ShiftModifier)) return TOWDCustomBevelPanel::event(e);
-    const EditKey key = KeyOf(k->key());
+    const EditKey key = OWDEditKeyOf(k->key());
     bool ours = key != EditKey::None && key != EditKey::Enter && key != EditKey::Escape;
     if (key == EditKey::A || key == EditKey::C || key == EditKey::V || key == EditKey::X) ours = ctrl && !alt;
     if (!ours && !ctrl && !alt && !k->text().isEmpty() && k->text().at(0).unicode() >= 32) ours = true;
@@ -615,173 +497,4 @@ bool TOWDBaseEdit::event(QEvent* e) {
     if (label_) label_->setVisible(e->type() == QEvent::ShowToParent);
   }
   return TOWDCustomBevelPanel::event(e);
-}
-
-// ---- focus ----
-
-void TOWDBaseEdit::focusInEvent(QFocusEvent* e) {
-  TOWDCustomBevelPanel::focusInEvent(e);
-  AdjustTextAreaBuffered();
-  if (caret_.Style() == csDefault) caret_.SetDefaultHeight(TextHeight());
-  caret_.CreateSystemCaret();
-  caretShown_ = true;
-  owdcaret::Show(this);
-  if (RedrawOnEnter()) Invalidate();
-  if (Flat() && IsThemed()) Invalidate();
-  if (!SkipFocusSelection()) {
-    selectionHidden_ = false;
-    const bool byPress = e->reason() == Qt::MouseFocusReason && (QApplication::mouseButtons() & Qt::LeftButton);
-    if (autoSelect_ && !byPress && !leftDown_) SelectAll();
-    if (engine_.SelLength() > 0) RedrawFrom(-1);
-  }
-  UpdateView();
-}
-
-void TOWDBaseEdit::focusOutEvent(QFocusEvent* e) {
-  if (hideSelection_ && engine_.SelLength() > 0) {
-    selectionHidden_ = true;
-    RedrawFrom(-1);
-  }
-  TOWDCustomBevelPanel::focusOutEvent(e);
-  if (caretShown_) {
-    caretShown_ = false;
-    caret_.DestroySystemCaret();
-  }
-  if (e->reason() != Qt::PopupFocusReason) EndMouseCapture();
-  if (RedrawOnExit()) Invalidate();
-}
-
-// ---- mouse ----
-
-void TOWDBaseEdit::enterEvent(QEnterEvent* e) {
-  TOWDCustomBevelPanel::enterEvent(e);
-  if (focusOnMouseAbove_ && isEnabled())
-    SetFocus();
-  else if (IsThemed() && Flat())
-    Invalidate();
-}
-
-void TOWDBaseEdit::leaveEvent(QEvent* e) {
-  TOWDCustomBevelPanel::leaveEvent(e);
-  if (IsThemed() && Flat()) Invalidate();
-}
-
-void TOWDBaseEdit::mousePressEvent(QMouseEvent* e) {
-  if (!isEnabled()) return;
-  const QPoint p = ClientPoint(e->position());
-  if (e->button() != Qt::LeftButton) {
-    Control::mousePressEvent(e);
-    return;
-  }
-  leftDown_ = true;
-  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-  mouseX_ = p.x();
-  if (!secondClick_) {
-    const int oldLength = engine_.SelLength();
-    if (engine_.MousePress(CharPosFromX(p.x()))) QWidget::setCursor(Qt::DragMoveCursor);
-    if (engine_.SelLength() != oldLength) RedrawFrom(engine_.Caret());
-  }
-  secondClick_ = false;
-  timer_ = std::make_unique<TOWDTimer>(kAutoRepeatMs, useGlobalTimer_, true, [this](Persistent*) { AutoRepeatTick(); });
-  Control::mousePressEvent(e);
-}
-
-void TOWDBaseEdit::AutoRepeatTick() {
-  if (engine_.SelLength() == 0 || engine_.DraggingSelection()) return;
-  engine_.MouseSelectTo(CharPosFromX(mouseX_));
-}
-
-void TOWDBaseEdit::mouseMoveEvent(QMouseEvent* e) {
-  if (!isEnabled()) return;
-  const QPoint p = ClientPoint(e->position());
-  mouseX_ = p.x();
-  if (leftDown_ && e->buttons() == Qt::LeftButton && !engine_.DraggingSelection()) {
-    const int old = engine_.Caret();
-    engine_.MouseSelectTo(CharPosFromX(p.x()));
-    if (engine_.Caret() != old) RedrawFrom(std::min(old, engine_.Caret()));
-  }
-  Control::mouseMoveEvent(e);
-}
-
-void TOWDBaseEdit::mouseReleaseEvent(QMouseEvent* e) {
-  const QPoint p = ClientPoint(e->position());
-  if (e->button() == Qt::LeftButton) {
-    leftDown_ = false;
-    timer_.reset();
-    if (engine_.DraggingSelection()) {
-      QWidget::setCursor(Cursor());
-      engine_.DropSelection(CharPosFromX(p.x()));
-      RedrawFrom(-1);
-    }
-  } else if (e->button() == Qt::RightButton) {
-    ShowMenu(e->globalPosition().toPoint());
-  }
-  Control::mouseReleaseEvent(e);
-}
-
-void TOWDBaseEdit::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (isEnabled() && e->button() == Qt::LeftButton && engine_.SelectionAllowed()) {
-    BeginUpdate();
-    engine_.SelectWord();
-    EndUpdate(false);
-    RedrawFrom(-1);
-    UpdateView();
-  }
-  // The double click's press: the word stays selected.
-  if (e->button() == Qt::LeftButton) {
-    secondClick_ = true;
-    leftDown_ = true;
-  }
-  Control::mouseDoubleClickEvent(e);
-}
-
-void TOWDBaseEdit::EndMouseCapture() {
-  timer_.reset();
-  leftDown_ = false;
-  secondClick_ = false;
-  if (engine_.DraggingSelection()) {
-    engine_.CancelSelectionDrag();
-    QWidget::setCursor(Cursor());
-  }
-}
-
-void TOWDBaseEdit::contextMenuEvent(QContextMenuEvent* e) {
-  // The mouse's menu opens on the right release.
-  if (e->reason() == QContextMenuEvent::Mouse) {
-    e->accept();
-    return;
-  }
-  ShowMenu(e->globalPos());
-  e->accept();
-}
-
-QMenu* TOWDBaseEdit::BuildContextMenu(QWidget* parent) {
-  auto* menu = new QMenu(parent);
-  const bool sel = engine_.SelLength() >= 1;
-  const bool ro = engine_.ReadOnly();
-  QClipboard* cb = QGuiApplication::clipboard();
-  const bool hasText = cb && !cb->text().isEmpty();
-  menu->addAction(QStringLiteral("&Undo"), [this] { Undo(); })->setEnabled(engine_.CanUndo());
-  menu->addSeparator();
-  menu->addAction(QStringLiteral("&Cut"), [this] { CutToClipboard(); })->setEnabled(sel && !ro);
-  menu->addAction(QStringLiteral("&Copy"), [this] { CopyToClipboard(); })->setEnabled(sel);
-  menu->addAction(QStringLiteral("&Paste"), [this] { PasteFromClipboard(); })->setEnabled(hasText && !ro);
-  menu->addAction(QStringLiteral("&Delete"), [this] { DeleteSelection(); })->setEnabled(sel);
-  menu->addSeparator();
-  menu->addAction(QStringLiteral("Select all"), [this] { SelectAll(); })->setEnabled(!engine_.Text().empty());
-  return menu;
-}
-
-void TOWDBaseEdit::ShowMenu(QPoint global) {
-  if (popupMenu_) {
-    popupMenu_->popup(global);
-    return;
-  }
-  if (editOptions_ & 2) return;
-  bool handled = false;
-  if (OnContextPopup) OnContextPopup(this, mapFromGlobal(global), handled);
-  if (handled) return;
-  QMenu* menu = BuildContextMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(global);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <bitset>
 #include <string>
 
@@ -17,6 +18,11 @@
 class QMenu;
 class TOWDTimer;
 class TOWDValidationEntity;
+
+// One Windows-1252 byte for a character; none when the code page lacks it.
+std::optional<char> OWDEditByte(QChar c);
+// The engine's key for a Qt key; EditKey::None for keys its table does not act on.
+EditKey OWDEditKeyOf(int qtKey);
 
 using TOWDTextChangeEvent = std::function<void(Persistent* Sender, int At)>;
 using TOWDValidationErrorEvent = std::function<void(Persistent* Sender, int Level)>;
@@ -305,7 +311,6 @@ class TOWDBaseEdit : public TOWDCustomBevelPanel, protected EditHost {
   bool freeBufferOnExit_ = true;
   bool caretShown_ = false;
   bool leftDown_ = false;
-  bool secondClick_ = false;
   std::unique_ptr<TOWDTimer> timer_;
   TOWDValidationEntity* validator_ = nullptr;
   bool validationError_ = false;

@@ -1,7 +1,6 @@
 #include "widgets/editors/OWDBaseGraphicButton.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 #include "widgets/core/OWDCustomGroupBox.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/editors/OWDActiveSource.h"
 #include "widgets/editors/OWDCursorSource.h"
 
 namespace {
@@ -23,7 +23,7 @@ TOWDTimerInterval RepeatPeriod(uint16_t ms) { return std::max<TOWDTimerInterval>
 // Inside a sub-window of a multi-document area while the application is in the background.
 bool InInactiveMdiWindow(const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-    if (qobject_cast<const QMdiSubWindow*>(p)) return QGuiApplication::applicationState() != Qt::ApplicationActive;
+    if (qobject_cast<const QMdiSubWindow*>(p)) return !OWDApplicationActive();
   return false;
 }
 

@@ -185,6 +185,31 @@ void TOWDBaseMeter::DrawText(Canvas& canvas, const Rect& filled, const Rect& unf
   if (!unfilled.IsEmpty()) OWDDraw3DText(canvas, text, &font3D_, &unfilled, enabled | 8, format, inner);
 }
 
+void TOWDBaseMeter::DrawText(Canvas& canvas, const QRegion& lit, const Rect& inner, TColor barColor) {
+  if (optionsText_ == toNoText) return;
+  canvas.SetFont(Font());
+  canvas.Brush().SetStyle(bsClear);
+  const QString text = optionsText_ == toCaption ? Caption() : QString("%1%").arg(GetPercent());
+  constexpr unsigned kHorizontal[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  const unsigned format = kHorizontal[alignment_] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  const unsigned enabled = Enabled() ? 2 : 0;
+  if (useFontColor_) {
+    OWDDraw3DText(canvas, text, &font3D_, nullptr, enabled, format, inner);
+    return;
+  }
+  const std::optional<QRegion> saved = canvas.ClipRgn();
+  const QRegion whole(inner.ToQRect());
+  const QRegion parts[] = {lit & whole, whole - lit};
+  const TColor colors[] = {Color(), barColor};
+  for (int i = 0; i < 2; ++i) {
+    if (parts[i].isEmpty()) continue;
+    canvas.SelectClipRgn(saved ? *saved & parts[i] : parts[i]);
+    canvas.Font().SetColor(colors[i]);
+    OWDDraw3DText(canvas, text, &font3D_, nullptr, enabled, format, inner);
+  }
+  canvas.SelectClipRgn(saved);
+}
+
 void TOWDBaseMeter::ThemeChanged() {
   TOWDGraphicControl::ThemeChanged();
   Invalidate();

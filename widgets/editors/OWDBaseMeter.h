@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <cstdint>
 
 #include "widgets/core/Control.h"
@@ -70,6 +71,8 @@ class TOWDBaseMeter : public TOWDGraphicControl {
   void RunAdjustSize();
   // The text of toCaption or toPercent, inverted over the filled part unless UseFontColor.
   void DrawText(Canvas& canvas, const Rect& filled, const Rect& unfilled, const Rect& inner, TColor barColor);
+  // The same, inverted over what is lit of the bar (the segments of a segmented bar).
+  void DrawText(Canvas& canvas, const QRegion& lit, const Rect& inner, TColor barColor);
   // Whether the frame and the bar come from the style.
   bool UsesThemedFrame();
 

@@ -114,7 +114,7 @@ void TOWDCustomEdit::PaintText(Canvas& canvas) {
   const int th = TextHeight();
   const int selStart = engine_.SelStart(), selLength = engine_.SelLength();
   Rect sel;
-  const bool showSel = selLength > 0 && !SelectionHidden();
+  const bool showSel = selLength > 0 && (hasFocus() || (!HideSelection() && !SelectionHidden()));
   if (showSel) {
     sel = {XOfPosition(selStart), clip.Top, XOfPosition(selStart + selLength), std::min(clip.Bottom, clip.Top + th)};
     sel.Left = std::max(sel.Left, clip.Left);
@@ -165,13 +165,7 @@ void TOWDCustomEdit::DoChange(int at) {
   TOWDBaseEdit::DoChange(at);
 }
 
-void TOWDCustomEdit::BeforeChange() {
-  beforeLength_ = int(engine_.Text().size());
-  beforeSelection_ = engine_.SelLength();
-}
-
 void TOWDCustomEdit::AfterChange() {
-  lastInserted_ = int(engine_.Text().size()) > beforeLength_ - beforeSelection_;
   UpdateView();
   if (TOWDEditCompletionList* list = CompletionList()) list->CompleteText(*this, Text());
 }

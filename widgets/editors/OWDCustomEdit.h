@@ -56,18 +56,18 @@ class TOWDCustomEdit : public TOWDBaseEdit, public ISpecialButtonOwner, public I
   virtual void AdjustHeight();
   virtual void DoCustomButtonClick(int index);
 
-  // ISpecialButtonOwner.
+  // The user buttons' owner.
   void QueueButtonLayout() override;
   void CustomButtonClick(TOWDSpeedButton* button, int index) override;
 
-  // ICompletionEdit.
+  // The completion list's view of the edit.
   QString Text() const override;
   void SetTextAndSelection(const QString& text, int start, int length) override;
   int CaretPosition() const override { return engine_.Caret() - 1; }
   QRect ScreenRect() const override;
   QFont EditFont() const override;
   QWidget* KeyWidget() const override { return const_cast<TOWDCustomEdit*>(this); }
-  bool LastChangeInserted() const override { return lastInserted_; }
+  bool LastChangeInserted() const override { return engine_.LastChangeInserted(); }
 
   void Loaded() override;
   void ThemeChanged() override;
@@ -79,7 +79,6 @@ class TOWDCustomEdit : public TOWDBaseEdit, public ISpecialButtonOwner, public I
   bool BackspaceWidens() override;
   bool CanCopy() override { return passwordChar_ == 0; }
   void DoChange(int at) override;
-  void BeforeChange() override;
   void AfterChange() override;
   bool CaretToEnd() const override { return caretToEnd_; }
   void AdjustForButtons(Rect& r) override;
@@ -107,6 +106,4 @@ class TOWDCustomEdit : public TOWDBaseEdit, public ISpecialButtonOwner, public I
   bool caretToEnd_ = true;
   QPointer<QObject> linked_;
   bool layoutQueued_ = false;
-  bool lastInserted_ = false;
-  int beforeLength_ = 0, beforeSelection_ = 0;
 };

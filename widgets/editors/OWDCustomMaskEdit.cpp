@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -23,6 +24,12 @@ std::string B(const QString& text) { return OWDFromQString(text); }
 
 // The posted focus return of a mask with an unfilled required position.
 QEvent::Type ReturnFocusEvent() {
+  static const auto type = QEvent::Type(QEvent::registerEventType());
+  return type;
+}
+
+// The leaving handling of a window that went inactive.
+QEvent::Type LeaveLaterEvent() {
   static const auto type = QEvent::Type(QEvent::registerEventType());
   return type;
 }
@@ -561,6 +568,12 @@ void TOWDCustomMaskEdit::KeyDown(int& key, TShiftState shift) {
   TOWDCustomEdit::KeyDown(key, shift);
 }
 
+void TOWDCustomMaskEdit::keyPressEvent(QKeyEvent* e) {
+  TOWDCustomEdit::keyPressEvent(e);
+  // Up and Down step a date: they stay with the edit.
+  if (maskType_ == MaskType::Date && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) e->accept();
+}
+
 void TOWDCustomMaskEdit::BlankRange(int start, int count, int caret) {
   const QString blanked = MaskBlanked(Q(ValueText()), Layout(), QC(blankChar_), start, count);
   ReplaceValue(B(blanked), caret);
@@ -801,12 +814,23 @@ void TOWDCustomMaskEdit::focusInEvent(QFocusEvent* e) {
 
 void TOWDCustomMaskEdit::focusOutEvent(QFocusEvent* e) {
   TOWDCustomEdit::focusOutEvent(e);
-  if (e->reason() != Qt::PopupFocusReason) FocusLeft();
+  if (e->reason() == Qt::PopupFocusReason) return;
+  // A window that goes inactive may be going away: the handling waits for the event loop,
+  // which forgets it with the edit.
+  if (e->reason() == Qt::ActiveWindowFocusReason) {
+    QCoreApplication::postEvent(this, new QEvent(LeaveLaterEvent()));
+    return;
+  }
+  FocusLeft();
 }
 
 bool TOWDCustomMaskEdit::event(QEvent* e) {
   if (e->type() == ReturnFocusEvent()) {
     ReturnFocus();
+    return true;
+  }
+  if (e->type() == LeaveLaterEvent()) {
+    if (!hasFocus()) FocusLeft();
     return true;
   }
   return TOWDCustomEdit::event(e);

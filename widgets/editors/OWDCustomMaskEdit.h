@@ -131,6 +131,7 @@ class TOWDCustomMaskEdit : public TOWDCustomEdit {
   void KeyPress(char& key) override;
   void KeyDown(int& key, TShiftState shift) override;
 
+  void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;

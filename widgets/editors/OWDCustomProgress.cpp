@@ -117,9 +117,15 @@ void TOWDCustomProgress::DrawBar(Canvas& canvas, const Rect& filled, const Rect&
       const int k = OWDSmallBarLitCount(GetPercent(), n);
       canvas.Brush().SetStyle(bsSolid);
       canvas.Brush().SetColor(smallBar_.BarColor());
+      // The text reads inverted over the lit segments, not over the filled extent: the last
+      // lit segment may end short of it or past it.
+      QRegion lit;
       if (s == 0) {
         const Rect one{filled.Left + h, filled.Top + v, filled.Right - h, filled.Bottom - v};
-        if (!one.IsEmpty()) canvas.FillRect(one);
+        if (!one.IsEmpty()) {
+          canvas.FillRect(one);
+          lit = QRegion(one.ToQRect());
+        }
       } else {
         const bool colored = EffectiveStyle() == pgSmallBarColor && OnGetColor;
         for (int i = 0; i < k; ++i) {
@@ -128,10 +134,12 @@ void TOWDCustomProgress::DrawBar(Canvas& canvas, const Rect& filled, const Rect&
             OnGetColor(this, uint8_t(i), c);
             canvas.Brush().SetColor(c);
           }
-          canvas.FillRect(OWDSmallBarSegmentRect(inner, i, s, smallBar_, Direction()));
+          const Rect segment = OWDSmallBarSegmentRect(inner, i, s, smallBar_, Direction());
+          canvas.FillRect(segment);
+          lit += segment.ToQRect();
         }
       }
-      DrawText(canvas, filled, unfilled, inner, smallBar_.BarColor());
+      DrawText(canvas, lit, inner, smallBar_.BarColor());
       break;
     }
     case pgOwnerDraw:

@@ -175,7 +175,7 @@ class Reader {
     return digits > 0;
   }
   // The longest of names at the current place (case-insensitive); its index, or -1.
-  int Name(std::span<const std::string> names) {
+  int Name(std::span<const QString> names) {
     SkipSpaces();
     size_t length = 0;
     const int index = NameAt(pos_, names, length);
@@ -183,7 +183,7 @@ class Reader {
     return index;
   }
   // Skips text until one of names matches, and the name; false when none does.
-  bool SkipToName(std::span<const std::string> names) {
+  bool SkipToName(std::span<const QString> names) {
     SkipSpaces();
     for (qsizetype p = pos_; p < text_.size(); ++p) {
       size_t length = 0;
@@ -196,14 +196,14 @@ class Reader {
   }
 
  private:
-  int NameAt(qsizetype at, std::span<const std::string> names, size_t& length) const {
+  int NameAt(qsizetype at, std::span<const QString> names, size_t& length) const {
     int found = -1;
     for (size_t i = 0; i < names.size(); ++i) {
-      const std::string& name = names[i];
-      if (name.empty() || name.size() <= length || at + qsizetype(name.size()) > text_.size()) continue;
-      if (QStringView(text_).mid(at, qsizetype(name.size())).compare(OWDToQString(name), Qt::CaseInsensitive) == 0) {
+      const QString& name = names[i];
+      if (name.isEmpty() || size_t(name.size()) <= length || at + name.size() > text_.size()) continue;
+      if (QStringView(text_).mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
         found = int(i);
-        length = name.size();
+        length = size_t(name.size());
       }
     }
     return found;
@@ -264,12 +264,17 @@ std::string TOWDDateFormat::DateToEditText(QDate date) const {
 
 QDate TOWDDateFormat::TextToDate(std::string_view text) const {
   const OWDEditLocale& l = OWDEditLocaleSnapshot();
-  std::array<std::string, 24> monthNames;
-  std::copy(l.longMonthNames.begin(), l.longMonthNames.end(), monthNames.begin());
-  std::copy(l.shortMonthNames.begin(), l.shortMonthNames.end(), monthNames.begin() + 12);
-  std::array<std::string, 14> dayNames;
-  std::copy(l.longDayNames.begin(), l.longDayNames.end(), dayNames.begin());
-  std::copy(l.shortDayNames.begin(), l.shortDayNames.end(), dayNames.begin() + 7);
+  // Long names first; index % 12 is the month.
+  std::array<QString, 24> monthNames;
+  for (size_t m = 0; m < 12; ++m) {
+    monthNames[m] = OWDToQString(l.longMonthNames[m]);
+    monthNames[m + 12] = OWDToQString(l.shortMonthNames[m]);
+  }
+  std::array<QString, 14> dayNames;
+  for (size_t d = 0; d < 7; ++d) {
+    dayNames[d] = OWDToQString(l.longDayNames[d]);
+    dayNames[d + 7] = OWDToQString(l.shortDayNames[d]);
+  }
 
   int year = 1900, month = 1, day = 1;
   Reader reader(text);

@@ -1,10 +1,6 @@
 #include "widgets/editors/OWDTrackBar.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +16,9 @@ namespace {
 // The standard pointed thumb's transparent ground.
 constexpr TColor kThumbGround = clOlive;
 constexpr int kWheelNotch = 120;
+// Parts of the "TRACKBAR" theme class.
+constexpr int kTrack = 1, kTrackVertical = 2, kThumb = 3, kThumbBottom = 4, kThumbTop = 5, kThumbVertical = 6,
+              kThumbLeft = 7, kThumbRight = 8;
 
 int64_t Clamp64(int64_t v, int lo, int hi) { return std::clamp<int64_t>(v, lo, hi); }
 
@@ -294,6 +293,13 @@ void TOWDCustomTrackBar::StateChanged(Persistent* sender) {
   TOWDCustomPanel::StateChanged(sender);
 }
 
+int TOWDCustomTrackBar::ThemeThumbPart() const {
+  // A vertical bar's two-sided thumb lies across its track, as the style draws it.
+  if (orientation_ == toVertical)
+    return tickMarks_ == tmBoth ? kThumbVertical : tickMarks_ == tmTopLeft ? kThumbLeft : kThumbRight;
+  return tickMarks_ == tmBoth ? kThumb : tickMarks_ == tmTopLeft ? kThumbTop : kThumbBottom;
+}
+
 void TOWDCustomTrackBar::BuildStandardThumb() {
   const int t = trackWidth_;
   const bool vertical = orientation_ == toVertical;
@@ -310,41 +316,9 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
     Bitmap image(w, h);
     Canvas& c = image.Canvas();
     if (themed) {
+      // The style's thumb on the olive ground; the second image hot.
       image.Fill(ToQRgb(kThumbGround));
-      PaintScope scope(c);
-      QPainter p(&c.Image());
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      QStyleOptionSlider o;
-      o.rect = QRect(0, 0, w, h);
-      o.orientation = vertical ? Qt::Vertical : Qt::Horizontal;
-      o.state = QStyle::State_Enabled | (vertical ? QStyle::State_None : QStyle::State_Horizontal);
-      if (i == 1) o.state |= QStyle::State_MouseOver;
-      o.subControls = QStyle::SC_SliderHandle;
-      o.activeSubControls = i == 1 ? QStyle::SC_SliderHandle : QStyle::SC_None;
-      o.tickPosition = !pointed ? QSlider::TicksBothSides
-                       : tickMarks_ == tmTopLeft ? QSlider::TicksAbove
-                                                  : QSlider::TicksBelow;
-      o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
-      // The style's handle at its own size, stretched over the image.
-      o.rect = QRect(0, 0, std::max(64, 4 * w), std::max(64, 4 * h));
-      QStyle* style = QApplication::style();
-      QRect handle = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle);
-      if (handle.isEmpty()) handle = QRect(0, 0, w, h);
-      QImage natural(handle.size(), QImage::Format_ARGB32_Premultiplied);
-      natural.fill(Qt::transparent);
-      {
-        QPainter hp(&natural);
-        hp.translate(-handle.topLeft());
-        style->drawComplexControl(QStyle::CC_Slider, &o, &hp);
-      }
-      // Half-covered edge pixels become the handle's or the ground's, never a blend of both.
-      const QImage scaled = natural.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                .convertToFormat(QImage::Format_ARGB32);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const QRgb px = scaled.pixel(x, y);
-          if (qAlpha(px) >= 128) c.Image().setPixel(x, y, px | 0xFF000000);
-        }
+      PaintThemePart(c, ThemeThumbPart(), i == 0 ? 1 : 2, {0, 0, w, h});
     } else if (!pointed) {
       if (i == 0) {
         c.Brush().SetStyle(bsSolid);
@@ -497,17 +471,9 @@ void TOWDCustomTrackBar::Paint(Canvas& canvas) {
   const bool themed = IsThemed();
   Rect r = TrackRect();
   if (themed) {
-    PaintScope scope(canvas);
-    QPainter p(&canvas.Image());
-    QStyleOptionSlider o;
-    o.initFrom(this);
-    o.rect = r.ToQRect();
-    o.orientation = orientation_ == toVertical ? Qt::Vertical : Qt::Horizontal;
-    o.state = QStyle::State_Enabled | (orientation_ == toVertical ? QStyle::State_None : QStyle::State_Horizontal);
-    o.subControls = QStyle::SC_SliderGroove;
-    o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
-    QApplication::style()->drawComplexControl(QStyle::CC_Slider, &o, &p);
-    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    const int part = orientation_ == toVertical ? kTrackVertical : kTrack;
+    PaintThemePart(canvas, part, 1, r);
+    r = ThemePartContentRect(part, r);
   } else {
     OWDDrawFrameStyle(canvas, r, trackBorderStyle_);
     r = {r.Left + trackBorder_, r.Top + trackBorder_, r.Right - trackBorder_, r.Bottom - trackBorder_};

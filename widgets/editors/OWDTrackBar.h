@@ -140,6 +140,8 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
 
  private:
   void BuildStandardThumb();
+  // The theme's thumb part for the orientation and the tick sides.
+  int ThemeThumbPart() const;
   void DrawThumb(Canvas& canvas, const Rect& r);
   void DrawTicks(Canvas& canvas);
   void DrawFocus(Canvas& canvas);

@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -651,13 +652,22 @@ class RecordingStyle : public QProxyStyle {
     QProxyStyle::drawPrimitive(pe, o, p, w);
   }
   void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* o, QPainter* p, const QWidget* w) const override {
-    calls.push_back({1000 + int(cc), o->state, o->rect});
+    Call call{1000 + int(cc), o->state, o->rect};
+    if (auto* s = qstyleoption_cast<const QStyleOptionSlider*>(o)) {
+      call.orientation = s->orientation;
+      call.ticks = s->tickPosition;
+      call.subControls = s->subControls;
+    }
+    calls.push_back(call);
     QProxyStyle::drawComplexControl(cc, o, p, w);
   }
   struct Call {
     int element;
     QStyle::State state;
     QRect rect;
+    Qt::Orientation orientation = Qt::Horizontal;
+    QSlider::TickPosition ticks = QSlider::NoTicks;
+    QStyle::SubControls subControls = QStyle::SC_None;
   };
   mutable std::vector<Call> calls;
   mutable bool defaultButton = false;
@@ -701,7 +711,8 @@ TEST(ButtonFace, ThemedFacesGoThroughTheStyle) {
     EXPECT_EQ(call.state & k.notWant, QStyle::State()) << k.cls << " state " << k.state;
     EXPECT_NE(Count(img, clWhite), 40 * 30) << "the style painted";
   }
-  // Default push button and the grown face; the tool drop-down gets its arrow.
+  // Default push button: the face grown for the platform's images comes back to the face's
+  // own rectangle for the style; the tool drop-down gets its arrow.
   style->calls.clear();
   QImage img = White(40, 30);
   Canvas c(img);
@@ -709,7 +720,7 @@ TEST(ButtonFace, ThemedFacesGoThroughTheStyle) {
   const auto button = OpenThemeData("BUTTON");
   OWDDrawButtonFace(c, r, false, &*button, clBtnFace, 0x220, 0, ubsWin40);
   EXPECT_TRUE(style->defaultButton);
-  EXPECT_EQ(style->calls.front().rect, QRect(4, 4, 32, 22));
+  EXPECT_EQ(style->calls.front().rect, QRect(5, 5, 30, 20));
   style->calls.clear();
   const auto toolbar = OpenThemeData("TOOLBAR");
   r = {5, 5, 35, 25};
@@ -717,6 +728,107 @@ TEST(ButtonFace, ThemedFacesGoThroughTheStyle) {
   EXPECT_TRUE(std::any_of(style->calls.begin(), style->calls.end(),
                           [](const auto& call) { return call.element == int(QStyle::PE_IndicatorArrowDown); }));
   EXPECT_FALSE(OpenThemeData("NOSUCHCLASS"));
+  // The push-button panel drawn for a grown face shows its frame on the face's own edge.
+  {
+    QImage face = White(40, 30);
+    Canvas fc(face);
+    ASSERT_TRUE(DrawThemeBackground(fc, *button, 1, 1, {4, 4, 36, 26}));
+    EXPECT_TRUE(UnchangedOutside(face, {5, 5, 35, 25}, clWhite));
+    EXPECT_NE(Px(face, 20, 5), clWhite);
+    EXPECT_NE(Px(face, 5, 15), clWhite);
+  }
+  // A tool button at rest or disabled is flat; hot, pressed or checked it has its panel.
+  for (int state = 1; state <= 6; ++state) {
+    QImage tool = White(40, 30);
+    Canvas tc(tool);
+    ASSERT_TRUE(DrawThemeBackground(tc, *toolbar, 1, state, {5, 5, 35, 25}));
+    EXPECT_EQ(Count(tool, clWhite) == 40 * 30, state == 1 || state == 4) << "state " << state;
+  }
+  SetThemeStyle(nullptr);
+  delete style;
+}
+
+// The track bar's parts: the style's slider groove and handle, with the orientation and tick
+// sides of each part; the thumb's states; refused states; the track's content inside its edge.
+TEST(ThemeTable, TrackBarPartsGoThroughTheStyleSlider) {
+  RecordingStyle* style = new RecordingStyle;
+  SetThemeStyle(style);
+  using S = QStyle;
+  struct Case {
+    int part, state;
+    Qt::Orientation orientation;
+    QSlider::TickPosition ticks;
+    S::SubControls sub;
+    S::State want, notWant;
+  };
+  const Case cases[] = {
+      {1, 1, Qt::Horizontal, QSlider::NoTicks, S::SC_SliderGroove, S::State_Horizontal | S::State_Enabled, {}},
+      {2, 1, Qt::Vertical, QSlider::NoTicks, S::SC_SliderGroove, S::State_Enabled, S::State_Horizontal},
+      {3, 1, Qt::Horizontal, QSlider::TicksBothSides, S::SC_SliderHandle, S::State_Enabled, S::State_MouseOver},
+      {4, 2, Qt::Horizontal, QSlider::TicksBelow, S::SC_SliderHandle, S::State_MouseOver, {}},
+      {5, 3, Qt::Horizontal, QSlider::TicksAbove, S::SC_SliderHandle, S::State_Sunken, S::State_MouseOver},
+      {6, 4, Qt::Vertical, QSlider::TicksBothSides, S::SC_SliderHandle, S::State_HasFocus, S::State_Horizontal},
+      {7, 5, Qt::Vertical, QSlider::TicksLeft, S::SC_SliderHandle, {}, S::State_Enabled},
+      {8, 1, Qt::Vertical, QSlider::TicksRight, S::SC_SliderHandle, S::State_Enabled, {}},
+  };
+  const auto theme = OpenThemeData("TRACKBAR");
+  ASSERT_TRUE(theme);
+  for (const Case& k : cases) {
+    style->calls.clear();
+    QImage img = White(30, 40);
+    Canvas c(img);
+    ASSERT_TRUE(DrawThemeBackground(c, *theme, k.part, k.state, {4, 5, 25, 35})) << "part " << k.part;
+    ASSERT_EQ(style->calls.size(), 1u) << "part " << k.part;
+    const auto& call = style->calls.front();
+    EXPECT_EQ(call.element, 1000 + int(S::CC_Slider)) << "part " << k.part;
+    EXPECT_EQ(call.orientation, k.orientation) << "part " << k.part;
+    EXPECT_EQ(call.ticks, k.ticks) << "part " << k.part;
+    EXPECT_EQ(call.subControls, k.sub) << "part " << k.part;
+    EXPECT_EQ(call.state & k.want, k.want) << "part " << k.part;
+    EXPECT_EQ(call.state & k.notWant, QStyle::State()) << "part " << k.part;
+    EXPECT_TRUE(UnchangedOutside(img, {4, 5, 25, 35}, clWhite)) << "part " << k.part;
+    EXPECT_NE(Count(img, clWhite), 30 * 40) << "part " << k.part;
+  }
+  // A track shows no value: nothing of the groove is lit in the highlight colour.
+  for (int part : {1, 2}) {
+    QImage track = White(230, 230);
+    Canvas c(track);
+    ASSERT_TRUE(DrawThemeBackground(c, *theme, part, 1, part == 1 ? Rect{6, 6, 214, 16} : Rect{6, 6, 16, 214}));
+    const QRgb highlight = QApplication::palette().color(QPalette::Highlight).rgb();
+    int lit = 0;
+    for (int y = 0; y < track.height(); ++y)
+      for (int x = 0; x < track.width(); ++x) {
+        const QRgb px = track.pixel(x, y);
+        lit += std::abs(qRed(px) - qRed(highlight)) + std::abs(qGreen(px) - qGreen(highlight)) +
+                   std::abs(qBlue(px) - qBlue(highlight)) < 90;
+      }
+    EXPECT_EQ(lit, 0) << "part " << part;
+    EXPECT_NE(Count(track, clWhite), 230 * 230) << "part " << part;
+  }
+  // A thumb's edge pixels are the handle's or the ground's: no blend with the ground.
+  QImage olive(24, 30, QImage::Format_RGB32);
+  olive.fill(ToQRgb(clOlive));
+  {
+    Canvas c(olive);
+    ASSERT_TRUE(DrawThemeBackground(c, *theme, 4, 1, {0, 0, 24, 30}));
+  }
+  for (int y = 0; y < olive.height(); ++y)
+    for (int x = 0; x < olive.width(); ++x) {
+      const QRgb px = olive.pixel(x, y);
+      if (px == ToQRgb(clOlive)) continue;
+      // A blend of olive (128, 128, 0) with a grey leaves blue well under red and green.
+      EXPECT_FALSE(qRed(px) == qGreen(px) && qBlue(px) + 40 < qRed(px)) << x << ", " << y;
+    }
+  // Refused: a hot track, a sixth thumb state, a part past the table.
+  QImage img = White(30, 40);
+  Canvas c(img);
+  EXPECT_FALSE(DrawThemeBackground(c, *theme, 1, 2, {4, 5, 25, 35}));
+  EXPECT_FALSE(DrawThemeBackground(c, *theme, 3, 6, {4, 5, 25, 35}));
+  EXPECT_FALSE(DrawThemeBackground(c, *theme, 9, 1, {4, 5, 25, 35}));
+  EXPECT_EQ(Count(img, clWhite), 30 * 40);
+  EXPECT_EQ(GetThemeBackgroundContentRect(*theme, 1, {4, 5, 25, 35}), (Rect{5, 6, 24, 34}));
+  EXPECT_EQ(GetThemeBackgroundContentRect(*theme, 3, {4, 5, 25, 35}), (Rect{4, 5, 25, 35}));
+  EXPECT_FALSE(GetThemeBackgroundContentRect(*theme, 9, {4, 5, 25, 35}));
   SetThemeStyle(nullptr);
   delete style;
 }

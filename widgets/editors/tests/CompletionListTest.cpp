@@ -309,12 +309,14 @@ TEST(TOWDEditCompletionList, SampleSheet) {
 }
 
 // The value controls together on one 1366 x 768 sheet, saved to the PNG named by
-// TARNEL_EDITORS_SAMPLE, to be looked at.
-TEST(EditorsSample, OneSheet) {
-  const QByteArray path = qgetenv("TARNEL_EDITORS_SAMPLE");
-  if (path.isEmpty()) GTEST_SKIP() << "set TARNEL_EDITORS_SAMPLE to a PNG path to look at the sheet";
+// TARNEL_EDITORS_SAMPLE in the classic look, and beside it ("-themed" before the extension)
+// with the style's themes on, to be looked at.
+namespace {
+
+void RenderSample(const QString& path, bool themed) {
   Fixture f;
   f.DropDownOn();
+  OWDApplication()->SetXPSwitch(themed);
   QWidget& sheet = *f.window;
   sheet.setGeometry(0, 0, 1366, 768);
   sheet.setAutoFillBackground(true);
@@ -325,6 +327,7 @@ TEST(EditorsSample, OneSheet) {
   };
 
   label(10, 8, "Track bars: ticks below, above, both; vertical; custom thumb; T-bar enabled and disabled");
+  label(1000, 8, themed ? "With the style's themes" : "Classic look");
   const TOWDTickMarks marks[] = {tmBottomRight, tmTopLeft, tmBoth};
   for (int i = 0; i < 3; ++i) {
     auto* b = new TOWDTrackBar(&sheet);
@@ -354,11 +357,16 @@ TEST(EditorsSample, OneSheet) {
     t->SetMaxValue(255);
     t->SetPageSize(1);
     t->SetTickMarks(tmBoth);
+    t->SetTickStyle(tsOwnerDraw);
     t->SetTrackWidth(35);
+    t->TrackFillObject().Gradient().SetColor(RGB(40, 40, 40));
+    t->TrackFillObject().Gradient().SetEndColor(RGB(200, 200, 200));
+    t->TrackFillObject().SetStyle(sfGradient);
     t->SetThumbColor(RGB(0, 160, 255));
     t->SetPosition(180);
     if (i == 1) {
       t->SetEnabled(false);
+      t->TrackFillObject().SetStyle(sfBrush);
       t->SetThumbStyle(tsCustom);
     }
   }
@@ -368,7 +376,7 @@ TEST(EditorsSample, OneSheet) {
   int x = 560;
   for (TOWDUserButtonStyle st : styles) {
     auto* b = new TOWDSpeedButton(&sheet);
-    b->SetCtlXP(false);
+    b->SetCtlXP(themed);
     b->SetButtonStyle(st);
     b->SetBounds(x, 30, 60, 26);
     b->SetCaption("&Style");
@@ -376,7 +384,7 @@ TEST(EditorsSample, OneSheet) {
   }
   for (int i = 0; i < 3; ++i) {
     auto* g = new TOWDSpeedButton(&sheet);
-    g->SetCtlXP(false);
+    g->SetCtlXP(themed);
     g->SetBounds(560 + i * 40, 66, 38, 26);
     g->SetCaption(QString::number(i + 1));
     g->SetGroupIndex(1);
@@ -385,13 +393,13 @@ TEST(EditorsSample, OneSheet) {
   auto* menu = new QMenu(&sheet);
   menu->addAction("First");
   auto* combo = new TOWDSpeedButton(&sheet);
-  combo->SetCtlXP(false);
+  combo->SetCtlXP(themed);
   combo->SetBounds(700, 66, 70, 26);
   combo->SetCaption("Menu");
   combo->SetDropDownMenu(menu);
   combo->SetDropDownCombo(true);
   auto* off = new TOWDSpeedButton(&sheet);
-  off->SetCtlXP(false);
+  off->SetCtlXP(themed);
   off->SetBounds(800, 66, 60, 26);
   off->SetCaption("Off");
   off->SetEnabled(false);
@@ -403,7 +411,11 @@ TEST(EditorsSample, OneSheet) {
   panel->SetButtonHeight(24);
   panel->SetBounds(560, 130, 2 * 50 + 4, 100);
   panel->CustomButtons().BeginUpdate();
-  for (const char* caption : {"One", "Two", "Three"}) panel->CustomButtons().Add()->SetCaption(caption);
+  for (const char* caption : {"One", "Two", "Three"}) {
+    auto* item = panel->CustomButtons().Add();
+    item->SetCaption(caption);
+    item->SetCtlXP(themed);
+  }
   panel->CustomButtons().EndUpdate();
 
   label(800, 110, "Edit with its completion list open");
@@ -418,6 +430,7 @@ TEST(EditorsSample, OneSheet) {
     t->SetOptionsText(toPercent);
     t->SetBarColor(0xC08000);
     t->SetDelta(5);
+    t->SetCtlXP(themed);
     t->SetPosition(pc);
     y += 32;
   }
@@ -428,6 +441,7 @@ TEST(EditorsSample, OneSheet) {
     r->SetDirection(dirs[i]);
     r->SetStyle(i == 0 ? pgBar : pgSmallBar);
     r->SetOptionsText(toPercent);
+    r->SetCtlXP(themed);
     r->SetPosition(40 + i * 14);
   }
   const TOWDMeterDirection vdirs[] = {mdVertical, mdVerticalReverse};
@@ -437,6 +451,7 @@ TEST(EditorsSample, OneSheet) {
     v->SetDirection(vdirs[i % 2]);
     v->SetStyle(i < 2 ? pgBar : pgSmallBar);
     v->SetOptionsText(toPercent);
+    v->SetCtlXP(themed);
     v->SetPosition(35 + i * 10);
   }
 
@@ -455,5 +470,15 @@ TEST(EditorsSample, OneSheet) {
     p.drawPixmap(0, 0, sheet.grab());
     p.drawPixmap(sheet.mapFromGlobal(list->pos()), list->grab());
   }
-  EXPECT_TRUE(image.save(QString::fromLocal8Bit(path)));
+  EXPECT_TRUE(image.save(path));
+}
+
+}  // namespace
+
+TEST(EditorsSample, OneSheet) {
+  const QString path = QString::fromLocal8Bit(qgetenv("TARNEL_EDITORS_SAMPLE"));
+  if (path.isEmpty()) GTEST_SKIP() << "set TARNEL_EDITORS_SAMPLE to a PNG path to look at the sheet";
+  RenderSample(path, false);
+  const qsizetype dot = path.lastIndexOf('.');
+  RenderSample(dot > path.lastIndexOf('/') ? path.left(dot) + "-themed" + path.mid(dot) : path + "-themed", true);
 }

@@ -101,6 +101,7 @@ TEST(CustomEditKeys, ScriptRowsThroughQtKeys) {
       {"home and end", "abc", 1, 1, {K(Qt::Key_End)}, "abc", 4, 4, 0},
       {"ctrl+A selects all, caret at the end", "abc", 0, 0, {K(Qt::Key_A, ctrl)}, "abc", 4, 1, 3},
       {"ctrl+alt+A does nothing", "abc", 0, 0, {K(Qt::Key_A, ctrl | Qt::AltModifier)}, "abc", 1, 1, 0},
+      {"alt+letter types nothing", "abc", 0, 0, {K(Qt::Key_B, Qt::AltModifier)}, "abc", 1, 1, 0},
       {"escape clears the selection", "abc", 0, 2, {K(Qt::Key_Escape)}, "abc", 1, 1, 0},
       {"upper case", "", 0, 0, {T("ab")}, "AB", 3, 3, 0,
        [](TestEdit& e) { e.SetCharCase(TEditCharCase::ecUpperCase); }},
@@ -229,6 +230,24 @@ TEST(CustomEditKeys, KeyEventsCanStopAKey) {
   EXPECT_EQ(pressed, std::vector<int>{13});
   EXPECT_FALSE(enter.isAccepted());  // a dialog's default button still acts
   EXPECT_EQ(f.edit->Engine().Text(), "ab");
+  // Keys outside the table go on to the parent; the table's keys and characters stay.
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    bool accepted;
+  } rows[] = {
+      {Qt::Key_F5, Qt::NoModifier, {}, false},          {Qt::Key_PageUp, Qt::NoModifier, {}, false},
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b", false},  {Qt::Key_Home, Qt::NoModifier, {}, true},
+      {Qt::Key_Q, Qt::NoModifier, "q", true},           {Qt::Key_Q, Qt::ControlModifier, "\x11", false},
+      {Qt::Key_C, Qt::ControlModifier, "\x03", true},   {Qt::Key_C, Qt::AltModifier, "c", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    QKeyEvent k(QEvent::KeyPress, row.key, row.mods, row.text);
+    QApplication::sendEvent(f.edit, &k);
+    EXPECT_EQ(k.isAccepted(), row.accepted);
+  }
 }
 
 TEST(CustomEditKeys, EnterWithTabOnEnterMovesTheFocus) {
@@ -326,6 +345,14 @@ TEST(CustomEditCompletion, CompletesInPlaceAndAddsOnLeaving) {
   EXPECT_EQ(f.edit->SelLength(), 1);
   QTest::keyClick(f.edit, Qt::Key_Backspace);
   EXPECT_EQ(f.edit->Engine().Text(), "Ab");
+  // Overwriting inserts too: "Ax" has no entry, then "Ab" completes again.
+  QTest::keyClick(f.edit, Qt::Key_Left);
+  QTest::keyClick(f.edit, Qt::Key_Insert);
+  QTest::keyClicks(f.edit, "b");
+  QTest::keyClick(f.edit, Qt::Key_Insert);
+  EXPECT_EQ(f.edit->Engine().Text(), "Abc");
+  EXPECT_EQ(f.edit->SelLength(), 1);
+  QTest::keyClick(f.edit, Qt::Key_Backspace);
 
   f.completion.addOptions = TOWDEditCompletionList::aoAddOnExit;
   f.other->setFocus();

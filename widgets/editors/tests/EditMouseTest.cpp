@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <memory>
@@ -122,6 +123,13 @@ TEST(EditMouse, DoubleClickSelectsTheWord) {
   f.DoubleClick(f.At(5));
   EXPECT_EQ(f.edit->SelStart(), 4);
   EXPECT_EQ(f.edit->SelLength(), 2);
+  f.clock.Advance(600);
+  EXPECT_EQ(f.edit->SelLength(), 2);
+  // The next click places the caret again.
+  Press(f.edit, f.At(2));
+  Release(f.edit, f.At(2));
+  EXPECT_EQ(f.edit->CaretPos(), 2);
+  EXPECT_EQ(f.edit->SelLength(), 0);
 }
 
 TEST(EditMouse, SelectionDragMovesTheTextInTwoUndoSteps) {
@@ -229,10 +237,77 @@ TEST(EditMenu, OpensOnTheRightReleaseUnlessReplacedOrSwitchedOff) {
   Send(f.edit, QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::RightButton);
   EXPECT_EQ(OpenPopup(), nullptr);
 
+  // A popup's focus changes neither hide the selection nor select all when it closes.
   f.edit->SetEditOptions(0);
+  f.edit->SetAutoSelect(true);
+  f.edit->setFocus();
+  f.edit->EmSetSel(1, 2);
+  QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(f.edit, &out);
+  EXPECT_FALSE(f.edit->SelectionHidden());
+  QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+  QApplication::sendEvent(f.edit, &in);
+  EXPECT_EQ(f.edit->SelStart(), 2);
+  EXPECT_EQ(f.edit->SelLength(), 1);
+
   f.edit->OnContextPopup = [](Persistent*, QPoint, bool& handled) { handled = true; };
   Send(f.edit, QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::RightButton);
   EXPECT_EQ(OpenPopup(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys, typed text, clicks and drags in a fixed pseudo-random order: positions stay inside the
+// text and the scroll offset never goes negative.
+TEST(EditMouse, MixedInputKeepsPositionsInsideTheText) {
+  Fixture f;
+  f.edit->setFocus();
+  f.edit->SetMaxLength(40);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace,
+                      Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Escape, Qt::Key_Up, Qt::Key_Return};
+  const Qt::KeyboardModifiers mods[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                        Qt::ShiftModifier | Qt::ControlModifier};
+  const char* texts[] = {"a", "xyz ", "hello world "};
+  QGuiApplication::clipboard()->setText("clip\nboard");
+  for (int step = 0; step < 1500; ++step) {
+    switch (next(6)) {
+      case 0:
+      case 1: QTest::keyClick(f.edit, Qt::Key(keys[next(10)]), mods[next(4)]); break;
+      case 2:
+        if (next(4) == 0) {
+          QKeyEvent e(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xC3\xA9"));
+          QApplication::sendEvent(f.edit, &e);
+        } else {
+          QTest::keyClicks(f.edit, texts[next(3)]);
+        }
+        break;
+      case 3: {
+        const int x = int(next(f.edit->width() + 60)) - 30;
+        Press(f.edit, {x, 10});
+        Move(f.edit, {x + int(next(80)) - 40, 10});
+        f.clock.Advance(200 * int(next(3)));
+        Release(f.edit, {x, 10});
+        break;
+      }
+      case 4: QTest::keyClick(f.edit, Qt::Key(Qt::Key_A + int(next(26))), Qt::ControlModifier); break;
+      default: f.edit->Undo(); break;
+    }
+    const int len = int(f.edit->Engine().Text().size());
+    ASSERT_GE(f.edit->CaretPos(), 1) << "step " << step;
+    ASSERT_LE(f.edit->CaretPos(), len + 1) << "step " << step;
+    ASSERT_GE(f.edit->SelStart(), 1) << "step " << step;
+    ASSERT_LE(f.edit->SelStart() + f.edit->SelLength(), len + 1) << "step " << step;
+    ASSERT_GE(f.edit->ScrollOffset(), 0) << "step " << step;
+    ASSERT_LE(len, 40) << "step " << step;
+  }
+  OWDApplication()->SetKeyState(1);
 }
 
 }  // namespace

@@ -51,17 +51,18 @@ TEST(EditSheet, Render) {
   Edit(&sheet, 330, 28, "Centred")->SetAlignment(taCenter);
   Edit(&sheet, 10, 58, "Right text")->SetAlignment(taRightJustify);
 
-  Caption(&sheet, 10, 90, "focused with selection / read-only / disabled / flat");
+  Caption(&sheet, 10, 90, "focused with selection / read-only / disabled / flat / themed");
   TOWDCustomEdit* focused = Edit(&sheet, 10, 110, "Selected part");
   Edit(&sheet, 170, 110, "Read only")->SetReadOnly(true);
   TOWDCustomEdit* disabled = Edit(&sheet, 330, 110, "Disabled");
   disabled->SetEnabled(false);
   Edit(&sheet, 10, 140, "Flat")->SetFlat(true);
+  Edit(&sheet, 170, 140, "Themed")->SetCtlXP(true);
 
   Caption(&sheet, 10, 172, "password / 3D font / two user buttons / scrolled");
   Edit(&sheet, 10, 192, "secret")->SetPasswordChar('*');
-  TOWDCustomEdit* fx = Edit(&sheet, 170, 192, "Raised 3D");
-  fx->Font3D().SetStyle(tdRaised);
+  TOWDCustomEdit* fx = Edit(&sheet, 170, 192, "Shadowed 3D");
+  fx->Font3D().SetStyle(tdShadow);
   TOWDCustomEdit* buttons = Edit(&sheet, 330, 192, "Buttons");
   buttons->CustomButtons().Add()->SetCaption("a");
   buttons->CustomButtons().Add()->SetCaption("b");
@@ -85,19 +86,27 @@ TEST(EditSheet, Render) {
 
   sheet.show();
   QApplication::setActiveWindow(&sheet);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
   scrolled->setFocus();
   QTest::keyClicks(scrolled, "A long text typed past the right edge");
+  // The open list is photographed first: it closes when its edit loses the focus.
   completed->setFocus();
   QTest::keyClicks(completed, "a");
+  QPixmap list;
+  QPoint listAt;
+  if (QListWidget* l = completion.ListWindow(); l && l->isVisible()) {
+    list = l->grab();
+    listAt = sheet.mapFromGlobal(l->mapToGlobal(QPoint(0, 0)));
+  }
+  EXPECT_FALSE(list.isNull());
   focused->setFocus();
   focused->EmSetSel(0, 8);
-  QTest::qWait(20);
+  ASSERT_TRUE(focused->hasFocus());
 
   QImage image = sheet.grab().toImage();
-  if (QListWidget* list = completion.ListWindow(); list && list->isVisible()) {
+  if (!list.isNull()) {
     QPainter p(&image);
-    p.drawPixmap(sheet.mapFromGlobal(list->mapToGlobal(QPoint(0, 0))), list->grab());
+    p.drawPixmap(listAt, list);
   }
   ASSERT_TRUE(image.save(QString::fromLocal8Bit(path)));
 }

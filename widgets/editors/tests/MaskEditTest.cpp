@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -62,6 +63,19 @@ struct MaskFixture : ClockScope {
     QApplication::sendEvent(edit, &e);
   }
 };
+
+void UserCurrency(TOWDCustomMaskEdit& e, const char* negative, const char* positive, const std::string& symbol,
+                  char thousands, char decimal) {
+  TOWDCurrencySettings& c = e.CurrencySettings();
+  c.SetSystemDefaults(cmUser);
+  c.SetNegativeFormatStr(negative);
+  c.SetPositiveFormatStr(positive);
+  c.SetSymbol(symbol);
+  c.SetThousandsSeparator(thousands);
+  c.SetDecimalSeparator(decimal);
+  c.SetDecimals(2);
+  c.SetGroupSize(3);
+}
 
 // ---- integers and words ----
 
@@ -220,11 +234,42 @@ TEST(MaskEditFloats, TypedTextsWithTheCaretKeptAmongTheDigits) {
     f.edit->SetDigits(row.digits);
     f.edit->SetEditText(row.start);
     f.edit->EmSetSel(row.selA, row.selB);
+    // The change event sees the text as reformatted.
+    std::string changed = row.start;
+    f.edit->OnChange = [&](Persistent*) { changed = f.Text(); };
     f.Type(row.typed);
     EXPECT_EQ(f.Text(), row.want);
+    EXPECT_EQ(changed, row.want);
     EXPECT_EQ(f.edit->CaretPos(), row.caret);
     EXPECT_DOUBLE_EQ(f.edit->AsFloat(), row.reading);
   }
+}
+
+TEST(MaskEditFloats, UndoStepsBackThroughReformattedTexts) {
+  MaskFixture f;
+  f.edit->SetMaskType(MaskType::Number);
+  f.SelectAll();
+  f.Type("1234");
+  ASSERT_EQ(f.Text(), "1,234.0");
+  std::vector<std::string> texts;
+  while (f.edit->Engine().CanUndo()) {
+    f.edit->Undo();
+    texts.push_back(f.Text());
+    EXPECT_LE(f.edit->CaretPos(), int(f.Text().size()) + 1);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"123.0", "12.0", "1.0", "0.0"}));
+
+  f.edit->SetMaskType(MaskType::Currency);
+  UserCurrency(*f.edit, "(\xA4" "1,1)", "\xA4" "1,1", "$", ',', '.');
+  f.SelectAll();
+  f.Type("1234-");
+  ASSERT_EQ(f.Text(), "($1,234.00)");
+  texts.clear();
+  while (f.edit->Engine().CanUndo()) {
+    f.edit->Undo();
+    texts.push_back(f.Text());
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"$1,234.00", "$123.00", "$12.00", "$1.00", "$0.00"}));
 }
 
 TEST(MaskEditFloats, WrittenByTypeAndTheDateTimeValue) {
@@ -250,19 +295,6 @@ TEST(MaskEditFloats, WrittenByTypeAndTheDateTimeValue) {
 }
 
 // ---- currency ----
-
-void UserCurrency(TOWDCustomMaskEdit& e, const char* negative, const char* positive, const std::string& symbol,
-                  char thousands, char decimal) {
-  TOWDCurrencySettings& c = e.CurrencySettings();
-  c.SetSystemDefaults(cmUser);
-  c.SetNegativeFormatStr(negative);
-  c.SetPositiveFormatStr(positive);
-  c.SetSymbol(symbol);
-  c.SetThousandsSeparator(thousands);
-  c.SetDecimalSeparator(decimal);
-  c.SetDecimals(2);
-  c.SetGroupSize(3);
-}
 
 TEST(MaskEditCurrency, SignSeparatorAndParentheses) {
   MaskFixture f;
@@ -374,7 +406,12 @@ TEST(MaskEditDates, StepsByKeysAndWheel) {
     std::function<void(DateFixture&)> act;
     const char* want;
   };
-  const auto up = [](DateFixture& f) { f.Key(Qt::Key_Up); };
+  const auto up = [](DateFixture& f) {
+    // The key stays with the edit.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(f.edit, &press);
+    EXPECT_TRUE(press.isAccepted());
+  };
   const auto down = [](DateFixture& f) { f.Key(Qt::Key_Down); };
   const std::vector<Row> rows = {
       {"up on the day carries", "31.12.2009", 1, up, "01.01.2010"},
@@ -443,6 +480,21 @@ TEST(MaskEditDates, SegmentsByArrowsAndClicksAndTheReadings) {
   EXPECT_EQ(f.Text(), "01.07.2010");
   f.edit->SetEditText(std::string("31.04.2009"));
   EXPECT_TRUE(f.edit->AsDate().isNull());
+}
+
+TEST(MaskEditDates, TheLocalesShortFormatInEnUs) {
+  MaskFixture f(UsLocale());
+  f.edit->SetMaskType(MaskType::Date);
+  const QDate date(2009, 3, 5);
+  f.edit->SetDateTime(double(QDate(1899, 12, 30).daysTo(date)));
+  // Focused: the edit form, whose first segment is what the locale puts first.
+  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  ASSERT_TRUE(format.startsWith(u'M')) << format.toStdString();
+  f.edit->SetCaretPos(1);
+  f.Key(Qt::Key_Up);
+  EXPECT_EQ(f.edit->AsDate(), QDate(2009, 4, 5)) << f.Text();
+  f.Leave();
+  EXPECT_EQ(f.edit->Text(), QLocale().toString(QDate(2009, 4, 5), QLocale::ShortFormat));
 }
 
 TEST(MaskEditDates, LeavingAndTheTypeSetter) {
@@ -631,8 +683,10 @@ TEST(MaskEditMasks, TwoUnfilledMasksDoNotBounceTheFocus) {
   second->setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.edit->hasFocus());
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  EXPECT_TRUE(f.edit->hasFocus());
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edit->hasFocus()) << i;
+  }
 }
 
 TEST(MaskEditMasks, TypingLeavesTheSharedInsertBitAlone) {
@@ -736,13 +790,13 @@ TEST(MaskEditReaders, WrongTypesRaiseWithTheirMessages) {
 }
 
 TEST(MaskEditRange, CheckRangeOnLeavingAndWithEnterCommits) {
+  std::vector<double> seen;
+  std::function<void(double&)> handler = [](double&) {};
   MaskFixture f;
   f.edit->SetMaskType(MaskType::Integer);
   f.edit->SetMaxValue(20);
   f.edit->SetMinValue(10);
   f.edit->SetCheckRange(true);
-  std::vector<double> seen;
-  std::function<void(double&)> handler = [](double&) {};
   f.edit->OnRangeError = [&](Persistent*, double& value, double max, double min) {
     EXPECT_EQ(max, 20);
     EXPECT_EQ(min, 10);
@@ -795,6 +849,36 @@ TEST(MaskEditRange, CheckRangeOnLeavingAndWithEnterCommits) {
   EXPECT_EQ(f.Text(), "30");
 }
 
+TEST(MaskEditRange, AnInactiveWindowChecksLaterAndADeletedOneNever) {
+  int errors = 0;
+  MaskFixture f;
+  auto* window = new QWidget;
+  auto* edit = new TOWDCustomMaskEdit(window);
+  edit->SetMaskType(MaskType::Integer);
+  edit->SetMaxValue(20);
+  edit->SetCheckRange(true);
+  edit->OnRangeError = [&](Persistent*, double&, double, double) { ++errors; };
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  edit->setFocus();
+  edit->SetEditText(std::string("30"));
+  // Another window activated: the check runs from the event loop.
+  QApplication::setActiveWindow(&f.window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(edit->Engine().Text(), "20");
+  // A window deleted while its edit holds the focus checks nothing.
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  edit->setFocus();
+  edit->SetEditText(std::string("30"));
+  delete window;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(errors, 1);
+}
+
 TEST(MaskEditRange, BoundsPushEachOtherAndFloatsClampToo) {
   MaskFixture f(GermanLocale());
   EXPECT_EQ(f.edit->MinValue(), -1);
@@ -811,6 +895,21 @@ TEST(MaskEditRange, BoundsPushEachOtherAndFloatsClampToo) {
   f.Type("3,75");
   f.Leave();
   EXPECT_EQ(f.Text(), "2,5");
+}
+
+TEST(MaskEditDefaults, LoadedGivesTheMaskItsDisplayAndReformatsCurrency) {
+  MaskFixture f;
+  auto* loaded = new TOWDCustomMaskEdit(&f.window);
+  loaded->BeginLoading();
+  loaded->SetMask("!A\\-0");
+  loaded->SetEditText(std::string());
+  loaded->Loaded();
+  EXPECT_EQ(loaded->Engine().Text(), "_-_");
+
+  f.edit->SetMaskType(MaskType::Currency);
+  f.edit->SetEditText(std::string("12"));
+  f.edit->Loaded();
+  EXPECT_EQ(f.Text(), QLocale().toCurrencyString(12.0).toStdString());
 }
 
 TEST(MaskEditDefaults, ConstructorValues) {

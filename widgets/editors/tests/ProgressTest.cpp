@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "widgets/core/OWDClass.h"
@@ -358,6 +359,51 @@ TEST(Progress, BarFillAndInvertedText) {
   QImage up = PaintBar(bar);
   EXPECT_EQ(Px(up, 100, 23), TColor(0xC08000));
   EXPECT_EQ(Px(up, 100, 3), clWhite);
+}
+
+// On a segmented bar the text reads inverted over the lit segments and in the segment colour
+// elsewhere, so that none of it is lost where the last lit segment ends short of the filled
+// extent (54 %) or past it (56 %).
+TEST(Progress, SegmentTextReadsWhole) {
+  struct Case {
+    int percent;
+    TOWDMeterDirection direction;
+    int width, height;
+  };
+  const Case cases[] = {{54, mdHorizontal, 260, 22},
+                        {56, mdHorizontal, 260, 22},
+                        {54, mdHorizontalReverse, 260, 22},
+                        {55, mdVertical, 40, 200}};
+  for (const Case& k : cases) {
+    const std::string what = std::to_string(k.percent) + " % direction " + std::to_string(k.direction);
+    TOWDProgress bar;
+    bar.SmallBar().SetAutoSize(false);
+    bar.SetBounds(0, 0, k.width, k.height);
+    bar.SetDirection(k.direction);
+    bar.SetColor(clWhite);
+    bar.SmallBar().SetBarColor(clNavy);
+    bar.Font().SetColor(clBlack);
+    bar.SetPosition(k.percent);
+    const QImage plain = PaintBar(bar);
+    bar.SetOptionsText(toPercent);
+    const QImage text = PaintBar(bar);
+    bar.SetUseFontColor(true);
+    const QImage once = PaintBar(bar);
+    // The pixels the text touches, drawn once in black, against those it changes in two colours.
+    int touched = 0, changed = 0, whiteOnNavy = 0, navyOnWhite = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) {
+        if (once.pixel(x, y) == plain.pixel(x, y)) continue;
+        ++touched;
+        changed += text.pixel(x, y) != plain.pixel(x, y);
+        whiteOnNavy += Px(plain, x, y) == clNavy && Px(text, x, y) == clWhite;
+        navyOnWhite += Px(plain, x, y) == clWhite && Px(text, x, y) == clNavy;
+      }
+    ASSERT_GT(touched, 40) << what;
+    EXPECT_GE(changed * 100, touched * 97) << what << ": " << changed << " of " << touched;
+    EXPECT_GT(whiteOnNavy, 0) << what;
+    EXPECT_GT(navyOnWhite, 0) << what;
+  }
 }
 
 TEST(Progress, PercentTextReadsSevenPercent) {

@@ -8,6 +8,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/editors/OWDActiveSource.h"
 #include "widgets/editors/OWDCursorSource.h"
 #include "widgets/editors/OWDSpeedButton.h"
 
@@ -513,6 +517,56 @@ TEST(TOWDSpeedButton, ContentMovesOnePixelWhenPushed) {
   EXPECT_TRUE(disabled.isEmpty() || disabled.topLeft() == up.topLeft());
 }
 
+// With the themes on, the face is the theme table's part for the button's class and state,
+// drawn over the parent's background in the style the table draws with.
+TEST(TOWDSpeedButton, ThemedFaceComesFromTheThemeTable) {
+  Fixture f;
+  std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+  ASSERT_TRUE(windows);
+  SetThemeStyle(windows.get());
+  const QColor ground(200, 220, 180);
+  QPalette palette = f.form->palette();
+  palette.setColor(QPalette::Window, ground);
+  f.form->setPalette(palette);
+  f.form->setAutoFillBackground(true);
+  struct Case {
+    TOWDUserButtonStyle style;
+    bool down;
+    const char* themeClass;
+    int state;
+    int grow;
+  };
+  const Case cases[] = {
+      {ubsWin40, false, "BUTTON", 1, 1}, {ubsWin40, true, "BUTTON", 3, 1},     {ubsFlat, false, "TOOLBAR", 1, 0},
+      {ubsFlat, true, "TOOLBAR", 5, 0},  {ubsCombo, false, "COMBOBOX", 1, 0}, {ubsCombo, true, "COMBOBOX", 3, 0},
+  };
+  auto* b = f.Button(10, 10);
+  b->SetBounds(10, 10, 40, 24);
+  b->SetCaption("");
+  b->SetCtlXP(true);
+  b->SetGroupIndex(1);
+  b->SetAllowAllUp(true);
+  f.Show();
+  for (const Case& k : cases) {
+    const std::string what = std::string(k.themeClass) + " state " + std::to_string(k.state);
+    b->SetButtonStyle(k.style);
+    b->SetPressed(k.down);
+    ASSERT_TRUE(b->IsThemed());
+    ASSERT_STREQ(b->ThemeClassName(), k.themeClass);
+    const QImage shot = f.form->grab(QRect(10, 10, 40, 24)).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage want(40, 24, QImage::Format_RGB32);
+    want.fill(ground);
+    {
+      Canvas c(want);
+      const auto theme = OpenThemeData(k.themeClass);
+      ASSERT_TRUE(theme) << what;
+      ASSERT_TRUE(DrawThemeBackground(c, *theme, 1, k.state, {-k.grow, -k.grow, 40 + k.grow, 24 + k.grow})) << what;
+    }
+    EXPECT_EQ(shot, want) << what;
+  }
+  SetThemeStyle(nullptr);
+}
+
 TEST(TOWDSpeedButton, ActionGivesCaptionEnabledHintClickAndGlyph) {
   Fixture f;
   TOWDSpeedButton b(f.form.get());
@@ -576,6 +630,8 @@ TEST(TOWDSpeedButton, GlyphFromImageList) {
 
 TEST(TOWDSpeedButton, InactiveMdiSubWindowTakesNoHover) {
   Fixture f;
+  bool active = true;
+  OWDSetApplicationActiveSource([&] { return active; });
   QMdiArea area(f.form.get());
   area.setGeometry(0, 0, 300, 200);
   auto* inner = new QWidget;
@@ -583,27 +639,43 @@ TEST(TOWDSpeedButton, InactiveMdiSubWindowTakesNoHover) {
   sub->resize(150, 120);
   auto* b = new TOWDSpeedButton(inner);
   b->SetBounds(5, 5, 25, 25);
+  b->OnClick = [&](Persistent*) { f.clicks.push_back(f.clock.Now()); };
+  // Three glyph cells: a click ends with the re-check of the pointer.
+  auto* cells = new TOWDSpeedButton(inner);
+  cells->SetBounds(40, 5, 25, 25);
+  Bitmap strip(36, 12);
+  cells->SetGlyph(strip);
+  cells->SetNumGlyphs(3);
   auto* outside = f.Button(200, 10);
   f.Show();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-    // While the program is active the sub-window's button hovers as any other.
-    Enter(b);
-    EXPECT_EQ(b->State(), B::kHot);
-    Leave(b);
-  }
-  // No window of the program active: the program is in the background.
-  f.form->hide();
-  QApplication::processEvents();
-  if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-    GTEST_SKIP() << "the platform keeps the program active";
+  // While the program is active the sub-window's button hovers as any other.
+  Enter(b);
+  EXPECT_EQ(b->State(), B::kHot);
+  Leave(b);
+  EXPECT_EQ(b->State(), B::kUp);
+  Enter(cells);
+  ASSERT_EQ(cells->State(), B::kHot);
+
+  // In the background the sub-window's buttons keep their state; a click still clicks.
+  active = false;
   Enter(b);
   EXPECT_EQ(b->State(), B::kUp) << "a background sub-window takes no hover";
   Press(b);
   EXPECT_EQ(b->State(), B::kUp);
   Release(b);
+  EXPECT_EQ(b->State(), B::kUp);
+  EXPECT_EQ(f.clicks.size(), 1u);
+  Leave(cells);
+  EXPECT_EQ(cells->State(), B::kHot) << "no change in the background";
+  // The re-check after a click may change it: hot asked for there becomes up.
+  f.PointAt(cells, {5, 5});
+  Press(cells);
+  Release(cells);
+  EXPECT_EQ(cells->State(), B::kUp);
   // The same button outside a sub-window does.
   Enter(outside);
   EXPECT_EQ(outside->State(), B::kHot);
+  OWDSetApplicationActiveSource(nullptr);
 }
 
 // A one-glyph bitmap face: not scalable, so not a TrueType font.

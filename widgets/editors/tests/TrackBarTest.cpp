@@ -4,9 +4,12 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWindow>
 #include <QWheelEvent>
 #include <climits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -836,4 +839,75 @@ TEST(TOWDTrackBar, TbarDragFollowsThePointer) {
   }
   Release(f.bar, grab);
   EXPECT_EQ(f.Take(), (Events{{scPosition, 77}, {scEndScroll, 77}}));
+}
+
+// With the themes on, the track and the standard thumbs are the theme table's "TRACKBAR" parts
+// in the style the table draws with, whatever the application's style.
+TEST(TOWDTrackBar, ThemedTrackAndThumbsComeFromTheThemeTable) {
+  ClockScope s;
+  std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_TRUE(windows && fusion);
+  SetThemeStyle(windows.get());
+  const ThemeHandle trackbar{"TRACKBAR"};
+  struct Case {
+    TOWDOrientation orientation;
+    TOWDTickMarks marks;
+    int thumbPart, trackPart;
+  };
+  const Case cases[] = {
+      {toHorizontal, tmBoth, 3, 1},   {toHorizontal, tmBottomRight, 4, 1}, {toHorizontal, tmTopLeft, 5, 1},
+      {toVertical, tmBoth, 6, 2},     {toVertical, tmTopLeft, 7, 2},       {toVertical, tmBottomRight, 8, 2},
+  };
+  for (const Case& k : cases) {
+    const std::string what = "orientation " + std::to_string(k.orientation) + " marks " + std::to_string(k.marks);
+    TOWDTrackBar bar;
+    bar.SetCtlXP(true);
+    ASSERT_TRUE(bar.IsThemed());
+    if (k.orientation == toVertical) bar.SetBounds(0, 0, 45, 220);
+    else bar.SetBounds(0, 0, 220, 45);
+    bar.SetOrientation(k.orientation);
+    bar.SetTickMarks(k.marks);
+    bar.SetTickStyle(tsNone);
+    bar.SetTrackTransparent(true);
+
+    // Both thumb images: the part over the olive ground, normal then hot.
+    const Bitmap& strip = bar.ThumbBitmap();
+    const int w = strip.Width() / 2, h = strip.Height();
+    for (int i = 0; i < 2; ++i) {
+      Bitmap want(w, h);
+      want.Fill(ToQRgb(clOlive));
+      ASSERT_TRUE(DrawThemeBackground(want.Canvas(), trackbar, k.thumbPart, i + 1, {0, 0, w, h})) << what;
+      const QImage got = strip.Image().copy(i * w, 0, w, h).convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(got, want.Image().convertToFormat(QImage::Format_RGB32)) << what << " image " << i;
+    }
+    Bitmap other(w, h);
+    other.Fill(ToQRgb(clOlive));
+    SetThemeStyle(fusion.get());
+    DrawThemeBackground(other.Canvas(), trackbar, k.thumbPart, 1, {0, 0, w, h});
+    SetThemeStyle(windows.get());
+    EXPECT_NE(strip.Image().copy(0, 0, w, h).convertToFormat(QImage::Format_RGB32),
+              other.Image().convertToFormat(QImage::Format_RGB32))
+        << what << ": the table's style, not another";
+
+    // The track beside the thumb: the ground with the track part drawn over it.
+    const QImage shot = Shot(&bar);
+    const Rect track = bar.TrackRect(), thumb = bar.ThumbRect();
+    QImage want(shot.size(), QImage::Format_RGB32);
+    want.fill(shot.pixel(0, 0));
+    {
+      Canvas c(want);
+      ASSERT_TRUE(DrawThemeBackground(c, trackbar, k.trackPart, 1, track)) << what;
+    }
+    int compared = 0, differing = 0;
+    for (int y = track.Top; y < track.Bottom; ++y)
+      for (int x = track.Left; x < track.Right; ++x) {
+        if (PtInRect(thumb, x, y)) continue;
+        ++compared;
+        differing += shot.pixel(x, y) != want.pixel(x, y);
+      }
+    EXPECT_GT(compared, 500) << what;
+    EXPECT_EQ(differing, 0) << what;
+  }
+  SetThemeStyle(nullptr);
 }
