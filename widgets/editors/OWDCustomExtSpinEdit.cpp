@@ -1,5 +1,6 @@
 #include "widgets/editors/OWDCustomExtSpinEdit.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,10 @@
 #include "widgets/core/OWDText.h"
 
 namespace {
+
+bool IsStepKey(int key) {
+  return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
 
 QChar QC(char c) {
   const QString s = OWDToQString(std::string_view(&c, 1));
@@ -231,6 +236,20 @@ void TOWDCustomExtSpinEdit::KeyDown(int& key, TShiftState shift) {
     default: TOWDCustomMaskEdit::KeyDown(key, shift); return;
   }
   key = 0;
+}
+
+void TOWDCustomExtSpinEdit::keyPressEvent(QKeyEvent* e) {
+  TOWDCustomMaskEdit::keyPressEvent(e);
+  // The stepping keys stay with the edit.
+  if (IsStepKey(e->key())) e->accept();
+}
+
+bool TOWDCustomExtSpinEdit::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && IsStepKey(static_cast<QKeyEvent*>(e)->key())) {
+    e->accept();
+    return true;
+  }
+  return TOWDCustomMaskEdit::event(e);
 }
 
 bool TOWDCustomExtSpinEdit::DoMouseWheelDown(TShiftState shift, QPoint pos) {

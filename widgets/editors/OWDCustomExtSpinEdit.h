@@ -88,6 +88,8 @@ class TOWDCustomExtSpinEdit : public TOWDCustomMaskEdit, public IOWDTimerOwner {
   void MouseExit() override;
   void EnabledChanged() override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   // The value's text by kind, with the suffix where the mask type shows one.

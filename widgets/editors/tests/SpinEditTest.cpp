@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdint>
@@ -444,6 +445,16 @@ TEST(SpinEdit, KeysFireOnKeyDownThenStepAndWheelIsAccepted) {
   EXPECT_EQ(f.Text(), "50");
   // Up did not turn into the edit's Left.
   EXPECT_EQ(f.Caret(), 2);
+  // The stepping keys stay with the edit, before shortcuts and after it.
+  for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}) {
+    QKeyEvent shortcut(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    shortcut.ignore();
+    QApplication::sendEvent(f.spin, &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted()) << key;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(f.spin, &press);
+    EXPECT_TRUE(press.isAccepted()) << key;
+  }
 
   // Half notches add up to one step; the handlers fire first and do not stop the step.
   int wheelUps = 0;
