@@ -25,6 +25,12 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
   return r;
 }
 
+int64_t SaturatingSub(int64_t a, int64_t b) {
+  int64_t r = 0;
+  if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return r;
+}
+
 }  // namespace
 
 TOWDCustomExtSpinEdit::TOWDCustomExtSpinEdit(QWidget* parent) : TOWDCustomMaskEdit(parent) {
@@ -205,7 +211,7 @@ void TOWDCustomExtSpinEdit::StepDown(double delta) {
     if (!noMinLimit_ && double(reading) - delta <= double(bottom))
       StepTo(double(bottom));
     else
-      StepTo(double(SaturatingAdd(reading, -RoundHalfEven(delta))));
+      StepTo(double(SaturatingSub(reading, RoundHalfEven(delta))));
   } else {
     double reading = FloatReading();
     if (valueKind_ != vkCurrency && !noMaxLimit_ && reading > MaxValue()) reading = MaxValue();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,35 @@ TEST(SpinEdit, SteppingAndClampingTable) {
     }
     // Stepping leaves the stored value alone.
     EXPECT_EQ(f.spin->StoredValue(), 0) << row.name;
+  }
+}
+
+// Steps at the ends of the integer range saturate instead of overflowing.
+TEST(SpinEdit, ExtremeStepsSaturate) {
+  SpinFixture f;
+  f.spin->SetNoMaxLimit(true);
+  f.spin->SetNoMinLimit(true);
+  struct Row {
+    std::string text;
+    bool up;
+    double delta;
+    std::string want;
+  };
+  const std::vector<Row> rows = {
+      {"9223372036854775807", true, 1, "9223372036854775807"},
+      {"99999999999999999999", true, 1e300, "9223372036854775807"},
+      {"-9223372036854775808", false, 1, "-9223372036854775808"},
+      {"5", false, -1e300, "9223372036854775807"},
+      {"5", true, -1e300, "-9223372036854775808"},
+      {"5", true, std::numeric_limits<double>::quiet_NaN(), "5"},
+  };
+  for (const Row& row : rows) {
+    f.spin->SetEditText(row.text);
+    if (row.up)
+      f.spin->StepUp(row.delta);
+    else
+      f.spin->StepDown(row.delta);
+    EXPECT_EQ(f.Text(), row.want) << row.text << " " << row.delta;
   }
 }
 
