@@ -3,10 +3,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 #include "mainwindow/pages/EffectRules.h"
 #include "windows/CadragePIP.h"
+#include "windows/CommitSpinEdit.h"
 #include "windows/PiPFramingWindows.h"
 #include "windows/SmallCombo.h"
 
@@ -40,8 +40,9 @@ PiPFramingConnection::PiPFramingConnection(EffectRules& effects, IRegisterSink& 
     host_.BitBtn_Tampon->setText(QString::fromLatin1(handlers_.TamponCaption()));
   });
   for (int i = 0; i < kEffectWindowRegisters; ++i)
-    QObject::connect(manual_.SpinEdit_EFFP[size_t(i)], &QSpinBox::valueChanged, &manual_,
-                     [this, i](int v) { handlers_.SpinChanged(EffectWindowRegister(i), v); });
+    manual_.SpinEdit_EFFP[size_t(i)]->OnCommit = [this, i](int32_t v) {
+      handlers_.SpinChanged(EffectWindowRegister(i), v);
+    };
   QObject::connect(manual_.BitBtn_Window, &QPushButton::clicked, &manual_, [this] {
     handlers_.WindowLockClick();
     manual_.SetLockGlyph(manual_.BitBtn_Window, handlers_.WindowLock().locked);
@@ -69,9 +70,7 @@ void PiPFramingConnection::SetFramingProperty(FramingProperty property, int32_t 
 }
 
 void PiPFramingConnection::ShowManualValue(EffectWindowRegister reg, int32_t value) {
-  QSpinBox* spin = manual_.SpinEdit_EFFP[size_t(reg)];
-  const QSignalBlocker block(spin);
-  spin->setValue(value);
+  manual_.SpinEdit_EFFP[size_t(reg)]->ShowValue(value);
 }
 
 void PiPFramingConnection::SetHostVisible(bool visible) { host_.setVisible(visible); }

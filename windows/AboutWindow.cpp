@@ -92,13 +92,13 @@ QPixmap DevicePicture(int model) {
 
 }  // namespace
 
-QPixmap TOWDBitmapList::Item(int index) const {
+QPixmap AboutPictureList::Item(int index) const {
   if (index < 0 || index >= Count()) return {};
   return pictures_[size_t(index)];
 }
 
-TOWDBitmapList MakeAboutPictures() {
-  TOWDBitmapList list;
+AboutPictureList MakeAboutPictures() {
+  AboutPictureList list;
   // The served models are 12 and 13; not connected, the window alternates their two pictures.
   for (int model = 0; model < TAbout_KTR::kPictures; ++model) list.Add(DevicePicture(model));
   return list;

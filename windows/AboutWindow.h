@@ -11,8 +11,9 @@
 #include <QWidget>
 #include <vector>
 
-// A plain list of pictures picked by index.
-class TOWDBitmapList {
+// A plain list of pictures picked by index; it stands where the form has a bitmap list
+// (OWDBitmapList1), under its own name so that it never meets the library's list class.
+class AboutPictureList {
  public:
   int Count() const { return int(pictures_.size()); }
   void Add(const QPixmap& picture) { pictures_.push_back(picture); }
@@ -24,7 +25,7 @@ class TOWDBitmapList {
 };
 
 // The 14 pictures, one per model index; the not-connected blink alternates 12 and 13.
-TOWDBitmapList MakeAboutPictures();
+AboutPictureList MakeAboutPictures();
 
 class TAbout_KTR : public QWidget {
  public:
@@ -47,7 +48,7 @@ class TAbout_KTR : public QWidget {
   int PictureIndex() const { return pictureIndex_; }
   void SetPictureIndex(int index);
 
-  TOWDBitmapList OWDBitmapList1;
+  AboutPictureList OWDBitmapList1;
   QLabel* Image1 = nullptr;
   QLabel* Panel_notice = nullptr;
   QGroupBox* GroupBox_software = nullptr;

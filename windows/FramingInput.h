@@ -23,7 +23,10 @@ inline constexpr int kPiPValues = int(PiPValue::PiPVSIZ) + 1;
 // The cursors the framing controls choose.
 enum class FramingCursor : uint8_t { crDefault, crHandPoint, crSizeNS, crSizeWE, crSizeAll, crSizeNWSE };
 
-// The buttons and keys held during a mouse event, as a set.
+// The buttons and keys held during a mouse event, as a set. The flags have a namespace of
+// their own because the widget library's frame sides take two of the same short names: where
+// both are seen, these are written framing_shift::fsLeft.
+namespace framing_shift {
 enum ShiftFlag : uint8_t {
   fsShift = 1 << 0,
   fsAlt = 1 << 1,
@@ -33,6 +36,8 @@ enum ShiftFlag : uint8_t {
   fsMiddle = 1 << 5,
   fsDouble = 1 << 6,
 };
+}  // namespace framing_shift
+using namespace framing_shift;
 using ShiftState = uint8_t;
 
 inline bool ExactlyLeft(ShiftState s) { return s == fsLeft; }

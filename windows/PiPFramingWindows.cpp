@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "windows/CadragePIP.h"
+#include "windows/CommitSpinEdit.h"
 #include "windows/SmallCombo.h"
 
 TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -69,12 +69,14 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
     const int y = (i < 4 ? 32 : 152) + (i % 4) * 24;
     const QByteArray letter(1, char('A' + i));
     Label_EFFP[size_t(i)] = Label(this, ("Label_EFFP" + letter).constData(), kCaptions[i % 4], 10, y, 150);
-    auto* spin = new QSpinBox(this);
-    spin->setObjectName(QString::fromLatin1("SpinEdit_EFFP" + letter));
-    spin->setRange(0, 255);
     // A value counts when committed, not per keystroke.
-    spin->setKeyboardTracking(false);
-    spin->setGeometry(165, y, 70, 22);
+    auto* spin = new CommitSpinEdit(this);
+    spin->setObjectName(QString::fromLatin1("SpinEdit_EFFP" + letter));
+    spin->Bevel().SetMode(bmWindows);
+    spin->Caret().SetBlinkRate(530);
+    spin->SetAutoSelect(true);
+    spin->SetMaxValue(255);
+    spin->SetBounds(165, y, 70, 22);
     SpinEdit_EFFP[size_t(i)] = spin;
   }
   BitBtn_Window = new QPushButton(this);

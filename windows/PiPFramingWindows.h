@@ -8,7 +8,7 @@ class QAbstractButton;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSpinBox;
+class CommitSpinEdit;
 class TCadragePIP;
 class TSmallCombo;
 
@@ -48,7 +48,7 @@ class TForm_ManuelCadrage : public QWidget {
   QLabel* Label_Mask = nullptr;
   QLabel* Label_PiP = nullptr;
   std::array<QLabel*, 8> Label_EFFP{};
-  std::array<QSpinBox*, 8> SpinEdit_EFFP{};
+  std::array<CommitSpinEdit*, 8> SpinEdit_EFFP{};
   QPushButton* BitBtn_Window = nullptr;
   QPushButton* BitBtn_Image = nullptr;
   QLabel* Label1 = nullptr;

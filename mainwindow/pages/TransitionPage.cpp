@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -24,6 +23,7 @@
 #include "common/ProgramPaths.h"
 #include "mainwindow/pages/RadioGroup.h"
 #include "widgets/core/Canvas.h"
+#include "widgets/editors/OWDSpinEdit.h"
 
 namespace {
 
@@ -254,20 +254,26 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, cons
     auto* label = new QLabel(half ? tr("Closing Duration") : tr("Opening Duration"), group);
     label->setObjectName("StaticText_Animation_Effect_" + suffix);
     label->setGeometry(8, 66, 108, 18);
-    auto* spin = new QSpinBox(group);
+    auto* spin = new TOWDSpinEdit(group);
     spin->setObjectName("SpinEdit_Animation_Effect_" + suffix);
-    spin->setRange(0, TransitionRules::kDurationMax);
-    spin->setGeometry(118, 62, 74, 24);
+    spin->Bevel().SetMode(bmWindows);
+    spin->Caret().SetBlinkRate(530);
+    spin->SetAutoSelect(true);
+    spin->SetMaxValue(TransitionRules::kDurationMax);
+    spin->SetHint(tr("Press enter to validate"));
+    spin->SetShowHint(true);
+    spin->SetBounds(118, 62, 74, 24);
     auto* edit = new QLineEdit(group);
     edit->setObjectName("Edit_Animation_Effect_" + suffix);
     // The edit lies over the spin edit's text, leaving its arrows free.
     edit->setGeometry(119, 63, 52, 22);
     edit->installEventFilter(this);
     spin->installEventFilter(this);
-    connect(spin, &QSpinBox::valueChanged, this, [this, half](int tenths) {
+    spin->OnChange = [this, half, spin](Persistent*) {
+      const int tenths = spin->Value();
       Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
       rules_.DurationChanged(half == 1, tenths);
-    });
+    };
     SpinEdit_Animation_Effect[size_t(half)] = spin;
     Edit_Animation_Effect[size_t(half)] = edit;
     StaticText_Animation_Effect[size_t(half)] = label;
@@ -296,10 +302,10 @@ void TransitionPage::ShowAnimationDurationEditors(bool opening, bool closing) {
 
 void TransitionPage::ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR) {
   for (int half = 0; half < 2; ++half) {
-    QSpinBox* spin = SpinEdit_Animation_Effect[size_t(half)];
+    TOWDSpinEdit* spin = SpinEdit_Animation_Effect[size_t(half)];
     if (!spin) return;
     const int tenths = std::clamp(half ? EFFCLSDUR : EFFOPNDUR, 0, TransitionRules::kDurationMax);
-    spin->setValue(tenths);
+    spin->SetValue(tenths);
     Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
   }
 }
@@ -310,12 +316,12 @@ void TransitionPage::SetAnimation(uint8_t type, uint8_t openIndex, uint8_t close
 
 void TransitionPage::DurationEntered(int half) {
   QLineEdit* edit = Edit_Animation_Effect[size_t(half)];
-  QSpinBox* spin = SpinEdit_Animation_Effect[size_t(half)];
+  TOWDSpinEdit* spin = SpinEdit_Animation_Effect[size_t(half)];
   if (const std::optional<int> tenths = TransitionRules::ReadDuration(edit->text().toStdString())) {
-    spin->setValue(*tenths);
+    spin->SetValue(*tenths);
     edit->setText(QString::fromStdString(rules_.DurationText(*tenths)));
   } else {
-    edit->setText(QString::fromStdString(rules_.RestoredDurationText(spin->value())));
+    edit->setText(QString::fromStdString(rules_.RestoredDurationText(spin->Value())));
   }
 }
 
@@ -358,7 +364,7 @@ void TransitionPage::UpdateDownTransitionButton(uint32_t EFFBTN, uint32_t REFSTA
 void TransitionPage::ShowManualFraming(bool show) {
   switch (rules_.ShowManualFraming(show, ManualFraming && ManualFraming->ManualFramingVisible())) {
     case TransitionRules::ManualFraming::kOpen:
-      if (CadragePIP1MouseDown) CadragePIP1MouseDown(fsRight, 0, 0);
+      if (CadragePIP1MouseDown) CadragePIP1MouseDown(framing_shift::fsRight, 0, 0);
       break;
     case TransitionRules::ManualFraming::kClose:
       ManualFraming->CloseManualFraming();

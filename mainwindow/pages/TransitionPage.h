@@ -19,9 +19,9 @@ class QLineEdit;
 class QMenu;
 class QScrollBar;
 class QSlider;
-class QSpinBox;
 class QTimer;
 class QToolButton;
+class TOWDSpinEdit;
 struct ModelLayout;
 
 // The transitions part of TabSheet_transition (switch effect, fade colour, fade-frame cache)
@@ -92,7 +92,7 @@ class TransitionPage : public QWidget, public IEffectTransitions {
 
   QLabel* Image_animation_effect = nullptr;
   QTimer* Timer_Animation_EFFECTS = nullptr;
-  std::array<QSpinBox*, 2> SpinEdit_Animation_Effect{};  // _Open, _Close
+  std::array<TOWDSpinEdit*, 2> SpinEdit_Animation_Effect{};  // _Open, _Close
   std::array<QLineEdit*, 2> Edit_Animation_Effect{};     // _Open, _Close
   std::array<QLabel*, 2> StaticText_Animation_Effect{};  // _Open, _Close
   // ImageList_animation_effects: drawn at start-up unless "AnimationEffects.bmp" replaces it.

@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -21,6 +20,7 @@
 #include "mainwindow/pages/RadioGroup.h"
 #include "mainwindow/pages/TransitionPage.h"
 #include "mainwindow/tests/RecordingSinks.h"
+#include "widgets/editors/OWDSpinEdit.h"
 
 namespace {
 
@@ -51,6 +51,28 @@ TEST_F(TransitionPageTest, ControlsCarryTheirNames) {
     EXPECT_NE(panel.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(page.Autotake_On->objectName(), QStringLiteral("Autotake_On"));
   EXPECT_EQ(page.OWDGraphicLabel_Transition->toolTip(), QStringLiteral("Click to choose fade color"));
+  for (int half = 0; half < 2; ++half) {
+    TOWDSpinEdit* spin = page.SpinEdit_Animation_Effect[size_t(half)];
+    EXPECT_EQ(spin->objectName(), half ? "SpinEdit_Animation_Effect_Close" : "SpinEdit_Animation_Effect_Open");
+    EXPECT_EQ(spin->MaxValue(), 255);
+    EXPECT_EQ(spin->Bevel().Mode(), bmWindows);
+    EXPECT_EQ(spin->Caret().BlinkRate(), 530);
+    EXPECT_TRUE(spin->AutoSelect());
+    EXPECT_EQ(spin->CustomButtons().Count(), 0);
+    EXPECT_EQ(spin->toolTip(), QStringLiteral("Press enter to validate"));
+  }
+}
+
+// The spin edit's own steps write the duration and redraw the edit above it.
+TEST_F(TransitionPageTest, DurationSpinStepsWriteAndShowTheSeconds) {
+  TOWDSpinEdit* spin = page.SpinEdit_Animation_Effect[1];
+  spin->SetValue(20);
+  EXPECT_EQ(Take(), "EFFCLSDUR=20");
+  QTest::keyClick(spin, Qt::Key_Up);
+  EXPECT_EQ(Take(), "EFFCLSDUR=21");
+  EXPECT_EQ(page.Edit_Animation_Effect[1]->text(), QStringLiteral("2.1s"));
+  page.ShowAnimationDurations(0, 21);
+  EXPECT_EQ(Take(), "");
 }
 
 TEST_F(TransitionPageTest, TbarKeysAndDragsWriteThePosition) {
@@ -103,19 +125,19 @@ TEST_F(TransitionPageTest, FadeColourLabelOpensTheDialogAndWritesBlueFirst) {
 
 TEST_F(TransitionPageTest, DurationEditTakesEnterAndRestoresRefusals) {
   QLineEdit* edit = page.Edit_Animation_Effect[0];
-  QSpinBox* spin = page.SpinEdit_Animation_Effect[0];
+  TOWDSpinEdit* spin = page.SpinEdit_Animation_Effect[0];
   for (const char* text : {"2.5s", "2,5"}) {
-    spin->setValue(0);
+    spin->SetValue(0);
     Take();
     edit->setText(QString::fromLatin1(text));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(spin->value(), 25) << text;
+    EXPECT_EQ(spin->Value(), 25) << text;
     EXPECT_EQ(Take(), "EFFOPNDUR=25") << text;
   }
   for (const char* text : {"30", "2.55", "abc"}) {
     edit->setText(QString::fromLatin1(text));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(spin->value(), 25) << text;
+    EXPECT_EQ(spin->Value(), 25) << text;
     EXPECT_EQ(edit->text(), QStringLiteral("2.5s")) << text;
     EXPECT_EQ(Take(), "") << text;
   }
@@ -165,7 +187,7 @@ TEST_F(TransitionPageTest, ManualFramingGoesThroughTheFramingHost) {
   effects.KeyClicked(9);
   effects.EffectSlots().EFFECT[9] = kEffectPip;
   page.ShowManualFraming(true);
-  EXPECT_EQ(presses, (std::vector<std::tuple<ShiftState, int, int>>{{fsRight, 0, 0}}));
+  EXPECT_EQ(presses, (std::vector<std::tuple<ShiftState, int, int>>{{framing_shift::fsRight, 0, 0}}));
   page.ShowManualFraming(false);
   EXPECT_TRUE(manual.visible);
   effects.EffectSlots().EFFECT[9] = kEffectFade;

@@ -38,6 +38,7 @@
 #include "pictures/tests/TestPictures.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDClass.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -431,6 +432,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(outDir);
   std::string temp = QDir::tempPath().toStdString() + "/tarnel-screens-XXXXXX";
   const QString dir = QString::fromStdString(mkdtemp(temp.data()));
+  // The widget library as the program starts it, so that its controls take their real look.
+  TOWDApplication::Options library;
+  library.lockFolder = dir;
+  library.programName = "tarnel-screens";
+  const OWDLibraryScope widgetLibrary(std::move(library));
 
   for (uint32_t code : {88u, 89u}) {
     SimDeviceServer sim;

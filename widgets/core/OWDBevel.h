@@ -12,7 +12,9 @@ enum TOWDEdgeStyle : uint8_t { etRaisedInner, etRaisedOuter, etSunkenInner, etSu
 enum TOWDFrameSide : uint8_t { fsBottom = 1, fsLeft = 2, fsRight = 4, fsTop = 8 };
 // A set of TOWDFrameSide bits.
 using TOWDFrameSides = uint8_t;
-inline constexpr TOWDFrameSides kAllFrameSides = fsBottom | fsLeft | fsRight | fsTop;
+// Qualified: a program header may bring flags of the same short names.
+inline constexpr TOWDFrameSides kAllFrameSides =
+    TOWDFrameSide::fsBottom | TOWDFrameSide::fsLeft | TOWDFrameSide::fsRight | TOWDFrameSide::fsTop;
 
 // A frame description and the inner-rectangle rule of bevelled controls.
 class TOWDBevel : public TOWDObject {

@@ -6,12 +6,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <vector>
 
 #include "windows/CadragePIP.h"
+#include "windows/CommitSpinEdit.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -30,9 +30,15 @@ TEST(PiPFramingWindows, EveryControlCarriesItsName) {
   EXPECT_NE(manual.findChild<QMenu*>("PopupMenu_AspectRatioPiP"), nullptr);
   for (char c = 'A'; c <= 'H'; ++c) {
     EXPECT_NE(manual.findChild<QLabel*>(QString("Label_EFFP") + c), nullptr);
-    auto* spin = manual.findChild<QSpinBox*>(QString("SpinEdit_EFFP") + c);
+    auto* spin = dynamic_cast<TOWDSpinEdit*>(manual.findChild<QWidget*>(QString("SpinEdit_EFFP") + c));
     ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->maximum(), 255);
+    EXPECT_EQ(spin->MaxValue(), 255);
+    EXPECT_EQ(spin->MinValue(), 0);
+    EXPECT_EQ(spin->Text(), "0");
+    EXPECT_EQ(spin->Bevel().Mode(), bmWindows);
+    EXPECT_EQ(spin->Caret().BlinkRate(), 530);
+    EXPECT_TRUE(spin->AutoSelect());
+    EXPECT_EQ(spin->CustomButtons().Count(), 0);
   }
   EXPECT_EQ(manual.SmallCombo_AspectRatioPiP->ItemIndex(), 0);
 }
