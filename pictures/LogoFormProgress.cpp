@@ -27,9 +27,9 @@ void CentreOnScreen(QWidget& w) {
 
 }  // namespace
 
-TOWDProgress::TOWDProgress(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("ProgressBar")); }
+TransferProgressBar::TransferProgressBar(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("ProgressBar")); }
 
-void TOWDProgress::SetMinValue(int value) {
+void TransferProgressBar::SetMinValue(int value) {
   if (value == min_ || value == max_) return;
   if (value < max_) {
     min_ = value;
@@ -40,7 +40,7 @@ void TOWDProgress::SetMinValue(int value) {
   update();
 }
 
-void TOWDProgress::SetMaxValue(int value) {
+void TransferProgressBar::SetMaxValue(int value) {
   if (value == min_ || value == max_) return;
   if (value > min_) {
     max_ = value;
@@ -51,12 +51,12 @@ void TOWDProgress::SetMaxValue(int value) {
   update();
 }
 
-void TOWDProgress::SetPosition(int percent) {
+void TransferProgressBar::SetPosition(int percent) {
   position_ = std::clamp(percent, 0, 100);
   update();
 }
 
-void TOWDProgress::paintEvent(QPaintEvent*) {
+void TransferProgressBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
   p.fillRect(r, palette().color(QPalette::Window));
@@ -84,7 +84,7 @@ TLogoFormProgress::TLogoFormProgress(QWidget* parent)
   setObjectName(QStringLiteral("TLogoFormProgress"));
   setWindowTitle(QStringLiteral("Transfer in progress ..."));
   setFixedSize(559, 99);
-  ProgressBar = new TOWDProgress(this);
+  ProgressBar = new TransferProgressBar(this);
   ProgressBar->setGeometry(12, 14, 535, 26);
   BtnAbort = new QPushButton(QStringLiteral("Abort"), this);
   BtnAbort->setObjectName(QStringLiteral("BtnAbort"));

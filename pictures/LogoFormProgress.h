@@ -7,11 +7,12 @@
 
 class QPushButton;
 
-// The library's progress bar as the progress window uses it: a range, the amount shown and
+// Stand-in for the library's progress bar as the progress window uses it (its own name, so
+// that both can be linked together): a range, the amount shown and
 // the position 0..100 drawn as a bar with its percentage.
-class TOWDProgress : public QWidget {
+class TransferProgressBar : public QWidget {
  public:
-  explicit TOWDProgress(QWidget* parent = nullptr);
+  explicit TransferProgressBar(QWidget* parent = nullptr);
   int MinValue() const { return min_; }
   int MaxValue() const { return max_; }
   // A value equal to either bound changes nothing; otherwise the minimum stays below the maximum.
@@ -40,7 +41,7 @@ class TLogoFormProgress : public QWidget, public ILoaderProgress {
  public:
   explicit TLogoFormProgress(QWidget* parent = nullptr);
 
-  TOWDProgress* ProgressBar = nullptr;
+  TransferProgressBar* ProgressBar = nullptr;
   QPushButton* BtnAbort = nullptr;
 
   void BtnAbortClick() { abortRequested_ = true; }
