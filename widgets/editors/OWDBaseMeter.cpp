@@ -166,9 +166,8 @@ void TOWDBaseMeter::Paint(Canvas& canvas) {
   drawing_ = false;
 }
 
-void TOWDBaseMeter::DrawText(Canvas& canvas, const Rect& filled, const Rect& unfilled, const Rect& inner,
-                             TColor barColor) {
-  if (optionsText_ == toNoText) return;
+std::optional<TOWDBaseMeter::MeterText> TOWDBaseMeter::PrepareText(Canvas& canvas, const Rect& inner) {
+  if (optionsText_ == toNoText) return std::nullopt;
   canvas.SetFont(Font());
   canvas.Brush().SetStyle(bsClear);
   const QString text = optionsText_ == toCaption ? Caption() : QString("%1%").arg(GetPercent());
@@ -177,8 +176,16 @@ void TOWDBaseMeter::DrawText(Canvas& canvas, const Rect& filled, const Rect& unf
   const unsigned enabled = Enabled() ? 2 : 0;
   if (useFontColor_) {
     OWDDraw3DText(canvas, text, &font3D_, nullptr, enabled, format, inner);
-    return;
+    return std::nullopt;
   }
+  return MeterText{text, format, enabled};
+}
+
+void TOWDBaseMeter::DrawText(Canvas& canvas, const Rect& filled, const Rect& unfilled, const Rect& inner,
+                             TColor barColor) {
+  const std::optional<MeterText> t = PrepareText(canvas, inner);
+  if (!t) return;
+  const auto& [text, format, enabled] = *t;
   canvas.Font().SetColor(Color());
   if (!filled.IsEmpty()) OWDDraw3DText(canvas, text, &font3D_, &filled, enabled | 8, format, inner);
   canvas.Font().SetColor(barColor);
@@ -186,17 +193,9 @@ void TOWDBaseMeter::DrawText(Canvas& canvas, const Rect& filled, const Rect& unf
 }
 
 void TOWDBaseMeter::DrawText(Canvas& canvas, const QRegion& lit, const Rect& inner, TColor barColor) {
-  if (optionsText_ == toNoText) return;
-  canvas.SetFont(Font());
-  canvas.Brush().SetStyle(bsClear);
-  const QString text = optionsText_ == toCaption ? Caption() : QString("%1%").arg(GetPercent());
-  constexpr unsigned kHorizontal[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-  const unsigned format = kHorizontal[alignment_] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-  const unsigned enabled = Enabled() ? 2 : 0;
-  if (useFontColor_) {
-    OWDDraw3DText(canvas, text, &font3D_, nullptr, enabled, format, inner);
-    return;
-  }
+  const std::optional<MeterText> t = PrepareText(canvas, inner);
+  if (!t) return;
+  const auto& [text, format, enabled] = *t;
   const std::optional<QRegion> saved = canvas.ClipRgn();
   const QRegion whole(inner.ToQRect());
   const QRegion parts[] = {lit & whole, whole - lit};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QRegion>
 #include <cstdint>
 
@@ -73,6 +75,13 @@ class TOWDBaseMeter : public TOWDGraphicControl {
   void DrawText(Canvas& canvas, const Rect& filled, const Rect& unfilled, const Rect& inner, TColor barColor);
   // The same, inverted over what is lit of the bar (the segments of a segmented bar).
   void DrawText(Canvas& canvas, const QRegion& lit, const Rect& inner, TColor barColor);
+  // The text's set-up; nothing when there is no text or it was drawn whole in the font's colour.
+  struct MeterText {
+    QString text;
+    unsigned format;
+    unsigned enabled;
+  };
+  std::optional<MeterText> PrepareText(Canvas& canvas, const Rect& inner);
   // Whether the frame and the bar come from the style.
   bool UsesThemedFrame();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DrawTestUtil.h"
+#include "EditTestUtil.h"
 #include "InteractiveTestUtil.h"
 #include "widgets/core/OWDCaret.h"
 #include "widgets/core/OWDClass.h"
@@ -23,28 +24,11 @@ using draw_test::Px;
 
 namespace {
 
-// Opens what the tests need of the protected side.
-class TestEdit : public TOWDCustomEdit {
- public:
-  using TOWDCustomEdit::TOWDCustomEdit;
-  using TOWDCustomEdit::SetEditOptions;
-};
+using edit_test::TestEdit;
 
-struct Fixture : ClockScope {
-  QWidget window;
-  TestEdit* edit = new TestEdit(&window);
-  TOWDCustomEdit* other = new TOWDCustomEdit(&window);
-
-  Fixture() {
-    window.resize(320, 120);
+struct Fixture : edit_test::EditWindow {
+  Fixture() : EditWindow(150) {
     edit->setObjectName("Edit_first");
-    edit->SetCtlXP(false);
-    edit->SetBounds(10, 10, 150, 21);
-    other->SetCtlXP(false);
-    other->SetBounds(10, 50, 150, 21);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     edit->setFocus(Qt::OtherFocusReason);
   }
   uint8_t KeyState() const { return OWDApplication()->KeyState(); }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "EditTestUtil.h"
 #include "InteractiveTestUtil.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/editors/OWDCustomEdit.h"
@@ -19,26 +20,10 @@ using namespace interactive_test;
 
 namespace {
 
-class TestEdit : public TOWDCustomEdit {
- public:
-  using TOWDCustomEdit::TOWDCustomEdit;
-  using TOWDCustomEdit::SetEditOptions;
-};
+using edit_test::TestEdit;
 
-struct Fixture : ClockScope {
-  QWidget window;
-  TestEdit* edit = new TestEdit(&window);
-  TOWDCustomEdit* other = new TOWDCustomEdit(&window);
-
-  Fixture() {
-    window.resize(320, 120);
-    edit->SetCtlXP(false);
-    edit->SetBounds(10, 10, 120, 21);
-    other->SetBounds(10, 50, 120, 21);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
+struct Fixture : edit_test::EditWindow {
+  Fixture() : EditWindow(120) {}
   // Widget coordinates of the boundary before 1-based position pos.
   QPoint At(int pos) { return {edit->EmPosFromChar(pos - 1).x() + edit->RingWidth(), 10}; }
   void Text(const std::string& text) { edit->SetEditText(text); }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "EditLocaleScope.h"
+#include "LocaleSheet.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/editors/OWDCustomMaskEdit.h"
 
@@ -88,23 +89,6 @@ QImage RenderSheet(const QLocale& locale) {
 
 // Mask edits of each kind in en_US and de_DE. With TARNEL_MASKEDIT_SHEET set to a PNG path
 // the sheet is saved there, to be looked at.
-TEST(MaskEditSheet, Render) {
-  const QByteArray path = qgetenv("TARNEL_MASKEDIT_SHEET");
-  if (path.isEmpty()) GTEST_SKIP() << "set TARNEL_MASKEDIT_SHEET to a PNG path to look at the sheet";
-  QTemporaryDir lockDir;
-  TOWDApplication::Options o;
-  o.lockFolder = lockDir.path();
-  o.programName = "tarnel";
-  OWDLibraryScope scope(std::move(o));
-  const QImage us = RenderSheet(UsLocale());
-  const QImage de = RenderSheet(GermanLocale());
-  QImage both(us.width() + de.width(), std::max(us.height(), de.height()), QImage::Format_RGB32);
-  both.fill(Qt::white);
-  QPainter p(&both);
-  p.drawImage(0, 0, us);
-  p.drawImage(us.width(), 0, de);
-  p.end();
-  ASSERT_TRUE(both.save(QString::fromLocal8Bit(path)));
-}
+TEST(MaskEditSheet, Render) { SaveLocaleSheet("TARNEL_MASKEDIT_SHEET", RenderSheet); }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "EditLocaleScope.h"
+#include "LocaleSheet.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/editors/OWDSpinEdit.h"
 
@@ -92,23 +93,6 @@ QImage RenderSheet(const QLocale& locale) {
 
 // Spin edits of each kind and state in en_US and de_DE. With TARNEL_SPINEDIT_SHEET set to a
 // PNG path the sheet is saved there, to be looked at.
-TEST(SpinEditSheet, Render) {
-  const QByteArray path = qgetenv("TARNEL_SPINEDIT_SHEET");
-  if (path.isEmpty()) GTEST_SKIP() << "set TARNEL_SPINEDIT_SHEET to a PNG path to look at the sheet";
-  QTemporaryDir lockDir;
-  TOWDApplication::Options o;
-  o.lockFolder = lockDir.path();
-  o.programName = "tarnel";
-  OWDLibraryScope scope(std::move(o));
-  const QImage us = RenderSheet(UsLocale());
-  const QImage de = RenderSheet(GermanLocale());
-  QImage both(us.width() + de.width(), std::max(us.height(), de.height()), QImage::Format_RGB32);
-  both.fill(Qt::white);
-  QPainter p(&both);
-  p.drawImage(0, 0, us);
-  p.drawImage(us.width(), 0, de);
-  p.end();
-  ASSERT_TRUE(both.save(QString::fromLocal8Bit(path)));
-}
+TEST(SpinEditSheet, Render) { SaveLocaleSheet("TARNEL_SPINEDIT_SHEET", RenderSheet); }
 
 }  // namespace
