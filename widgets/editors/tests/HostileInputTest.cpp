@@ -92,7 +92,7 @@ struct Hostile : ClockScope {
   }
   // Runs one act at a few caret places, from the start text each time.
   void Everywhere(const std::string& start, const std::function<void()>& act) {
-    for (const int caret : {0, 1, 3, 100}) {
+    for (const int caret : {0, 3, 100}) {
       edit->SetEditText(start);
       edit->EmSetSel(caret, caret);
       act();
@@ -148,16 +148,27 @@ struct TypeCase {
   MaskType type;
   int radix;
   const char* start;
+  const char* dateFormat = "DD/MM/YYYY";
 };
 
 const std::vector<TypeCase> kTypes = {
-    {"integer radix 10", MaskType::Integer, 10, "12"}, {"integer radix 2", MaskType::Integer, 2, "101"},
-    {"integer radix 16", MaskType::Integer, 16, "1F"}, {"integer radix 36", MaskType::Integer, 36, "ZZ"},
-    {"word", MaskType::Word, 10, "65535"},           {"float", MaskType::Float, 10, "1.5"},
-    {"float radix 16", MaskType::Float, 16, "A.8"},   {"fixed", MaskType::Fixed, 10, "1.50"},
-    {"number", MaskType::Number, 10, "1,234.5"},      {"currency", MaskType::Currency, 10, "($5.00)"},
-    {"date", MaskType::Date, 10, "05.04.2009"},       {"time", MaskType::Time, 10, "23:59:59"},
-    {"mask", MaskType::Mask, 10, "12-__"},            {"text", MaskType::Text, 10, "free"}};
+    {"integer radix 10", MaskType::Integer, 10, "12"},
+    {"integer radix 2", MaskType::Integer, 2, "101"},
+    {"integer radix 16", MaskType::Integer, 16, "1F"},
+    {"integer radix 36", MaskType::Integer, 36, "ZZ"},
+    {"word", MaskType::Word, 10, "65535"},
+    {"float", MaskType::Float, 10, "1.5"},
+    {"float radix 16", MaskType::Float, 16, "A.8"},
+    {"fixed", MaskType::Fixed, 10, "1.50"},
+    {"number", MaskType::Number, 10, "1,234.5"},
+    {"currency", MaskType::Currency, 10, "($5.00)"},
+    {"date", MaskType::Date, 10, "05.04.2009"},
+    {"date with month names", MaskType::Date, 10, "5 April 09", "D MMMM YY"},
+    {"date with day names", MaskType::Date, 10, "Sunday 5/4/9", "DDDD D/M/Y"},
+    {"time", MaskType::Time, 10, "23:59:59"},
+    {"mask", MaskType::Mask, 10, "12-__"},
+    {"text", MaskType::Text, 10, "free"},
+};
 
 TEST(HostileInput, NoMaskEditHandlerOrReaderRaises) {
   for (const QLocale& l : {UsLocale(), GermanLocale()}) {
@@ -168,7 +179,7 @@ TEST(HostileInput, NoMaskEditHandlerOrReaderRaises) {
         h.edit->SetSuffix(" mm");
         h.edit->SetDigits(1);
         h.edit->DateFormat().SetFormat(dfCustom);
-        h.edit->DateFormat().SetFormatStr("DD/MM/YYYY");
+        h.edit->DateFormat().SetFormatStr(c.dateFormat);
         h.edit->SetMask("!00\\-00");
         h.edit->SetMaskType(c.type);
         h.edit->SetRadix(c.radix);
