@@ -11,20 +11,9 @@
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "windows/CadrageDoubleLogo.h"
+#include "mainwindow/tests/QuietOptions.h"
 
 namespace {
-
-// The program's files in dir, its link at a quarter of its time, no boxes.
-TForm_Main_Zorvane::Options QuietOptions(const std::string& dir) {
-  TForm_Main_Zorvane::Options options;
-  options.settingsFile = dir + "/Tarnel.ini";
-  options.logoTimingFile = dir + "/TarnelLogo.ini";
-  options.linkTimeScale = 0.25;
-  options.sysClassTty = dir + "/no-serial-ports";
-  options.showWarning = [](const std::string&) {};
-  options.askConfirmation = [](const std::string&) { return true; };
-  return options;
-}
 
 // Connects the program to the simulated device and waits for its first dump.
 void ConnectOverTcp(SimDeviceServer& sim, TForm_Main_Zorvane& main) {

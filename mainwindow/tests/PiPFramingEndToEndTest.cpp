@@ -18,6 +18,7 @@
 #include "tools/simdevice/WaitFor.h"
 #include "windows/CadragePIP.h"
 #include "windows/PiPFramingWindows.h"
+#include "mainwindow/tests/QuietOptions.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ namespace {
 TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) {
   std::string dir = testing::TempDir() + "tarnel-pip-XXXXXX";
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  TForm_Main_Zorvane::Options options;
-  options.settingsFile = dir + "/Tarnel.ini";
-  options.logoTimingFile = dir + "/TarnelLogo.ini";
-  options.linkTimeScale = 0.25;
-  options.sysClassTty = dir + "/no-serial-ports";
-  options.showWarning = [](const std::string&) {};
-  options.askConfirmation = [](const std::string&) { return true; };
+  const TForm_Main_Zorvane::Options options = QuietOptions(dir);
   SimDeviceServer sim;
   sim.device().Feed("0PC1PE");
   std::vector<std::string> ea;
@@ -89,13 +84,7 @@ TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition
 TEST(PiPFramingEndToEnd, MouseItemManualWindowAndPartLabels) {
   std::string dir = testing::TempDir() + "tarnel-pip-XXXXXX";
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  TForm_Main_Zorvane::Options options;
-  options.settingsFile = dir + "/Tarnel.ini";
-  options.logoTimingFile = dir + "/TarnelLogo.ini";
-  options.sysClassTty = dir + "/no-serial-ports";
-  options.showWarning = [](const std::string&) {};
-  options.askConfirmation = [](const std::string&) { return true; };
-  options.linkTimeScale = 0.25;
+  const TForm_Main_Zorvane::Options options = QuietOptions(dir);
   SimDeviceServer sim;
   std::unique_ptr<ProgramWindows> windows = StartProgram(options);
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;

@@ -20,6 +20,7 @@
 #include "widgets/core/OWDClass.h"
 #include "windows/CommitSpinEdit.h"
 #include "windows/PiPFramingWindows.h"
+#include "mainwindow/tests/QuietOptions.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ struct ManualFraming {
     o.lockFolder = lockDir.path();
     o.programName = "tarnel";
     library = std::make_unique<OWDLibraryScope>(std::move(o));
-    TForm_Main_Zorvane::Options options;
-    options.settingsFile = dir + "/Tarnel.ini";
-    options.logoTimingFile = dir + "/TarnelLogo.ini";
-    options.linkTimeScale = 0.25;
-    options.sysClassTty = dir + "/no-serial-ports";
-    options.showWarning = [](const std::string&) {};
-    options.askConfirmation = [](const std::string&) { return true; };
+    const TForm_Main_Zorvane::Options options = QuietOptions(dir);
     sim.device().Feed("0PC1PE");
     sim.device().SetOnCommand([this](std::string_view command, std::string_view) {
       if (command == "0es") downloaded = true;
