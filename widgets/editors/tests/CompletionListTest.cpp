@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/TestClock.h"
+#include "TbarSetup.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDLists.h"
 #include "widgets/editors/OWDEditCompletionList.h"
@@ -368,22 +369,7 @@ void RenderSample(const QString& path, bool themed) {
   for (int i = 0; i < 2; ++i) {
     auto* t = new TOWDTrackBar(&sheet);
     t->SetBounds(380 + i * 70, 30, 60, 300);
-    t->SetOrientation(toVertical);
-    t->SetMaxValue(255);
-    t->SetPageSize(1);
-    t->SetTickMarks(tmBoth);
-    t->SetTickStyle(tsOwnerDraw);
-    t->SetTrackWidth(35);
-    t->TrackFillObject().Gradient().SetColor(RGB(40, 40, 40));
-    t->TrackFillObject().Gradient().SetEndColor(RGB(200, 200, 200));
-    t->TrackFillObject().SetStyle(sfGradient);
-    t->SetThumbColor(RGB(0, 160, 255));
-    t->SetPosition(180);
-    if (i == 1) {
-      t->SetEnabled(false);
-      t->TrackFillObject().SetStyle(sfBrush);
-      t->SetThumbStyle(tsCustom);
-    }
+    SetUpAsTbar(t, i == 0);
   }
 
   label(560, 8, "Speed buttons: styles, a latched group, a drop-down combo, disabled");

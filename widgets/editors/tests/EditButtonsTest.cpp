@@ -7,23 +7,13 @@
 #include <vector>
 
 #include "common/TestClock.h"
+#include "InteractiveTestUtil.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/editors/OWDEditButtons.h"
 
 namespace {
 
-struct Library {
-  TestClock clock;
-  QTemporaryDir lockDir;
-  std::unique_ptr<OWDLibraryScope> scope;
-  Library() {
-    TOWDApplication::Options o;
-    o.timers = clock.Factory();
-    o.lockFolder = lockDir.path();
-    o.programName = "tarnel";
-    scope = std::make_unique<OWDLibraryScope>(std::move(o));
-  }
-};
+using Library = interactive_test::ClockScope;
 
 // An owner that records what the buttons ask of it.
 class TestOwner : public QWidget, public ISpecialButtonOwner {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "TbarSetup.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/editors/OWDTrackBar.h"
 
@@ -93,22 +94,7 @@ TEST(TrackBarSheet, EveryLook) {
   Label(&sheet, 760, 4, "T-bar: enabled, disabled");
   for (int i = 0; i < 2; ++i) {
     TOWDTrackBar* t = add(760 + i * 100, 24, 60, 300, true);
-    t->SetOrientation(toVertical);
-    t->SetMaxValue(255);
-    t->SetPageSize(1);
-    t->SetTickMarks(tmBoth);
-    t->SetTickStyle(tsOwnerDraw);
-    t->SetTrackWidth(35);
-    t->TrackFillObject().Gradient().SetColor(RGB(40, 40, 40));
-    t->TrackFillObject().Gradient().SetEndColor(RGB(200, 200, 200));
-    t->TrackFillObject().SetStyle(sfGradient);
-    t->SetThumbColor(RGB(0, 160, 255));
-    t->SetPosition(180);
-    if (i == 1) {
-      t->SetEnabled(false);
-      t->TrackFillObject().SetStyle(sfBrush);
-      t->SetThumbStyle(tsCustom);
-    }
+    SetUpAsTbar(t, i == 0);
   }
 
   sheet.show();
