@@ -1084,12 +1084,7 @@ void TForm_Main_Zorvane::UpdateInputButtonHints() {
 }
 
 void TForm_Main_Zorvane::ShowFadeFrameCaptions(const std::array<std::string, 5>& captions) {
-  if (!windows_.Form_Transition) return;
-  for (int frame = 1; frame <= 4; ++frame) {
-    QRadioButton* choice = windows_.Form_Transition->RadioButton_TranstionFrame_M[size_t(frame - 1)];
-    const QString caption = Latin1(captions[size_t(frame)]);
-    if (choice->text() != caption) choice->setText(caption);
-  }
+  if (windows_.Form_Transition) windows_.Form_Transition->ShowFrameCaptions(captions);
 }
 
 void TForm_Main_Zorvane::UpdateAdjustmentVisibility() {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/core/OWDText.h"
+#include "windows/Latin1Text.h"
 
 namespace {
 
@@ -179,4 +180,12 @@ TForm_Transition::TForm_Transition(QWidget* parent) : QWidget(parent, Qt::Window
     RadioButton_TranstionFrame_M[size_t(n - 1)] = choice;
   }
   layout->addStretch();
+}
+
+void TForm_Transition::ShowFrameCaptions(const std::array<std::string, 5>& captions) {
+  for (int frame = 1; frame <= 4; ++frame) {
+    QRadioButton* choice = RadioButton_TranstionFrame_M[size_t(frame - 1)];
+    const QString caption = Latin1(captions[size_t(frame)]);
+    if (choice->text() != caption) choice->setText(caption);
+  }
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <array>
+#include <string>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -85,5 +86,7 @@ class TForm_Transition : public QWidget {
   explicit TForm_Transition(QWidget* parent = nullptr);
   // The fade-frame choices RadioButton_TranstionFrame1_M..4_M: "Fade Frame n -> (name)".
   std::array<QRadioButton*, 4> RadioButton_TranstionFrame_M{};
+  // Captions of frames 1..4 (index 0 unused); a choice already showing its caption is left alone.
+  void ShowFrameCaptions(const std::array<std::string, 5>& captions);
 };
 
