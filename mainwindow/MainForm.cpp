@@ -40,6 +40,8 @@
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
 #include "widgets/core/OWDGlobalHotKey.h"
+#include "widgets/core/OWDHints.h"
+#include "widgets/core/OWDMsg.h"
 #include "windows/LookupUtils.h"
 #include "windows/SmallCombo.h"
 #include "tarnel_version.h"
@@ -311,6 +313,9 @@ void TForm_Main_Zorvane::InitMainForm() {
   // RS-232 stays open to choose without a port found: any device path can be typed.
   for (const auto& port : comList_) dialog.AddSerialPort(port);
   dialog.OnChange = [this](TConTypeCfgForm&) { ShowCommunicationStatus(); };
+  MessageHint = new TOWDMessageHint;
+  MessageHint->setParent(this);
+  CreateEraseAllBox();
 
   // The service window's gesture: Ctrl+Insert anywhere on the desktop, or anywhere in the
   // program where no global key can be had.
@@ -363,6 +368,21 @@ void TForm_Main_Zorvane::InitMainForm() {
   InitDeviceWindows();
   ShowProgramVersion();
   windows_.About_KTR->SetPictureIndex(MainWindowClock::kFirstNotConnectedPicture);
+}
+
+// "ERASE ALL": its Yes reads "Logos" (6), its No "Frames" (7); Escape or closing gives 2. The box
+// runs its own event loop, so the link and the register replies go on meanwhile.
+void TForm_Main_Zorvane::CreateEraseAllBox() {
+  EraseAllBox = new TOWDMessageBoxDlg;
+  EraseAllBox->setParent(this);
+  EraseAllBox->ButtonTitles = {QStringLiteral("Logos"), QStringLiteral("Frames")};
+  TabSheet_LogoFrame->AskEraseAll = [this] {
+    switch (EraseAllBox->Execute(tr("ERASE ALL"), mtConfirmation, {mbYes, mbNo}, 0)) {
+      case 6: return EraseAllChoice::Logos;
+      case 7: return EraseAllChoice::Frames;
+      default: return EraseAllChoice::Closed;
+    }
+  };
 }
 
 void TForm_Main_Zorvane::PageControl1Change() {
@@ -755,7 +775,7 @@ void TForm_Main_Zorvane::SwitchKeyClicked() {
 
 void TForm_Main_Zorvane::Timer1Timer() {
   const auto frame = clock_.Tick(Latin1(StatusPanelText(0)), windows_.About_KTR ? windows_.About_KTR->PictureIndex() : 12,
-                                 !Panel_updater->isHidden());
+                                 !Panel_updater->isHidden(), MessageHint && MessageHint->IsShowing());
   if (frame.statusText) ShowStatusPanel(0, *frame.statusText);
   if (frame.aboutPicture && windows_.About_KTR) windows_.About_KTR->SetPictureIndex(*frame.aboutPicture);
   if (frame.connectionLabelBold) {
@@ -764,6 +784,7 @@ void TForm_Main_Zorvane::Timer1Timer() {
     connection->setFont(font);
   }
   if (frame.hideUpdater) Panel_updater->hide();
+  if (frame.hideHint) MessageHint->HideMessage();
   tally_.Tick(Registers(), frame.onceASecond);
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) TabSheet_Output->BlinkNoSignal();

@@ -50,6 +50,8 @@ class QMessageBox;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class TOWDMessageBoxDlg;
+class TOWDMessageHint;
 class TSmallCombo;
 class TStatusTqCustomControl_2;
 struct ProgramWindows;
@@ -135,6 +137,9 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   TransitionPage* Panel_Transition = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* PipPopTimer = nullptr;
+  // Made at start: the "ERASE ALL" box and the balloon hint that Timer1 hides.
+  TOWDMessageBoxDlg* EraseAllBox = nullptr;
+  TOWDMessageHint* MessageHint = nullptr;
   QAction* BRENKLANStatus1 = nullptr;
   // "Mouse", in the effect panel's context menu (the transitions page's).
   QAction* Mouse1 = nullptr;
@@ -238,6 +243,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QMessageBox* OpenWarningBox(const std::string& text);
   void Timer1Timer();
   void PipPopTimerTimer();
+  void CreateEraseAllBox();
   void DeviceIdentityChanged();
   void ApplyModelLayout(const ModelLayout& layout);
   void WireIdentificationLabels();

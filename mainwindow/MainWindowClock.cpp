@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowClock.h"
 
-MainWindowClock::Frame MainWindowClock::Tick(const std::string& statusText, int aboutPicture, bool updaterVisible) {
+MainWindowClock::Frame MainWindowClock::Tick(const std::string& statusText, int aboutPicture, bool updaterVisible,
+                                             bool hintShowing) {
   Frame frame;
   ++ticks_;
   if (ticks_ == 2) {
@@ -17,6 +18,8 @@ MainWindowClock::Frame MainWindowClock::Tick(const std::string& statusText, int 
       updaterCountdown_ = 30;
       frame.hideUpdater = true;
     }
+    frame.hideHint = hintShowing && !keepHint_;
+    keepHint_ = false;
   }
   if (ticks_ >= 2) ticks_ = 0;
   return frame;

@@ -9,12 +9,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <algorithm>
 
 #include "pictures/HexUtils.h"
+#include "widgets/editors/OWDCustomProgress.h"
 
 namespace {
 
@@ -27,65 +26,19 @@ void CentreOnScreen(QWidget& w) {
 
 }  // namespace
 
-TransferProgressBar::TransferProgressBar(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("ProgressBar")); }
-
-void TransferProgressBar::SetMinValue(int value) {
-  if (value == min_ || value == max_) return;
-  if (value < max_) {
-    min_ = value;
-  } else {
-    min_ = max_;
-    max_ = value;
-  }
-  update();
-}
-
-void TransferProgressBar::SetMaxValue(int value) {
-  if (value == min_ || value == max_) return;
-  if (value > min_) {
-    max_ = value;
-  } else {
-    max_ = min_;
-    min_ = value;
-  }
-  update();
-}
-
-void TransferProgressBar::SetPosition(int percent) {
-  position_ = std::clamp(percent, 0, 100);
-  update();
-}
-
-void TransferProgressBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QRect r = rect();
-  p.fillRect(r, palette().color(QPalette::Window));
-  // Lowered bevel.
-  p.setPen(palette().color(QPalette::Dark));
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(palette().color(QPalette::Light));
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-  const QRect inner = r.adjusted(2, 2, -2, -2);
-  const QRect bar(inner.left(), inner.top(), inner.width() * position_ / 100, inner.height());
-  p.fillRect(bar, FromBgr(barColor_));
-  const QString text = QStringLiteral("%1%").arg(position_);
-  p.setPen(Qt::black);
-  p.setClipRect(inner.adjusted(bar.width(), 0, 0, 0));
-  p.drawText(inner, Qt::AlignCenter, text);
-  p.setPen(Qt::white);
-  p.setClipRect(bar);
-  p.drawText(inner, Qt::AlignCenter, text);
-}
-
 TLogoFormProgress::TLogoFormProgress(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("TLogoFormProgress"));
   setWindowTitle(QStringLiteral("Transfer in progress ..."));
   setFixedSize(559, 99);
-  ProgressBar = new TransferProgressBar(this);
-  ProgressBar->setGeometry(12, 14, 535, 26);
+  ProgressBar = new TOWDProgress(this);
+  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar->SetStyle(pgBar);
+  ProgressBar->SetOptionsText(toPercent);
+  ProgressBar->SetBarColor(0xC08000);
+  ProgressBar->SetDelta(5);
+  ProgressBar->SetStep(1);
+  ProgressBar->SetBounds(12, 14, 535, 26);
   BtnAbort = new QPushButton(QStringLiteral("Abort"), this);
   BtnAbort->setObjectName(QStringLiteral("BtnAbort"));
   BtnAbort->setGeometry(239, 56, 80, 26);
@@ -103,8 +56,8 @@ void TLogoFormProgress::SetProgress(int percent) {
   ProgressBar->SetMinValue(0);
   ProgressBar->SetMaxValue(100);
   ProgressBar->SetUserValue(percent);
+  // The bar repaints itself once the percentage moved by its Delta, or reached 0 or 100.
   ProgressBar->SetPosition(percent);
-  ProgressBar->repaint();
 }
 
 void TLogoFormProgress::ShowProgress() {

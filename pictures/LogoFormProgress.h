@@ -6,34 +6,7 @@
 #include "pictures/LoaderRules.h"
 
 class QPushButton;
-
-// Stand-in for the library's progress bar as the progress window uses it (its own name, so
-// that both can be linked together): a range, the amount shown and
-// the position 0..100 drawn as a bar with its percentage.
-class TransferProgressBar : public QWidget {
- public:
-  explicit TransferProgressBar(QWidget* parent = nullptr);
-  int MinValue() const { return min_; }
-  int MaxValue() const { return max_; }
-  // A value equal to either bound changes nothing; otherwise the minimum stays below the maximum.
-  void SetMinValue(int value);
-  void SetMaxValue(int value);
-  int UserValue() const { return userValue_; }
-  void SetUserValue(int value) { userValue_ = value; }
-  int Position() const { return position_; }
-  void SetPosition(int percent);
-  uint32_t BarColor() const { return barColor_; }  // 0x00BBGGRR
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  int min_ = 0;
-  int max_ = 100;
-  int userValue_ = 0;
-  int position_ = 0;
-  uint32_t barColor_ = 0xC08000;
-};
+class TOWDProgress;
 
 // "Transfer in progress ...": the bar and Abort. Escape and the window manager's close count as
 // Abort; the window stays until the loader closes it.
@@ -41,7 +14,7 @@ class TLogoFormProgress : public QWidget, public ILoaderProgress {
  public:
   explicit TLogoFormProgress(QWidget* parent = nullptr);
 
-  TransferProgressBar* ProgressBar = nullptr;
+  TOWDProgress* ProgressBar = nullptr;
   QPushButton* BtnAbort = nullptr;
 
   void BtnAbortClick() { abortRequested_ = true; }

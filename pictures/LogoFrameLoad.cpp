@@ -11,17 +11,19 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <chrono>
+#include <utility>
 
 #include "common/QtLinkTimer.h"
 #include "pictures/ImageHistory.h"
 #include "pictures/LogoFormProgress.h"
 #include "pictures/PictureFiles.h"
 #include "widgets/core/Canvas.h"
+#include "widgets/core/OWDRadioButton.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "windows/AdjustmentTrioBinder.h"
 #include "windows/Latin1Text.h"
 #include "windows/SmallCombo.h"
@@ -177,18 +179,23 @@ void TLogoFrameLoad::BuildControls() {
   LumaKeyVal->setObjectName(QStringLiteral("LumaKeyVal"));
   LumaKeyVal->setGeometry(188, 28, 52, 22);
 
-  auto* type = new QGroupBox(QStringLiteral("Luma Key Type"), this);
-  type->setObjectName(QStringLiteral("GroupBox_LumaKeyType"));
-  type->setGeometry(258, 508, 150, 68);
-  RadioButton_Black = new QRadioButton(QStringLiteral("Black"), type);
-  RadioButton_Black->setObjectName(QStringLiteral("RadioButton_Black"));
-  RadioButton_Black->setGeometry(12, 20, 120, 20);
-  RadioButton_Black->setChecked(true);
-  RadioButton_White = new QRadioButton(QStringLiteral("White"), type);
-  RadioButton_White->setObjectName(QStringLiteral("RadioButton_White"));
-  RadioButton_White->setGeometry(12, 42, 120, 20);
-  connect(RadioButton_Black, &QRadioButton::clicked, this, [this] { rules_->KeyTypeClick(0); });
-  connect(RadioButton_White, &QRadioButton::clicked, this, [this] { rules_->KeyTypeClick(1); });
+  LumaKeyTypeGroup = new TOWDRadioGroup(this);
+  LumaKeyTypeGroup->setObjectName(QStringLiteral("GroupBox_LumaKeyType"));
+  LumaKeyTypeGroup->SetCaption(QStringLiteral("Luma Key Type"));
+  LumaKeyTypeGroup->SetBounds(258, 508, 150, 68);
+  auto keyType = [&](const char* name, const char* caption, int top, int type) {
+    auto* button = new TOWDRadioButton(LumaKeyTypeGroup);
+    button->setObjectName(QString::fromLatin1(name));
+    button->SetCaption(QString::fromLatin1(caption));
+    button->SetBounds(12, top, 120, 20);
+    button->SetTabStop(true);
+    button->OnClick = [this, type](Persistent*) {
+      if (!showingKeyType_) rules_->KeyTypeClick(type);
+    };
+    return button;
+  };
+  RadioButton_Black = keyType("RadioButton_Black", "Black", 20, 0);
+  RadioButton_White = keyType("RadioButton_White", "White", 42, 1);
 
   auto* background = new QGroupBox(QStringLiteral("Background Color"), this);
   background->setObjectName(QStringLiteral("GroupBox_BackgroundColor"));
@@ -339,8 +346,11 @@ void TLogoFrameLoad::NextAnimationFrame() {
 }
 
 void TLogoFrameLoad::ShowKeyType(int type) {
-  RadioButton_Black->setChecked(type == 0);
-  RadioButton_White->setChecked(type == 1);
+  // Checking a button from code clicks it; what the device reports is not written back.
+  const bool saved = std::exchange(showingKeyType_, true);
+  RadioButton_Black->SetChecked(type == 0);
+  RadioButton_White->SetChecked(type == 1);
+  showingKeyType_ = saved;
 }
 
 void TLogoFrameLoad::ShowKeyColor(uint32_t color) {

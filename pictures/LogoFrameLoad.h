@@ -15,12 +15,13 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 class QScrollBar;
 class QStatusBar;
 class QTimer;
 class TImageHistory;
 class TLogoFormProgress;
+class TOWDRadioButton;
+class TOWDRadioGroup;
 class TSmallCombo;
 
 // "Logos & Frames Loader": loads a picture or an animated GIF, keys it, and sends it to a logo
@@ -72,8 +73,10 @@ class TLogoFrameLoad : public QWidget, public ILogoFrameLoader, private ILoaderV
   QPushButton* BtnUpload = nullptr;
   QScrollBar* LumaKeyScroll = nullptr;
   QLineEdit* LumaKeyVal = nullptr;
-  QRadioButton* RadioButton_Black = nullptr;
-  QRadioButton* RadioButton_White = nullptr;
+  // "Luma Key Type": the frame around Black and White, no items of its own.
+  TOWDRadioGroup* LumaKeyTypeGroup = nullptr;
+  TOWDRadioButton* RadioButton_Black = nullptr;
+  TOWDRadioButton* RadioButton_White = nullptr;
   QLabel* Edit_VisuColor = nullptr;
   QPushButton* BitBtn_Color = nullptr;
   QStatusBar* StatusBar_Loader = nullptr;
@@ -128,4 +131,6 @@ class TLogoFrameLoad : public QWidget, public ILogoFrameLoader, private ILoaderV
   size_t animationFrame_ = 0;
   QImage shownPicture_;
   bool closingByLoader_ = false;
+  // Set while the buttons show the device's key type: checking one from code clicks it.
+  bool showingKeyType_ = false;
 };

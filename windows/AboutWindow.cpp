@@ -2,10 +2,12 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <array>
+
+#include "widgets/core/OWDLists.h"
+#include "windows/StoredBitmapList.h"
 
 namespace {
 
@@ -60,49 +62,7 @@ constexpr std::array<CheckLabel, 18> kChecksums = {{
 
 constexpr int kPictureSize = 64;
 
-// A device front: a dark case with its row of input keys, tinted by model, the count of keys
-// telling the size of the model.
-QPixmap DevicePicture(int model) {
-  QPixmap pixmap(kPictureSize, kPictureSize);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor tint = QColor::fromHsv((model * 29) % 360, 120, 200);
-  p.setPen(QPen(QColor(30, 30, 40), 1.5));
-  p.setBrush(QColor(60, 64, 72));
-  p.drawRoundedRect(QRectF(3, 18, 58, 30), 3, 3);
-  p.setBrush(tint);
-  p.drawRect(QRectF(7, 22, 18, 10));
-  const int keys = 4 + model % 5;
-  for (int k = 0; k < keys; ++k) {
-    p.setBrush(k == 0 ? QColor(230, 80, 60) : QColor(200, 200, 200));
-    p.drawRect(QRectF(28 + k * 3.8, 24, 2.8, 4));
-  }
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(120, 220, 120));
-  p.drawEllipse(QPointF(10, 42), 2, 2);
-  p.setPen(tint.lighter(130));
-  QFont f = p.font();
-  f.setPixelSize(9);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRectF(28, 34, 30, 12), Qt::AlignCenter, QString::number(model + 1));
-  return pixmap;
-}
-
 }  // namespace
-
-QPixmap AboutPictureList::Item(int index) const {
-  if (index < 0 || index >= Count()) return {};
-  return pictures_[size_t(index)];
-}
-
-AboutPictureList MakeAboutPictures() {
-  AboutPictureList list;
-  // The served models are 12 and 13; not connected, the window alternates their two pictures.
-  for (int model = 0; model < TAbout_KTR::kPictures; ++model) list.Add(DevicePicture(model));
-  return list;
-}
 
 QLabel* TAbout_KTR::AddLabel(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -110,8 +70,10 @@ QLabel* TAbout_KTR::AddLabel(const char* name, const QString& text, QWidget* par
   return label;
 }
 
-TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Tool), OWDBitmapList1(MakeAboutPictures()) {
+TAbout_KTR::TAbout_KTR(QWidget* parent) : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("TAbout_KTR"));
+  OWDBitmapList1 = LoadStoredBitmapList(QStringLiteral(":/windows/AboutPictures.owd"), QStringLiteral("OWDBitmapList1"));
+  OWDBitmapList1->setParent(this);
   setWindowTitle(tr("About Tarnel remote control"));
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetMinimumSize);
@@ -214,8 +176,9 @@ void TAbout_KTR::Button_advancedClick() {
 }
 
 void TAbout_KTR::SetPictureIndex(int index) {
+  const QPixmap picture = GlyphPixmap(OWDBitmapList1->GetBitmapItem(index)->Bitmap());
   pictureIndex_ = index;
-  Image1->setPixmap(OWDBitmapList1.Item(index));
+  Image1->setPixmap(picture);
 }
 
 void TAbout_KTR::showEvent(QShowEvent* event) {

@@ -11,21 +11,7 @@
 #include <QWidget>
 #include <vector>
 
-// A plain list of pictures picked by index; it stands where the form has a bitmap list
-// (OWDBitmapList1), under its own name so that it never meets the library's list class.
-class AboutPictureList {
- public:
-  int Count() const { return int(pictures_.size()); }
-  void Add(const QPixmap& picture) { pictures_.push_back(picture); }
-  // A null pixmap for an index out of range.
-  QPixmap Item(int index) const;
-
- private:
-  std::vector<QPixmap> pictures_;
-};
-
-// The 14 pictures, one per model index; the not-connected blink alternates 12 and 13.
-AboutPictureList MakeAboutPictures();
+class TOWDBitmapList;
 
 class TAbout_KTR : public QWidget {
  public:
@@ -46,9 +32,12 @@ class TAbout_KTR : public QWidget {
   QLabel* IdLabel(const QString& name) const { return idLabels_.value(name, nullptr); }
   // The picture shown: one per model, 12 and 13 the two alternating not-connected ones.
   int PictureIndex() const { return pictureIndex_; }
+  // Image1 takes a copy of the list's bitmap; an index outside the list raises the list's
+  // index error and changes nothing.
   void SetPictureIndex(int index);
 
-  AboutPictureList OWDBitmapList1;
+  // The kPictures device pictures, stored with the window.
+  TOWDBitmapList* OWDBitmapList1 = nullptr;
   QLabel* Image1 = nullptr;
   QLabel* Panel_notice = nullptr;
   QGroupBox* GroupBox_software = nullptr;

@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 
+#include "widgets/core/OWDLists.h"
 #include "windows/CadragePIP.h"
 #include "windows/CommitSpinEdit.h"
 #include "windows/SmallCombo.h"
+#include "windows/StoredBitmapList.h"
 
 TForm_CadragePIP::TForm_CadragePIP(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("TForm_CadragePIP"));
@@ -79,6 +80,8 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
     spin->SetBounds(165, y, 70, 22);
     SpinEdit_EFFP[size_t(i)] = spin;
   }
+  LockGlyphs = LoadStoredBitmapList(QStringLiteral(":/windows/ManuelCadrageGlyphs.owd"), QStringLiteral("LockGlyphs"));
+  LockGlyphs->setParent(this);
   BitBtn_Window = new QPushButton(this);
   BitBtn_Window->setObjectName(QStringLiteral("BitBtn_Window"));
   BitBtn_Window->setGeometry(250, 56, 40, 40);
@@ -113,29 +116,10 @@ bool TForm_ManuelCadrage::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QPixmap TForm_ManuelCadrage::Padlock(bool closed) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::darkGray, 2.5));
-  p.setBrush(Qt::NoBrush);
-  // The shackle: closed into the body, or swung open to the right.
-  if (closed)
-    p.drawArc(QRectF(6, 2, 12, 14), 0, 180 * 16);
-  else
-    p.drawArc(QRectF(12, 0, 12, 14), 0, 180 * 16);
-  p.drawLine(QPointF(closed ? 6 : 12, 9), QPointF(closed ? 6 : 12, 12));
-  if (closed) p.drawLine(QPointF(18, 9), QPointF(18, 12));
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(closed ? QColor(200, 150, 0) : QColor(230, 200, 90));
-  p.drawRect(QRectF(3.5, 11.5, 17, 11));
-  return pm;
-}
-
 void TForm_ManuelCadrage::SetLockGlyph(QPushButton* button, bool locked) {
-  button->setIcon(QIcon(Padlock(locked)));
-  button->setIconSize(QSize(24, 24));
+  const QPixmap glyph = GlyphPixmap(LockGlyphs->GetBitmapItem(locked ? 1 : 0)->Bitmap());
+  button->setIcon(QIcon(glyph));
+  button->setIconSize(glyph.size());
   button->setProperty("glyph", locked ? 1 : 0);
 }
 

@@ -10,6 +10,7 @@ class QMenu;
 class QPushButton;
 class CommitSpinEdit;
 class TCadragePIP;
+class TOWDBitmapList;
 class TSmallCombo;
 
 // The picture-in-picture framing window: the framing control and the Tampon button. The main
@@ -37,8 +38,7 @@ class TForm_ManuelCadrage : public QWidget {
  public:
   explicit TForm_ManuelCadrage(QWidget* parent = nullptr);
 
-  // Glyph 0 (open padlock) or 1 (closed).
-  static QPixmap Padlock(bool closed);
+  // Glyph 0 of LockGlyphs (unlocked) or 1 (locked).
   void SetLockGlyph(QPushButton* button, bool locked);
   void ShowImageControls(bool visible);
 
@@ -49,6 +49,8 @@ class TForm_ManuelCadrage : public QWidget {
   QLabel* Label_PiP = nullptr;
   std::array<QLabel*, 8> Label_EFFP{};
   std::array<CommitSpinEdit*, 8> SpinEdit_EFFP{};
+  // The two lock glyphs, stored with the window.
+  TOWDBitmapList* LockGlyphs = nullptr;
   QPushButton* BitBtn_Window = nullptr;
   QPushButton* BitBtn_Image = nullptr;
   QLabel* Label1 = nullptr;

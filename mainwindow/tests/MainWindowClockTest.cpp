@@ -59,3 +59,24 @@ TEST(MainWindowClock, UpdateNoticeHidesItself) {
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(clock.Tick("", 12, false).hideUpdater);
   EXPECT_EQ(clock.UpdaterCountdown(), 30);
 }
+
+TEST(MainWindowClock, ShowingHintGoesOnceASecondUnlessKept) {
+  MainWindowClock clock;
+  // Only the once-a-second pass hides it, and only when it shows.
+  EXPECT_FALSE(clock.Tick("", 12, false, true).hideHint);
+  EXPECT_TRUE(clock.Tick("", 12, false, true).hideHint);
+  clock.Tick("", 12, false, false);
+  EXPECT_FALSE(clock.Tick("", 12, false, false).hideHint);
+  // Kept: that pass leaves it, and the flag is spent.
+  clock.KeepHint();
+  clock.Tick("", 12, false, true);
+  EXPECT_FALSE(clock.Tick("", 12, false, true).hideHint);
+  clock.Tick("", 12, false, true);
+  EXPECT_TRUE(clock.Tick("", 12, false, true).hideHint);
+  // The flag is cleared on the pass even when no hint shows.
+  clock.KeepHint();
+  clock.Tick("", 12, false, false);
+  clock.Tick("", 12, false, false);
+  clock.Tick("", 12, false, true);
+  EXPECT_TRUE(clock.Tick("", 12, false, true).hideHint);
+}

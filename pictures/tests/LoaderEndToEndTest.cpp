@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -10,11 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <fstream>
 
@@ -26,6 +28,8 @@
 #include "pictures/tests/TestPictures.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDRadioButton.h"
+#include "widgets/editors/OWDCustomProgress.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -109,6 +113,11 @@ class LoaderEndToEnd : public testing::Test {
   void Load(const std::string& file) {
     dialogs.openNames.push_back(file);
     loader->BtnLoad->click();
+  }
+  // Mouse presses reach the key-type buttons of an active window only.
+  void ActivateLoader() {
+    QApplication::setActiveWindow(loader.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(loader.get()));
   }
   void Pick(int destination) {
     loader->CboDestination->DropDown();
@@ -459,17 +468,47 @@ TEST_F(LoaderEndToEnd, LumaKeyFollowsTheDevice) {
   EXPECT_EQ(loader->LumaKeyColor(), 0x0000FFu);
   EXPECT_EQ(loader->Rules().Display().pixel(0, 0), qRgb(255, 0, 0));
 
-  // White: written at once, the picture keyed again only when the device reports it.
+  // White clicked: written once at once, the picture keyed again only when the device reports
+  // it; the buttons show the device's type meanwhile, and its report writes nothing back.
   wire.clear();
   DeviceKey(0, 100);
+  const auto typeWrites = [&] {
+    return std::count_if(wire.begin(), wire.end(), [](const std::string& w) { return w.ends_with("Le"); });
+  };
+  const auto lastTypeWrite = [&] {
+    const auto it = std::find_if(wire.rbegin(), wire.rend(), [](const std::string& w) { return w.ends_with("Le"); });
+    return it == wire.rend() ? std::string() : *it;
+  };
+  ASSERT_EQ(typeWrites(), 1);  // DeviceKey's own
   const QImage before = loader->Rules().Display();
-  loader->RadioButton_White->click();
-  EXPECT_TRUE(loader->RadioButton_Black->isChecked());
+  ActivateLoader();
+  QTest::mouseClick(loader->RadioButton_White, Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_TRUE(loader->RadioButton_Black->Checked());
+  EXPECT_FALSE(loader->RadioButton_White->Checked());
   EXPECT_EQ(loader->Rules().Display(), before);
   ASSERT_TRUE(WaitFor([&] { return loader->LLUMTYPE() == 1; }));
-  EXPECT_TRUE(Sent("1Le"));
-  EXPECT_TRUE(loader->RadioButton_White->isChecked());
+  RunFor(200);
+  EXPECT_EQ(lastTypeWrite(), "1Le");
+  EXPECT_EQ(typeWrites(), 2);
+  EXPECT_TRUE(loader->RadioButton_White->Checked());
+  EXPECT_FALSE(loader->RadioButton_Black->Checked());
   EXPECT_NE(loader->Rules().Display(), before);
+  // Changed on the device's side: shown, keyed, nothing written.
+  const QImage white = loader->Rules().Display();
+  model->ReceiveChunk("Le0\r\n");
+  EXPECT_TRUE(loader->RadioButton_Black->Checked());
+  EXPECT_EQ(loader->Rules().Display(), before);
+  model->ReceiveChunk("Le1\r\n");
+  EXPECT_TRUE(loader->RadioButton_White->Checked());
+  EXPECT_EQ(loader->Rules().Display(), white);
+  RunFor(200);
+  EXPECT_EQ(typeWrites(), 2);
+  // Black by the keyboard: Tab onto it checks and clicks it.
+  loader->RadioButton_White->setFocus();
+  QTest::keyClick(loader->RadioButton_White, Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_TRUE(WaitFor([&] { return loader->LLUMTYPE() == 0; }));
+  EXPECT_EQ(lastTypeWrite(), "0Le");
+  EXPECT_EQ(typeWrites(), 3);
 
 }
 
@@ -487,8 +526,9 @@ TEST_F(LoaderEndToEnd, NotConnectedSendsNothing) {
   bar->setSliderDown(true);
   for (int p : {10, 20}) bar->setSliderPosition(p);
   bar->setSliderDown(false);
-  loader->RadioButton_White->click();
-  EXPECT_TRUE(loader->RadioButton_Black->isChecked());
+  ActivateLoader();
+  QTest::mouseClick(loader->RadioButton_White, Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_TRUE(loader->RadioButton_Black->Checked());
   // Reconnected: nothing was kept to go out.
   model->SetConType(CON_TCP);
   ASSERT_TRUE(WaitFor([&] { return model->Connected(); }, 10000));
@@ -587,6 +627,40 @@ TEST(LogoFormProgress, AbortIsReportedOnce) {
   EXPECT_FALSE(progress.isVisible());
   progress.SetProgress(42);
   EXPECT_EQ(progress.ProgressBar->Position(), 42);
+}
+
+TEST(LogoFormProgress, BarRepaintsInStepsOfFive) {
+  TLogoFormProgress progress;
+  TOWDProgress& bar = *progress.ProgressBar;
+  EXPECT_EQ(bar.Style(), pgBar);
+  EXPECT_EQ(bar.OptionsText(), toPercent);
+  EXPECT_EQ(bar.Delta(), 5);
+  EXPECT_EQ(bar.Step(), 1);
+  EXPECT_EQ(bar.geometry(), QRect(12, 14, 535, 26));
+  progress.ShowProgress();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+  // The percentage drawn after each step of a transfer: a move below 5 waits, 0 and 100 draw.
+  const std::pair<int, int> steps[] = {{10, 10}, {13, 10}, {14, 10}, {15, 15}, {98, 98}, {99, 98}, {100, 100},
+                                       {97, 100}, {0, 0}, {2, 0}};
+  for (auto [percent, drawn] : steps) {
+    progress.SetProgress(percent);
+    RunFor(30);
+    EXPECT_EQ(bar.Position(), percent);
+    EXPECT_EQ(bar.LastDrawn(), drawn) << percent;
+  }
+  // What shows: the bar in its colour over the drawn share, and the percentage.
+  progress.SetProgress(50);
+  RunFor(30);
+  const QImage shot = bar.grab().toImage();
+  const QColor barColor(0x00, 0x80, 0xC0);
+  EXPECT_EQ(shot.pixelColor(40, 20), barColor);
+  EXPECT_NE(shot.pixelColor(500, 20), barColor);
+  // Past the bar's end the text is written in the bar's colour.
+  int textPixels = 0;
+  for (int x = 272; x < 320; ++x)
+    for (int y = 3; y < 23; ++y) textPixels += shot.pixelColor(x, y) == barColor;
+  EXPECT_GT(textPixels, 3) << "no percentage on the bar";
+  progress.CloseProgress();
 }
 
 TEST(FormGradient, Defaults) {

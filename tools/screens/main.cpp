@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -19,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <cstdio>
@@ -38,7 +41,11 @@
 #include "pictures/tests/TestPictures.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDCustomGraphicLabel.h"
+#include "widgets/core/OWDCustomGroupBox.h"
+#include "widgets/editors/OWDCustomProgress.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -50,6 +57,35 @@ void Report(const QWidget& window, const QString& what) {
   std::printf("%s: %s\n", qPrintable(window.objectName().isEmpty() ? window.windowTitle() : window.objectName()),
               qPrintable(what));
   ++problems;
+}
+
+// The width and height a library control needs for its caption; 0 when it has no caption to
+// measure. A radio or check button puts its glyph and the layout's spacing before the text,
+// and wraps a multi-line caption rather than cut it; a group box keeps room beside its title.
+QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
+  if (const auto* button = dynamic_cast<const TOWDButtonControl*>(&w)) {
+    text = button->Caption();
+    const QFontMetrics fm(button->Font().ToQFont());
+    auto& layout = const_cast<TOWDButtonControl*>(button)->Alignment();
+    const int glyph = button->GlyphSize() + layout.Spacing() + layout.OffsetX();
+    const int line = fm.horizontalAdvance(QString(text).remove('&')) + glyph + 2;
+    if (line <= w.width() || !button->MultiLine()) return {line, fm.height()};
+    const QRect wrapped = fm.boundingRect(QRect(0, 0, std::max(1, w.width() - glyph - 2), 10000), Qt::TextWordWrap,
+                                          QString(text).remove('&'));
+    return {wrapped.width() + glyph + 2, wrapped.height()};
+  }
+  if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
+    text = label->Caption();
+    const QFontMetrics fm(label->Font().ToQFont());
+    return {fm.horizontalAdvance(text), fm.height()};
+  }
+  if (const auto* group = dynamic_cast<const TOWDCustomGroupBox*>(&w)) {
+    text = group->Caption();
+    if (text.isEmpty()) return {};
+    const QFontMetrics fm(group->Font().ToQFont());
+    return {fm.horizontalAdvance(QString(text).remove('&')) + 16, fm.height()};
+  }
+  return {};
 }
 
 // Texts wider than what shows them, and windows that do not fit the screen.
@@ -79,6 +115,14 @@ void CheckFits(const QWidget& window) {
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
       text = edit->text();
       needed = fm.horizontalAdvance(text) + 8;
+    } else if (const QSize library = LibraryCaptionNeeds(*w, text); !library.isEmpty()) {
+      needed = library.width();
+      if (library.height() > w->height())
+        Report(window, QStringLiteral("\"%1\" in %2 needs %3 px of height, has %4")
+                           .arg(QString(text).remove('&'), w->objectName().isEmpty() ? QString(w->metaObject()->className())
+                                                                                     : w->objectName())
+                           .arg(library.height())
+                           .arg(w->height()));
     }
     text.remove('&');
     if (!text.isEmpty() && needed > w->width())
@@ -277,6 +321,26 @@ void ShootLogoPage(TForm_Main_Zorvane& main, ProgramWindows& windows, SimDeviceS
     page.findChild<QPushButton*>(key)->click();
     if (!WaitFor([&] { return main.KTR_417_d1().LMODE() == 0; }, 3000)) std::printf("%s did not end\n", key);
   }
+  // "Erase all logos or frames": the "ERASE ALL" box, left with Escape.
+  mode(kEraseTab, 4);
+  page.StoreButton(kLogoMain)->click();
+  if (const QList<QMenu*> lists = page.StoreListCombo(kLogoMain)->findChildren<QMenu*>(); !lists.isEmpty()) {
+    QTimer::singleShot(400, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) {
+        std::printf("no ERASE ALL box\n");
+        return;
+      }
+      Shoot(*box, QStringLiteral("erase-all-box"));
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    // The answer rebuilds the list.
+    const QPointer<QMenu> menu = lists.back();
+    menu->actions().at(0)->trigger();
+    if (menu) menu->close();
+  }
+  if (!WaitFor([&] { return main.KTR_417_d1().LMODE() == 0; }, 3000)) std::printf("ERASE ALL did not end\n");
   Shoot(main, QStringLiteral("main-logo-selectors-%1").arg(code));
   page.Selector(1, 1)->DropDown();
   Shoot(*page.PopupMenu_Logos, QStringLiteral("logo-selector-list-%1").arg(code));
@@ -500,6 +564,7 @@ int main(int argc, char** argv) {
       Shoot(settings, QStringLiteral("settings-effect-PiP-image"));
       framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_Mask);
       TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
+      Shoot(manual, QStringLiteral("pip-manual"));
       manual.SetLockGlyph(manual.BitBtn_Window, true);
       manual.SetLockGlyph(manual.BitBtn_Image, true);
       Shoot(manual, QStringLiteral("pip-manual-locked"));

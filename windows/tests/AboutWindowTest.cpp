@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QRegularExpression>
 
+#include "widgets/core/OWDError.h"
+#include "widgets/core/OWDLists.h"
+#include "windows/StoredBitmapList.h"
+
 namespace {
 
 TEST(AboutWindow, OpensCompactAndTheAdvancedButtonToggles) {
@@ -67,17 +71,19 @@ TEST(AboutWindow, DesignTextsSettersAndLabelsByName) {
 
 TEST(AboutWindow, PicturesOnePerModelAndTwoThatBlink) {
   TAbout_KTR about;
-  ASSERT_EQ(about.OWDBitmapList1.Count(), TAbout_KTR::kPictures);
-  for (int i = 0; i < TAbout_KTR::kPictures; ++i) EXPECT_FALSE(about.OWDBitmapList1.Item(i).isNull()) << i;
-  EXPECT_TRUE(about.OWDBitmapList1.Item(14).isNull());
-  const QImage lit = about.OWDBitmapList1.Item(12).toImage();
-  EXPECT_NE(lit, about.OWDBitmapList1.Item(13).toImage());
-  EXPECT_NE(about.OWDBitmapList1.Item(0).toImage(), about.OWDBitmapList1.Item(1).toImage());
+  TOWDBitmapList& list = *about.OWDBitmapList1;
+  ASSERT_EQ(list.Count(), TAbout_KTR::kPictures);
+  const auto picture = [&](int i) { return GlyphPixmap(list.GetBitmapItem(i)->Bitmap()).toImage(); };
+  for (int i = 0; i < TAbout_KTR::kPictures; ++i) EXPECT_EQ(picture(i).size(), QSize(64, 64)) << i;
+  EXPECT_NE(picture(12), picture(13));
+  EXPECT_NE(picture(0), picture(1));
   about.SetPictureIndex(3);
   EXPECT_EQ(about.PictureIndex(), 3);
-  EXPECT_EQ(about.Image1->pixmap().toImage(), about.OWDBitmapList1.Item(3).toImage());
+  EXPECT_EQ(about.Image1->pixmap().toImage(), picture(3));
   about.SetPictureIndex(13);
-  EXPECT_EQ(about.Image1->pixmap().toImage(), about.OWDBitmapList1.Item(13).toImage());
+  EXPECT_EQ(about.Image1->pixmap().toImage(), picture(13));
+  EXPECT_THROW(about.SetPictureIndex(14), EOWDError);
+  EXPECT_EQ(about.PictureIndex(), 13);
 }
 
 }  // namespace

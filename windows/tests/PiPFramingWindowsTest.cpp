@@ -12,7 +12,9 @@
 
 #include "windows/CadragePIP.h"
 #include "windows/CommitSpinEdit.h"
+#include "widgets/core/OWDLists.h"
 #include "windows/SmallCombo.h"
+#include "windows/StoredBitmapList.h"
 
 namespace {
 
@@ -62,16 +64,23 @@ TEST(PiPFramingWindows, ControlPaintsTheWindowAndKeepsTheStripAboveIt) {
   EXPECT_EQ(strip->currentIndex(), 1);
 }
 
-TEST(PiPFramingWindows, ImageControlsHideAndPadlocksShowTheLock) {
+TEST(PiPFramingWindows, ImageControlsHideAndGlyphsShowTheLock) {
   TForm_ManuelCadrage manual;
   manual.show();
   manual.ShowImageControls(false);
   EXPECT_FALSE(manual.SpinEdit_EFFP[6]->isVisible());
   EXPECT_FALSE(manual.BitBtn_Image->isVisible());
   EXPECT_TRUE(manual.SpinEdit_EFFP[5]->isVisible());
+  // Glyph 0 unlocked, 1 locked, from the window's bitmap list.
+  ASSERT_EQ(manual.LockGlyphs->Count(), 2);
+  const QImage open = GlyphPixmap(manual.LockGlyphs->GetBitmapItem(0)->Bitmap()).toImage();
+  const QImage locked = GlyphPixmap(manual.LockGlyphs->GetBitmapItem(1)->Bitmap()).toImage();
+  EXPECT_NE(open, locked);
+  const auto shown = [](QPushButton* b) { return b->icon().pixmap(b->iconSize()).toImage(); };
+  EXPECT_EQ(shown(manual.BitBtn_Window), open.convertToFormat(shown(manual.BitBtn_Window).format()));
   manual.SetLockGlyph(manual.BitBtn_Window, true);
   EXPECT_EQ(manual.BitBtn_Window->property("glyph").toInt(), 1);
-  EXPECT_NE(TForm_ManuelCadrage::Padlock(true).toImage(), TForm_ManuelCadrage::Padlock(false).toImage());
+  EXPECT_EQ(shown(manual.BitBtn_Window), locked.convertToFormat(shown(manual.BitBtn_Window).format()));
 }
 
 TEST(PiPFramingWindows, UnboundSelectHandlersAndPartLabelsChooseWhatTheControlEdits) {
