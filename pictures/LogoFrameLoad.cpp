@@ -183,19 +183,24 @@ void TLogoFrameLoad::BuildControls() {
   LumaKeyTypeGroup->setObjectName(QStringLiteral("GroupBox_LumaKeyType"));
   LumaKeyTypeGroup->SetCaption(QStringLiteral("Luma Key Type"));
   LumaKeyTypeGroup->SetBounds(258, 508, 150, 68);
+  // Over the window's own background, as the Qt groups beside it; its caption band too.
+  LumaKeyTypeGroup->SetTransparent(true);
+  LumaKeyTypeGroup->SetColor(FromQColor(palette().color(QPalette::Window)));
   auto keyType = [&](const char* name, const char* caption, int top, int type) {
     auto* button = new TOWDRadioButton(LumaKeyTypeGroup);
     button->setObjectName(QString::fromLatin1(name));
     button->SetCaption(QString::fromLatin1(caption));
-    button->SetBounds(12, top, 120, 20);
+    button->SetTransparent(true);
+    // Inside the frame, which starts under the group's caption.
+    button->SetBounds(12, top, 120, 18);
     button->SetTabStop(true);
     button->OnClick = [this, type](Persistent*) {
       if (!showingKeyType_) rules_->KeyTypeClick(type);
     };
     return button;
   };
-  RadioButton_Black = keyType("RadioButton_Black", "Black", 20, 0);
-  RadioButton_White = keyType("RadioButton_White", "White", 42, 1);
+  RadioButton_Black = keyType("RadioButton_Black", "Black", 25, 0);
+  RadioButton_White = keyType("RadioButton_White", "White", 45, 1);
 
   auto* background = new QGroupBox(QStringLiteral("Background Color"), this);
   background->setObjectName(QStringLiteral("GroupBox_BackgroundColor"));

@@ -41,6 +41,7 @@
 #include "pictures/tests/TestPictures.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDButton.h"
 #include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDCustomGraphicLabel.h"
@@ -60,8 +61,9 @@ void Report(const QWidget& window, const QString& what) {
 }
 
 // The width and height a library control needs for its caption; 0 when it has no caption to
-// measure. A radio or check button puts its glyph and the layout's spacing before the text,
-// and wraps a multi-line caption rather than cut it; a group box keeps room beside its title.
+// measure. A library push button keeps its caption inside its border; a radio or check button
+// puts its glyph and the layout's spacing before the text and wraps a multi-line caption rather
+// than cut it; a group box keeps room beside its title.
 QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
   if (const auto* button = dynamic_cast<const TOWDButtonControl*>(&w)) {
     text = button->Caption();
@@ -73,6 +75,12 @@ QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
     const QRect wrapped = fm.boundingRect(QRect(0, 0, std::max(1, w.width() - glyph - 2), 10000), Qt::TextWordWrap,
                                           QString(text).remove('&'));
     return {wrapped.width() + glyph + 2, wrapped.height()};
+  }
+  if (const auto* push = dynamic_cast<const TOWDCustomButton*>(&w)) {
+    // Drawn by the library: the caption inside its 3D border.
+    text = push->Caption();
+    const QFontMetrics fm(const_cast<TOWDCustomButton*>(push)->Font().ToQFont());
+    return {fm.horizontalAdvance(QString(text).remove('&')) + 8, fm.height() + 4};
   }
   if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
     text = label->Caption();
@@ -104,7 +112,15 @@ void CheckFits(const QWidget& window) {
     const QFontMetrics fm = w->fontMetrics();
     int needed = 0;
     QString text;
-    if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
+    if (const QSize library = LibraryCaptionNeeds(*w, text); !library.isEmpty()) {
+      needed = library.width();
+      if (library.height() > w->height())
+        Report(window, QStringLiteral("\"%1\" in %2 needs %3 px of height, has %4")
+                           .arg(QString(text).remove('&'), w->objectName().isEmpty() ? QString(w->metaObject()->className())
+                                                                                     : w->objectName())
+                           .arg(library.height())
+                           .arg(w->height()));
+    } else if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
       text = label->text();
       for (const QString& line : text.split('\n'))
         needed = std::max(needed, fm.horizontalAdvance(line) + 2 * label->frameWidth() + 2 * label->margin());
@@ -115,14 +131,6 @@ void CheckFits(const QWidget& window) {
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
       text = edit->text();
       needed = fm.horizontalAdvance(text) + 8;
-    } else if (const QSize library = LibraryCaptionNeeds(*w, text); !library.isEmpty()) {
-      needed = library.width();
-      if (library.height() > w->height())
-        Report(window, QStringLiteral("\"%1\" in %2 needs %3 px of height, has %4")
-                           .arg(QString(text).remove('&'), w->objectName().isEmpty() ? QString(w->metaObject()->className())
-                                                                                     : w->objectName())
-                           .arg(library.height())
-                           .arg(w->height()));
     }
     text.remove('&');
     if (!text.isEmpty() && needed > w->width())
