@@ -314,6 +314,7 @@ void TForm_Main_Zorvane::InitMainForm() {
   for (const auto& port : comList_) dialog.AddSerialPort(port);
   dialog.OnChange = [this](TConTypeCfgForm&) { ShowCommunicationStatus(); };
   MessageHint = new TOWDMessageHint;
+  MessageHint->SetName(QStringLiteral("MessageHint"));
   MessageHint->setParent(this);
   CreateEraseAllBox();
 
@@ -374,6 +375,7 @@ void TForm_Main_Zorvane::InitMainForm() {
 // runs its own event loop, so the link and the register replies go on meanwhile.
 void TForm_Main_Zorvane::CreateEraseAllBox() {
   EraseAllBox = new TOWDMessageBoxDlg;
+  EraseAllBox->SetName(QStringLiteral("EraseAllBox"));
   EraseAllBox->setParent(this);
   EraseAllBox->ButtonTitles = {QStringLiteral("Logos"), QStringLiteral("Frames")};
   TabSheet_LogoFrame->AskEraseAll = [this] {
