@@ -416,9 +416,13 @@ void TransitionPage::ApplyLayout(const ModelLayout& layout) {
   for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
                                                           Edit_Frame2_Fade_duration, Label11})
     control->setVisible(layout.frameFadeTimingShown);
-  Panel_Transition_CacheFCleanFade->setVisible(layout.optionPanels.cleanFadeCoverShown);
-  Label_CleanFade->setVisible(layout.optionPanels.cleanFadeShown);
-  SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(layout.optionPanels.cleanFadeShown);
+  ShowOptionPanels(layout.optionPanels);
+}
+
+void TransitionPage::ShowOptionPanels(const OptionPanels& panels) {
+  Panel_Transition_CacheFCleanFade->setVisible(panels.cleanFadeCoverShown);
+  Label_CleanFade->setVisible(panels.cleanFadeShown);
+  SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(panels.cleanFadeShown);
 }
 
 void TransitionPage::ShowFramesAvailable(const std::array<bool, 5>& available) {
