@@ -126,4 +126,6 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   static constexpr int kCleanFadeItem = 8;
   std::array<bool, 4> modelCovers_{};
   std::array<bool, 5> framesAvailable_{true, true, true, true, true};
+  // The panel's refresh is setting the duration spin edits.
+  bool showingDurations_ = false;
 };
