@@ -688,7 +688,8 @@ void EffectRules::EnableEffectDurationControls(bool EFFON) {
   } else {
     panel_.holdingEnabled = true;
     selectorEnabled_ = true;
-    panel_.duration.enabled = !panel_.holdingDown;
+    // A Fade's duration stays editable whatever holding shows.
+    panel_.duration.enabled = !panel_.holdingDown || CurrentEffectType() == kEffectFade;
   }
 }
 

@@ -149,4 +149,28 @@ TEST_F(EffectEndToEnd, AReportShownInThePanelRewritesNoUserPreset) {
   EXPECT_NE(saved.find("\r\nEFFOPNDUR9=10\r\n"), std::string::npos);
 }
 
+// A Fade's duration can be set whatever holding shows: key 2 a Title held, then made a Fade.
+TEST_F(EffectEndToEnd, AFadeKeysDurationStaysEditableAfterHolding) {
+  Start();
+  Connect();
+  Click(keys->SpeedButton_Effet[2]);
+  Settle();
+  ChooseType(2, kEffectTitle);
+  Settle();
+  ASSERT_TRUE(page->SpeedButton_holding->isVisible());
+  Click(page->SpeedButton_holding);
+  Settle();
+  ASSERT_EQ(Slots().EFFDUR[2], 255);
+  ASSERT_EQ(model().EFFDUR(), 255u);
+  EXPECT_FALSE(page->ScrollBar_duree->isEnabled());  // a Title held
+
+  ChooseType(2, kEffectFade);
+  Settle();
+  ASSERT_EQ(model().EFFECT(), uint32_t(kEffectFade));
+  ASSERT_EQ(model().EFFINDEX(), 2u);
+  EXPECT_TRUE(page->ScrollBar_duree->isEnabled());
+  EXPECT_TRUE(page->Edit_duree->isEnabled());
+  for (QPushButton* button : page->durationButtons) EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+}
+
 }  // namespace

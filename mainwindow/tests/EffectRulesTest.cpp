@@ -896,6 +896,11 @@ TEST_F(EffectTest, HoldingDisablesTheDurationExceptForAFade) {
     EXPECT_TRUE(rules.Panel().holdingDown);
     EXPECT_EQ(rules.Panel().duration.enabled, type == kEffectFade);
     EXPECT_EQ(rules.Panel().duration.position, kDurationMax);
+    // The echoes keep it so.
+    for (const char* echo : {"EFFINDEX", "EFFBTN", "EFFON"}) {
+      Report(echo, sink.values[RowOf(echo)]);
+      EXPECT_EQ(rules.Panel().duration.enabled, type == kEffectFade) << echo;
+    }
   }
   rules.EffectSlots().EFFDUR[3] = 30;
   rules.RefreshEffectPanel();
