@@ -185,6 +185,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
                                      {TabSheet_transition->GroupBox_Animation_Effect_Open,
                                       TabSheet_transition->GroupBox_Animation_Effect_Close});
   effects_.SetTransitions(Panel_Transition);
+  // The re-query after a dump waits for the device in real time, whatever the link's scale.
+  effects_.SetRequeryTimer(std::make_unique<QtLinkTimer>());
   const QRect keys = Panel_Effect_keys->geometry();
   Panel_Transition->PlaceBesideKeys(keys, Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft()));
   resize(std::max(width(), keys.right() + 44), height());

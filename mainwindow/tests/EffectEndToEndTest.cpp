@@ -69,7 +69,7 @@ class EffectEndToEnd : public testing::Test {
     ASSERT_TRUE(WaitFor(
         [&] {
           return model().Connected() && model().DEV() != 0 && main->Panel_initial_please->isHidden() &&
-                 !main->Effects().PresetMatchPending();
+                 !main->Effects().PresetMatchPending() && !main->Effects().DumpGuarded();
         },
         ms));
     Settle();
@@ -171,6 +171,58 @@ TEST_F(EffectEndToEnd, AFadeKeysDurationStaysEditableAfterHolding) {
   EXPECT_TRUE(page->ScrollBar_duree->isEnabled());
   EXPECT_TRUE(page->Edit_duree->isEnabled());
   for (QPushButton* button : page->durationButtons) EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+}
+
+// A slow device: after a register dump the once-a-second preset match comes before the
+// answers of the user memory's re-query, and finds no equal preset. The answers still must not
+// rewrite the selected user key.
+TEST_F(EffectEndToEnd, ASlowRequeryAfterADumpLeavesTheSelectedUserKeyAlone) {
+  // The supervisor at its own pace waits out the device's delay.
+  options.linkTimeScale = 1.0;
+  sim.setReplyDelayMs(400);
+  // The device runs its user memory, with a window no user key has.
+  sim.device().Feed("7EI7EB1TO77ea");
+  Start();
+  // User key 10 chosen before the link is up.
+  Click(keys->SpeedButton_Effet[10]);
+  const EffectSlotTables kept = Slots();
+  Connect(15000);
+  TKTR_417_d& m = model();
+  ASSERT_EQ(m.EFFBTN(), 7u);
+  ASSERT_EQ(m.EFFPA(), 77u);
+
+  // Whether the match had run when the re-query's last answer came in.
+  bool dumpEnded = false;
+  int dumps = 0;
+  bool matchFirst = false;
+  AlsoOnChange(m.OnQUERYALLchange, [&](TKTR_417_d& d, int) {
+    dumpEnded = d.queryall() == 0;
+    dumps += dumpEnded;
+  });
+  AlsoOnChange(m.OnEFFNOSCALchange, [&](TKTR_417_d&, int) {
+    if (!dumpEnded) return;
+    dumpEnded = false;
+    matchFirst = !main->Effects().PresetMatchPending();
+  });
+  // The take key blinks once a second: its change marks the tick. A dump asked for 400 ms
+  // after it ends 400 ms later, 200 ms before the next tick; the answers follow 400 ms later.
+  for (int attempt = 0; attempt < 4 && !matchFirst; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const bool bold = main->Effects().Keys().take.bold;
+    ASSERT_TRUE(WaitFor([&] { return main->Effects().Keys().take.bold != bold; }, 3000));
+    RunFor(400);
+    const int before = dumps;
+    m.SendQueryAll();
+    ASSERT_TRUE(WaitFor([&] { return dumps > before && !main->Effects().DumpGuarded(); }, 5000));
+    Settle();
+    EXPECT_FALSE(main->Effects().PresetMatchPending());
+    for (const EffectTableName& table : kEffectIntTables)
+      EXPECT_EQ((Slots().*table.table)[10], (kept.*table.table)[10]) << table.name;
+    EXPECT_EQ(Slots().EFFNOSCAL[10], kept.EFFNOSCAL[10]);
+  }
+  EXPECT_TRUE(matchFirst) << "the tick never came between the dump and the answers";
+  EXPECT_EQ(main->Effects().SelectedEffectSlot(), 10);
+  EXPECT_EQ(Slots().EFFPA[13], 77);
 }
 
 }  // namespace
