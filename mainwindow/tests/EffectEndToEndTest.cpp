@@ -5,12 +5,14 @@
 #include <stdlib.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -191,13 +193,17 @@ TEST_F(EffectEndToEnd, ASlowRequeryAfterADumpLeavesTheSelectedUserKeyAlone) {
   ASSERT_EQ(m.EFFBTN(), 7u);
   ASSERT_EQ(m.EFFPA(), 77u);
 
-  // Whether the match had run when the re-query's last answer came in.
+  // Whether the match had run when the re-query's last answer came in, and when the dump ended
+  // after the tick.
+  QElapsedTimer sinceTick;
+  qint64 dumpEndedAt = 0;
   bool dumpEnded = false;
   int dumps = 0;
   bool matchFirst = false;
   AlsoOnChange(m.OnQUERYALLchange, [&](TKTR_417_d& d, int) {
     dumpEnded = d.queryall() == 0;
     dumps += dumpEnded;
+    if (dumpEnded) dumpEndedAt = sinceTick.elapsed();
   });
   AlsoOnChange(m.OnEFFNOSCALchange, [&](TKTR_417_d&, int) {
     if (!dumpEnded) return;
@@ -205,12 +211,16 @@ TEST_F(EffectEndToEnd, ASlowRequeryAfterADumpLeavesTheSelectedUserKeyAlone) {
     matchFirst = !main->Effects().PresetMatchPending();
   });
   // The take key blinks once a second: its change marks the tick. A dump asked for 400 ms
-  // after it ends 400 ms later, 200 ms before the next tick; the answers follow 400 ms later.
+  // after it arrives 400 ms later and should end 200 ms before the next tick; the answers
+  // follow 400 ms after that. A slow build takes longer over the dump: the next try asks
+  // earlier.
+  qint64 lead = 400;
   for (int attempt = 0; attempt < 4 && !matchFirst; ++attempt) {
     SCOPED_TRACE(attempt);
     const bool bold = main->Effects().Keys().take.bold;
     ASSERT_TRUE(WaitFor([&] { return main->Effects().Keys().take.bold != bold; }, 3000));
-    RunFor(400);
+    sinceTick.start();
+    RunFor(int(lead));
     const int before = dumps;
     m.SendQueryAll();
     ASSERT_TRUE(WaitFor([&] { return dumps > before && !main->Effects().DumpGuarded(); }, 5000));
@@ -219,6 +229,7 @@ TEST_F(EffectEndToEnd, ASlowRequeryAfterADumpLeavesTheSelectedUserKeyAlone) {
     for (const EffectTableName& table : kEffectIntTables)
       EXPECT_EQ((Slots().*table.table)[10], (kept.*table.table)[10]) << table.name;
     EXPECT_EQ(Slots().EFFNOSCAL[10], kept.EFFNOSCAL[10]);
+    lead = std::clamp<qint64>(lead + 800 - dumpEndedAt, 0, 900);
   }
   EXPECT_TRUE(matchFirst) << "the tick never came between the dump and the answers";
   EXPECT_EQ(main->Effects().SelectedEffectSlot(), 10);
