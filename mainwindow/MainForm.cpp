@@ -187,6 +187,8 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
                                      {TabSheet_transition->GroupBox_Animation_Effect_Open,
                                       TabSheet_transition->GroupBox_Animation_Effect_Close});
   effects_.SetTransitions(Panel_Transition);
+  // The re-query after a dump waits for the device in real time, whatever the link's scale.
+  effects_.SetRequeryTimer(std::make_unique<QtLinkTimer>());
   const QRect keys = Panel_Effect_keys->geometry();
   Panel_Transition->PlaceBesideKeys(keys, Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft()));
   resize(std::max(width(), keys.right() + 44), height());
@@ -509,13 +511,15 @@ void TForm_Main_Zorvane::WireIdentificationLabels() {
   for (const auto& field : HexIdFields) wire(field, true);
   for (const auto& field : DecimalIdFields) wire(field, false);
 
-  // OPT also tells whether the device has its LAN board.
+  // OPT also tells whether the device has its LAN board, and the option panels follow it: on
+  // a real link OPT comes with the register dump, after DEV has adapted the window.
   model_->OnOPTchange = [this, showLabel = model_->OnOPTchange](TKTR_417_d& m, int n) {
     if (showLabel) showLabel(m, n);
     const bool lan = LanBoardPresent(m.OPT());
     windows_.About_KTR->Label_Carte_LAN->setEnabled(lan);
     windows_.About_KTR->Label_installed_Carte_LAN->setVisible(lan);
     BRENKLANStatus1->setEnabled(lan);
+    Panel_Transition->ShowOptionPanels(ShowOptionPanels(CurrentModelIndex, m.OPT()));
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/LinkTimer.h"
 #include "model/DecimalReader.h"
 #include "model/TamponVar.h"
 #include "windows/RegisterSink.h"
@@ -98,7 +99,23 @@ EffectRules::EffectRules(IRegisterSink& sink)
   SelectEffectSlot();
 }
 
-EffectRules::~EffectRules() = default;
+EffectRules::~EffectRules() {
+  if (requeryTimer_) requeryTimer_->SetOnTick(nullptr);
+}
+
+void EffectRules::SetRequeryTimer(std::unique_ptr<ILinkTimer> timer) {
+  requeryTimer_ = std::move(timer);
+  if (!requeryTimer_) return;
+  requeryTimer_->SetEnabled(false);
+  requeryTimer_->SetInterval(kEchoTimeoutMs);
+  requeryTimer_->SetOnTick([this] { EndDumpGuard(); });
+}
+
+void EffectRules::EndDumpGuard() {
+  dumpGuard_ = false;
+  requeryAnswersDue_ = false;
+  if (requeryTimer_) requeryTimer_->SetEnabled(false);
+}
 
 void EffectRules::SetFraming(IEffectFraming* framing) { framing_ = framing ? framing : &noFraming_; }
 
@@ -688,7 +705,8 @@ void EffectRules::EnableEffectDurationControls(bool EFFON) {
   } else {
     panel_.holdingEnabled = true;
     selectorEnabled_ = true;
-    panel_.duration.enabled = !panel_.holdingDown;
+    // A Fade's duration stays editable whatever holding shows.
+    panel_.duration.enabled = !panel_.holdingDown || CurrentEffectType() == kEffectFade;
   }
 }
 
@@ -711,11 +729,11 @@ void EffectRules::RestoreEffectWindows() {
   framingSync_ = true;
 }
 
-void EffectRules::RequeryUserEffect() {
-  if (Device(kRowEFFBTN) != uint32_t(kUserMemory)) return;
+bool EffectRules::RequeryUserEffect() {
+  if (Device(kRowEFFBTN) != uint32_t(kUserMemory)) return false;
   sink_.Write(kRowEFFINDEX, uint32_t(kUserMemory));
   for (uint16_t row : kIntRows) sink_.Query(row);
-  sink_.Query(kRowEFFNOSCAL);
+  return sink_.Query(kRowEFFNOSCAL);
 }
 
 void EffectRules::UpdatePipFraming() {
@@ -734,7 +752,6 @@ void EffectRules::UpdatePipFraming() {
 EffectOutcome EffectRules::MatchUserEffectPreset() {
   EffectOutcome outcome;
   presetMatchPending_ = false;
-  dumpGuard_ = false;
   if (Device(kRowEFFBTN) != uint32_t(kUserMemory)) return outcome;
   for (int slot = kFirstUserEffectSlot; slot <= kLastUserEffectSlot; ++slot) {
     const size_t s = size_t(slot);
@@ -844,9 +861,15 @@ EffectOutcome EffectRules::RegisterChanged(uint16_t row) {
     enabledFlags_ = EffectKeyGlyphs::EnabledFlags(value);
   } else if (row == kRowQueryAll) {
     if (value != 0) {
+      EndDumpGuard();
       dumpGuard_ = true;
     } else {
-      RequeryUserEffect();
+      // The guard lasts until the re-query's answers are in; without a re-query it ends now.
+      requeryAnswersDue_ = RequeryUserEffect();
+      if (!requeryAnswersDue_)
+        EndDumpGuard();
+      else if (requeryTimer_)
+        requeryTimer_->SetEnabled(true);
       presetMatchPending_ = true;
     }
   } else if (row == kRowEFFDUR || row == kRowEFFOPT) {
@@ -861,6 +884,8 @@ EffectOutcome EffectRules::RegisterChanged(uint16_t row) {
     CaptureCurrentEffect();
   } else if (row == kRowEFFNOSCAL) {
     if (const std::optional<int> slot = EchoSlot()) slots_.EFFNOSCAL[size_t(*slot)] = value != 0;
+    // The re-query's last answer: the user memory has been read.
+    if (requeryAnswersDue_) EndDumpGuard();
     CaptureCurrentEffect();
     ShowSelectedEffect();
     UpdatePipFraming();

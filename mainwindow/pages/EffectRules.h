@@ -13,6 +13,7 @@
 #include "mainwindow/pages/EffectNeighbours.h"
 #include "mainwindow/pages/EffectTables.h"
 
+class ILinkTimer;
 class IRegisterSink;
 
 inline constexpr int kEffectKeys = 12;
@@ -126,6 +127,9 @@ class EffectRules : public IEffectFramingHost {
   void SetModelIndex(int model) { modelIndex_ = model; }
   // The locale's decimal separator for the duration edit.
   void SetDecimalSeparator(char separator) { separator_ = separator; }
+  // Times the answers of the re-query after a register dump (the echo time-out); without one
+  // only the last answer ends the wait.
+  void SetRequeryTimer(std::unique_ptr<ILinkTimer> timer);
 
   EffectKeysView Keys() const;
   const EffectPanelView& Panel() const { return panel_; }
@@ -147,6 +151,9 @@ class EffectRules : public IEffectFramingHost {
   bool KeyChosenByUser() const { return keyChosenByUser_; }
   bool UserKeyShown() const { return userKeyShown_; }
   bool PresetMatchPending() const { return presetMatchPending_; }
+  // From the start of a register dump until the re-query's answers are in: the device's user
+  // memory does not reach the selected user key.
+  bool DumpGuarded() const { return dumpGuard_; }
   const std::array<bool, kEffectTypes>& EffectEnabledFlags() const { return enabledFlags_; }
   void ShowSelectedEffect();
   void ResetEffectParameters(int slot, int type);
@@ -206,7 +213,8 @@ class EffectRules : public IEffectFramingHost {
   void EnableEffectDurationControls(bool EFFON);
   void DisableEffectMemoryButtons();
   void RestoreEffectWindows() override;
-  void RequeryUserEffect();
+  // Whether the queries went out (a user effect runs and the link took them).
+  bool RequeryUserEffect();
   void UpdatePipFraming() override;
   EffectOutcome MatchUserEffectPreset();
 
@@ -237,6 +245,7 @@ class EffectRules : public IEffectFramingHost {
   void EffonChanged(EffectOutcome& outcome);
   void WindowRegisterChanged(EffectWindowRegister reg);
   void ShowSelectedEffectAs(int slot);
+  void EndDumpGuard();
 
   IRegisterSink& sink_;
   IEffectFraming noFraming_;
@@ -258,9 +267,12 @@ class EffectRules : public IEffectFramingHost {
   bool keyChosenByUser_ = false;
   bool userKeyShown_ = false;
   bool presetMatchPending_ = false;
-  // From the start of a register dump until the preset match: the device's user memory must
-  // not overwrite the selected user key.
+  // From the start of a register dump until the re-query's answers are in (its last query
+  // answered, or the echo time-out): the device's user memory must not overwrite the selected
+  // user key.
   bool dumpGuard_ = false;
+  bool requeryAnswersDue_ = false;
+  std::unique_ptr<ILinkTimer> requeryTimer_;
   bool framingSync_ = true;
   bool tamponActive_ = false;
   // Before the first report every type counts as available, so user effects can be prepared

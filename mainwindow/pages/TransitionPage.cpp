@@ -272,7 +272,8 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, cons
     spin->OnChange = [this, half, spin](Persistent*) {
       const int tenths = spin->Value();
       Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
-      rules_.DurationChanged(half == 1, tenths);
+      // A value the panel shows is the slot's already: only the operator's change is stored.
+      if (!showingDurations_) rules_.DurationChanged(half == 1, tenths);
     };
     SpinEdit_Animation_Effect[size_t(half)] = spin;
     Edit_Animation_Effect[size_t(half)] = edit;
@@ -305,7 +306,9 @@ void TransitionPage::ShowAnimationDurations(int32_t EFFOPNDUR, int32_t EFFCLSDUR
     TOWDSpinEdit* spin = SpinEdit_Animation_Effect[size_t(half)];
     if (!spin) return;
     const int tenths = std::clamp(half ? EFFCLSDUR : EFFOPNDUR, 0, TransitionRules::kDurationMax);
+    showingDurations_ = true;
     spin->SetValue(tenths);
+    showingDurations_ = false;
     Edit_Animation_Effect[size_t(half)]->setText(QString::fromStdString(rules_.DurationText(tenths)));
   }
 }
@@ -416,9 +419,13 @@ void TransitionPage::ApplyLayout(const ModelLayout& layout) {
   for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
                                                           Edit_Frame2_Fade_duration, Label11})
     control->setVisible(layout.frameFadeTimingShown);
-  Panel_Transition_CacheFCleanFade->setVisible(layout.optionPanels.cleanFadeCoverShown);
-  Label_CleanFade->setVisible(layout.optionPanels.cleanFadeShown);
-  SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(layout.optionPanels.cleanFadeShown);
+  ShowOptionPanels(layout.optionPanels);
+}
+
+void TransitionPage::ShowOptionPanels(const OptionPanels& panels) {
+  Panel_Transition_CacheFCleanFade->setVisible(panels.cleanFadeCoverShown);
+  Label_CleanFade->setVisible(panels.cleanFadeShown);
+  SwitchMenuItems[TransitionRules::kCleanFadeMain]->setVisible(panels.cleanFadeShown);
 }
 
 void TransitionPage::ShowFramesAvailable(const std::array<bool, 5>& available) {

@@ -23,6 +23,7 @@ class QTimer;
 class QToolButton;
 class TOWDSpinEdit;
 struct ModelLayout;
+struct OptionPanels;
 
 // The transitions part of TabSheet_transition (switch effect, fade colour, fade-frame cache)
 // and, beside the take key, the T-bar and the down-transition key with its menu. Every control
@@ -57,6 +58,8 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   // Once a second: the thumb blinks blue with the take key while an effect runs.
   void ShowTbarThumb(bool blue);
   void ApplyLayout(const ModelLayout& layout);
+  // The clean-fade choice or its cover; follows the model and the device's options.
+  void ShowOptionPanels(const OptionPanels& panels);
   // Frames 1..4 (index 0 unused) that hold a picture the device can fade to; the others are
   // covered, as are those the model lacks.
   void ShowFramesAvailable(const std::array<bool, 5>& available);
@@ -123,4 +126,6 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   static constexpr int kCleanFadeItem = 8;
   std::array<bool, 4> modelCovers_{};
   std::array<bool, 5> framesAvailable_{true, true, true, true, true};
+  // The panel's refresh is setting the duration spin edits.
+  bool showingDurations_ = false;
 };

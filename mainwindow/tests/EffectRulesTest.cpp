@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ManualTimer.h"
 #include "model/TamponVar.h"
 #include "windows/tests/FakeRegisterSink.h"
 
@@ -896,6 +897,11 @@ TEST_F(EffectTest, HoldingDisablesTheDurationExceptForAFade) {
     EXPECT_TRUE(rules.Panel().holdingDown);
     EXPECT_EQ(rules.Panel().duration.enabled, type == kEffectFade);
     EXPECT_EQ(rules.Panel().duration.position, kDurationMax);
+    // The echoes keep it so.
+    for (const char* echo : {"EFFINDEX", "EFFBTN", "EFFON"}) {
+      Report(echo, sink.values[RowOf(echo)]);
+      EXPECT_EQ(rules.Panel().duration.enabled, type == kEffectFade) << echo;
+    }
   }
   rules.EffectSlots().EFFDUR[3] = 30;
   rules.RefreshEffectPanel();
@@ -1056,6 +1062,7 @@ TEST_F(PresetMatch, AnotherRunningMemoryPressesNoKey) {
   Report("queryall", 1);
   Report("queryall", 0);
   EXPECT_TRUE(Sent().empty());  // no re-query either
+  EXPECT_FALSE(rules.DumpGuarded());
   rules.Tick(true);
   EXPECT_FALSE(rules.PresetMatchPending());
   EXPECT_EQ(rules.SentUserEffectSlot(), 0);
@@ -1086,16 +1093,57 @@ TEST_F(PresetMatch, TheUserKeysSurviveADump) {
   Report("EFFNOSCAL", 1);
   Report("queryall", 0);
   DeviceHolds(9);
+  // The re-query's answers, EFFNOSCAL last.
   for (const EffectTableName& table : kEffectIntTables) Report(std::string(table.name).c_str(), uint32_t((kept.*table.table)[9]));
+  Report("EFFNOSCAL", kept.EFFNOSCAL[9] ? 1 : 0);
   for (int slot = 7; slot <= 12; ++slot)
     for (const EffectTableName& table : kEffectIntTables)
       EXPECT_EQ((Slots().*table.table)[size_t(slot)], (kept.*table.table)[size_t(slot)]) << table.name << slot;
   EXPECT_EQ(Slots().EFFPA[13], 90);
   rules.Tick(true);
   EXPECT_EQ(rules.SelectedEffectSlot(), 9);
-  // After the match the selected key follows the user memory's echoes again.
+  // After the answers the selected key follows the user memory's echoes again.
   Report("EFFPA", 91);
   EXPECT_EQ(Slots().EFFPA[9], 91);
+}
+
+// A slow device: the once-a-second match comes before the re-query's answers, and finds no
+// equal preset. The answers still do not reach the selected key; the last of them, or the echo
+// time-out, ends the guard.
+TEST_F(PresetMatch, TheGuardLastsUntilTheRequeryIsAnswered) {
+  auto owned = std::make_unique<ManualTimer>();
+  ManualTimer& timeout = *owned;
+  rules.SetRequeryTimer(std::move(owned));
+  Distinguish();
+  rules.KeyClicked(10);
+  const EffectSlotTables kept = rules.Slots();
+  Set("EFFBTN", 7);
+  Set("EFFINDEX", 7);
+  for (bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "answered" : "timed out");
+    Report("queryall", 1);
+    EXPECT_TRUE(rules.DumpGuarded());
+    Report("queryall", 0);
+    EXPECT_TRUE(timeout.Enabled());
+    EXPECT_EQ(timeout.Interval(), 1000);
+    rules.Tick(true);
+    EXPECT_FALSE(rules.PresetMatchPending());
+    EXPECT_EQ(rules.SelectedEffectSlot(), 10);
+    EXPECT_TRUE(rules.DumpGuarded());
+    Report("EFFPA", 3);
+    EXPECT_EQ(Slots().EFFPA[10], kept.EFFPA[10]);
+    if (answered)
+      Report("EFFNOSCAL", 1);
+    else
+      EXPECT_TRUE(timeout.Fire());
+    EXPECT_FALSE(rules.DumpGuarded());
+    EXPECT_FALSE(timeout.Enabled());
+    EXPECT_EQ(Slots().EFFNOSCAL[10], kept.EFFNOSCAL[10]);
+    EXPECT_EQ(Slots().EFFPA[10], kept.EFFPA[10]);
+    Report("EFFPA", 4);
+    EXPECT_EQ(Slots().EFFPA[10], 4);
+    rules.EffectSlots().EFFPA[10] = kept.EFFPA[10];
+  }
 }
 
 // ---- Timer1

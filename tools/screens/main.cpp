@@ -36,6 +36,7 @@
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
+#include "mainwindow/pages/TransitionPage.h"
 #include "pictures/ImageHistory.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/tests/TestPictures.h"
@@ -181,6 +182,13 @@ void ConnectTcp(TForm_Main_Zorvane& main, quint16 port) {
   model.SetIpRemotePort(port);
   model.SetConType(CON_TCP);
   main.ShowCommunicationStatus();
+}
+
+// The device's options changed and reported, as it reports them with its register dump.
+void ShowReportedOptions(TForm_Main_Zorvane& main, SimDeviceServer& sim, uint32_t OPT) {
+  sim.device().SetOptions(OPT);
+  main.KTR_417_d1().QueryVar(VAR_OPT);
+  if (!WaitFor([&] { return main.KTR_417_d1().OPT() == OPT; }, 3000)) std::printf("OPT %u not reported\n", OPT);
 }
 
 // The loader's dialogs: the open dialog answers from a list, nothing else shows.
@@ -555,6 +563,16 @@ int main(int argc, char** argv) {
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
     ShowPage(*windows, main.TabSheet_transition);
     Shoot(settings, QStringLiteral("settings-transitions-%1").arg(code));
+    Shoot(*main.Panel_Transition->PopupMenu_SwitchEffect, QStringLiteral("switch-effect-list-%1").arg(code));
+    main.Panel_Transition->PopupMenu_SwitchEffect->hide();
+    // The device reports its clean-fade option (OPT bit 1): the choice shows on the page and
+    // in the down-transition key's list.
+    ShowReportedOptions(main, sim, 2);
+    Shoot(main, QStringLiteral("main-%1-clean-fade").arg(code));
+    Shoot(settings, QStringLiteral("settings-transitions-%1-clean-fade").arg(code));
+    Shoot(*main.Panel_Transition->PopupMenu_SwitchEffect, QStringLiteral("switch-effect-list-%1-clean-fade").arg(code));
+    main.Panel_Transition->PopupMenu_SwitchEffect->hide();
+    ShowReportedOptions(main, sim, 0);
     ShootLogoPage(main, *windows, sim, code);
     if (code == 88) ShootDoubleLogo(main, *windows);
     if (code == 88) {

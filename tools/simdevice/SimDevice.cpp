@@ -244,6 +244,8 @@ std::string SimDevice::EndAction() {
 
 void SimDevice::SetDeviceCode(uint32_t code) { regs_[VAR_DEV] = code; }
 
+void SimDevice::SetOptions(uint32_t options) { regs_[VAR_OPT] = options; }
+
 std::string SimDevice::Feed(std::string_view bytes) {
   if (onBytes_) onBytes_(bytes);
   pending_.append(bytes);

@@ -48,6 +48,8 @@ class SimDevice {
   // Faults.
   void SetSilent(bool on) { silent_ = on; }
   void SetDeviceCode(uint32_t code);
+  // The options the device reports in OPT (bit 0 the LAN board, bit 1 clean fade).
+  void SetOptions(uint32_t options);
   // Replies carry max + 1 instead of the value (the device code is left alone: see SetDeviceCode).
   void SetOutOfRange(bool on) { outOfRange_ = on; }
   // A NUL byte between the reply name and the value.

@@ -84,6 +84,7 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption udpOpt("udp", "Take UDP datagrams on 127.0.0.1:<port>.", "port");
   const QCommandLineOption ptyOpt("pty", "Open a pseudo-terminal and print its path.");
   const QCommandLineOption codeOpt("code", "Device code answered to \"?\" (default 88).", "n");
+  const QCommandLineOption optOpt("opt", "Options reported in OPT: bit 0 the LAN board, bit 1 clean fade (default 0).", "n");
   const QCommandLineOption silentOpt("silent", "Take commands, answer nothing.");
   const QCommandLineOption delayOpt("delay", "Send every reply <ms> milliseconds late.", "ms");
   const QCommandLineOption splitOpt("split", "Send replies in pieces of 1 to 3 bytes.");
@@ -95,7 +96,7 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption silentSwitchOpt("silent-switch", "Do not answer \"6LM\" and stay in register mode (no picture transfers).");
   const QCommandLineOption uploadRleOpt("upload-rle", "In picture uploads, send a record whose bytes are all equal run-length coded.");
   const QCommandLineOption verboseOpt("verbose", "Print every command and its reply.");
-  parser.addOptions({tcpOpt, udpOpt, ptyOpt, codeOpt, silentOpt, delayOpt, splitOpt, garbageOpt, rangeOpt,
+  parser.addOptions({tcpOpt, udpOpt, ptyOpt, codeOpt, optOpt, silentOpt, delayOpt, splitOpt, garbageOpt, rangeOpt,
                      nulOpt, wrongPortOpt, lineRateOpt, silentSwitchOpt, uploadRleOpt, verboseOpt});
   parser.process(app);
 
@@ -115,6 +116,12 @@ int main(int argc, char* argv[]) {
     const uint code = parser.value(codeOpt).toUInt(&ok);
     if (!ok) return fail("bad --code: " + parser.value(codeOpt));
     device.SetDeviceCode(code);
+  }
+  if (parser.isSet(optOpt)) {
+    bool ok = false;
+    const uint options = parser.value(optOpt).toUInt(&ok);
+    if (!ok || options > 65535) return fail("bad --opt: " + parser.value(optOpt));
+    device.SetOptions(options);
   }
   // A whole-number option of at least `minimum`; false when it is given and bad.
   auto intOption = [&](const QCommandLineOption& option, int minimum, const std::function<void(int)>& set) {

@@ -150,6 +150,7 @@ TEST(SimDeviceDump, ShapeValuesAndPointersRestored) {
   device.Feed("0PC1PE3PC7PR5PC");                 // PE on everywhere, PR 7 on channel 3, pointer 5
   device.Feed("2na10nw1na4000np2na4001np3na");  // remote address 10.0.0.0, ports, pointer 3
   device.Feed("33HP");
+  device.SetOptions(2);  // clean fade
 
   const std::string dump = device.Feed("1#\r\n");
   ASSERT_TRUE(dump.ends_with("\r\n"));
@@ -195,6 +196,9 @@ TEST(SimDeviceDump, ShapeValuesAndPointersRestored) {
   // The values set above, where the dump puts them.
   auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
   EXPECT_TRUE(has("DEV88"));
+  // The options come after the device code, as on the real link.
+  EXPECT_TRUE(has("yo2"));
+  EXPECT_LT(std::find(lines.begin(), lines.end(), "DEV88"), std::find(lines.begin(), lines.end(), "yo2"));
   EXPECT_TRUE(has("HP33"));
   EXPECT_TRUE(has("PR7"));
   EXPECT_TRUE(has("nw10"));
