@@ -25,7 +25,7 @@ class TOWDBaseControl : public TOWDControl {
   void SetListIndex(int v) { SetIndex(1, v); }
   TOWDBitmapEffectObject& BackFX() { return *backFX_; }
 
-  bool IsImageMissing() const;
+  virtual bool IsImageMissing() const;
   Rect ClientRectToScreen(const Rect& r) const;
   void Loaded() override;
   // Redraws when the background shows through, then drops the effect's cache.

@@ -128,7 +128,7 @@ void TOWDCustomContainer::Forget(TOWDListItem* item) {
 }
 
 bool TOWDCustomContainer::SameKind(const TOWDCustomContainer& source) const {
-  return typeid(source) == typeid(*this);
+  return SourceDescendsFrom<TOWDCustomContainer>(source);
 }
 
 void TOWDCustomContainer::Assign(const Persistent* source) {

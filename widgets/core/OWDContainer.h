@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <type_traits>
+#include <typeinfo>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -95,9 +97,19 @@ class TOWDCustomContainer : public TOWDBaseController {
   virtual void LoadFromStream(QIODevice& s, bool withIndex);
 
  protected:
-  // Whether source may be assigned to this container: the same class in the base;
-  // descendants accept their own descendants.
+  // Whether source may be assigned to this container: its class is this one's or descends
+  // from it.
   virtual bool SameKind(const TOWDCustomContainer& source) const;
+  // SameKind for a container of class C: sources of C and its descendants. A class below C
+  // that does not answer for itself takes sources of its own class only.
+  template <class C>
+  bool SourceDescendsFrom(const TOWDCustomContainer& source) const {
+    if (typeid(*this) != typeid(C)) return typeid(source) == typeid(*this);
+    if constexpr (std::is_same_v<C, TOWDCustomContainer>)
+      return true;
+    else
+      return dynamic_cast<const C*>(&source) != nullptr;
+  }
 
  private:
   friend class TOWDListItem;

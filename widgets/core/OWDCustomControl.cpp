@@ -122,8 +122,10 @@ void TOWDCustomControl::SetFlat(bool on) {
   FlatChanged();
   if (on)
     PaintFlatBorder();
-  else
+  else if (HotLookHeld())
     PaintHotBorder();
+  else
+    DropLook();
 }
 
 void TOWDCustomControl::SetTransparent(bool on) {
@@ -163,6 +165,8 @@ void TOWDCustomControl::SetFocusedState(bool on) {
   if (focused_ == on) return;
   focused_ = on;
   if (!on && flat_) PaintFlatBorder();
+  // The flat look is a resting control's: a focused one shows its own frame.
+  if (on && look_ == Look::Flat) DropLook();
 }
 
 void TOWDCustomControl::EndUpdate(bool repaint) {
@@ -340,6 +344,14 @@ void TOWDCustomControl::PaintHotBorder() {
   if (!painting_) Invalidate();
 }
 
+bool TOWDCustomControl::HotLookHeld() const { return (focused_ && (flat_ || faceController_)) || (flat_ && mouseAbove_); }
+
+void TOWDCustomControl::DropLook() {
+  if (look_ == Look::None) return;
+  look_ = Look::None;
+  if (!painting_) Invalidate();
+}
+
 void TOWDCustomControl::DrawWindowFlat(Canvas& window) {
   Rect r{0, 0, Width(), Height()};
   window.Brush().SetStyle(bsSolid);
@@ -417,6 +429,8 @@ void TOWDCustomControl::DoEnter() {
 void TOWDCustomControl::DoExit() {
   focused_ = false;
   PaintFlatBorder();
+  // The hot look of a focused control that is not flat goes with the focus.
+  if (look_ == Look::Hot && !HotLookHeld()) DropLook();
   WinControl::DoExit();
 }
 
@@ -487,8 +501,10 @@ void TOWDCustomControl::resizeEvent(QResizeEvent* e) {
 
 TOWDCustomControl::Zone TOWDCustomControl::HitZone(QPoint p) const {
   if (controlLocked_) return Zone::None;
+  // The window's whole client area answers: a size grip may lie below a shortened client
+  // rectangle.
+  if (!PaintRect().ToQRect().contains(p)) return Zone::None;
   Rect client = ClientRect();
-  if (!client.ToQRect().contains(p)) return Zone::None;
   if (allowSizing_) {
     if (sizeGrip_) {
       Rect grip = GetSizeGripRect();

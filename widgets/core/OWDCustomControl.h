@@ -212,6 +212,10 @@ class TOWDCustomControl : public WinControl,
   void focusOutEvent(QFocusEvent* e) override;
 
   enum class Look { None, Flat, Hot };
+  // Whether focus or hover still asks for the hot look.
+  bool HotLookHeld() const;
+  // Back to the control's own look.
+  void DropLook();
   Look look_ = Look::None;
   int updateCount_ = 0;
   bool themeBackgroundDrawn_ = false;

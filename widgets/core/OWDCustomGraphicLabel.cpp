@@ -56,6 +56,10 @@ void TOWDCustomGraphicLabel::Assign(const Persistent* source) {
   Redraw();
 }
 
+bool TOWDCustomGraphicLabel::IsImageMissing() const {
+  return TOWDGraphicControl::IsImageMissing() && fill_.IsEmpty();
+}
+
 TOWDTextFigure TOWDCustomGraphicLabel::Figure() const {
   TOWDTextFigure f;
   f.font = &Font();

@@ -44,6 +44,8 @@ class TOWDCustomGraphicLabel : public TOWDGraphicControl {
   void Paint(Canvas& canvas) override;
   // The figure as drawn from the current settings.
   TOWDTextFigure Figure() const;
+  // Without a list image, whether the fill has no picture of its own either.
+  bool IsImageMissing() const override;
 
  protected:
   void FontChanged() override;

@@ -1,5 +1,6 @@
 #include "widgets/core/OWDCustomGroupBox.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -24,6 +25,30 @@ constexpr std::array<CaptionPlace, 12> kPlaces = {{
 
 constexpr unsigned kHorizontal[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
 constexpr unsigned kVertical[] = {0, DT_VCENTER, DT_BOTTOM};
+
+// How far inside its rectangle the style draws a group-box frame on each side: a style may
+// keep a title band of its own above the frame. Found by drawing one into a probe.
+QMargins StyleFrameInset(const QStyle& style, QStyleOptionFrame option, const QWidget* widget) {
+  constexpr int kProbe = 96;
+  QImage probe(kProbe, kProbe, QImage::Format_ARGB32_Premultiplied);
+  probe.fill(Qt::transparent);
+  option.rect = QRect(0, 0, kProbe, kProbe);
+  {
+    QPainter p(&probe);
+    style.drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p, widget);
+  }
+  auto ink = [&](int x, int y) { return qAlpha(probe.pixel(x, y)) != 0; };
+  const int mid = kProbe / 2;
+  int top = 0, bottom = kProbe - 1;
+  while (top < kProbe && !ink(mid, top)) ++top;
+  if (top == kProbe) return {};
+  while (bottom > top && !ink(mid, bottom)) --bottom;
+  const int row = (top + bottom) / 2;
+  int left = 0, right = kProbe - 1;
+  while (left < mid && !ink(left, row)) ++left;
+  while (right > mid && !ink(right, row)) --right;
+  return {left, top, kProbe - 1 - right, kProbe - 1 - bottom};
+}
 
 // The caption without leading and trailing blanks and control characters.
 bool BlankCaption(const QString& s) {
@@ -209,6 +234,9 @@ void TOWDCustomGroupBox::DrawFrame(Canvas& canvas, const Rect& frame) {
     option.palette.setCurrentColorGroup(isEnabled() ? QPalette::Active : QPalette::Disabled);
     option.lineWidth = 1;
     option.frameShape = QFrame::StyledPanel;
+    // The caption band is this box's own: the style's frame goes where the frame rectangle says.
+    option.rect = frame.ToQRect().marginsAdded(StyleFrameInset(*style(), option, this));
+    p.setClipRect(frame.ToQRect(), Qt::IntersectClip);
     style()->drawPrimitive(QStyle::PE_FrameGroupBox, &option, &p, this);
   } else {
     Rect r = frame;
@@ -238,9 +266,18 @@ void TOWDCustomGroupBox::Paint(Canvas& canvas) {
     default: clear.Top -= 2; break;
   }
   if (!(UsesParentBackground() && DrawParentBackground(canvas, clear, 0, {}))) {
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(Color());
-    canvas.FillRect(clear);
+    if (IsThemed() && UseThemeParentBackground() && canvas.Image().hasAlphaChannel()) {
+      // Qt composes the parent's pixels under a transparent control: clearing shows them.
+      PaintScope scope(canvas);
+      QPainter p(&canvas.Image());
+      if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+      p.setCompositionMode(QPainter::CompositionMode_Clear);
+      p.fillRect(clear.ToQRect(), Qt::transparent);
+    } else {
+      canvas.Brush().SetStyle(bsSolid);
+      canvas.Brush().SetColor(Color());
+      canvas.FillRect(clear);
+    }
   }
   if (IsThemed() && ctlXPCaptionColor_)
     canvas.Font().SetColor(FromQColor(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText)));

@@ -29,7 +29,13 @@ void TOWDFormStyler::SetColors(int v) {
 
 void TOWDFormStyler::SetPaintMode(TOWDPaintMode v) {
   if (paintMode_ == v) return;
+  const bool noneChanged = (paintMode_ == pcNone) != (v == pcNone);
   paintMode_ = v;
+  // pcNone gives the form its own caption back; painting again takes the strip and title.
+  if (noneChanged && IsHooked()) {
+    Unhook();
+    Hook();
+  }
   Repaint();
 }
 
@@ -65,6 +71,7 @@ void TOWDFormStyler::Hook() {
   QWidget* f = Form();
   if (!IsHooked() || !f) return;
   active_ = f->isActiveWindow();
+  if (paintMode_ == pcNone) return;
   if (!Frameless()) {
     // The window manager draws every decorated title bar: leave it and its title alone.
     systemGradient_ = true;

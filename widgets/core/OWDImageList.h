@@ -144,6 +144,7 @@ class TOWDImageList : public TOWDCustomImageList {
  public:
   static constexpr int kListFileKind = 0;
   explicit TOWDImageList(Component* owner = nullptr);
+  bool SameKind(const TOWDCustomContainer& source) const override { return SourceDescendsFrom<TOWDImageList>(source); }
 
   TOWDImageListItem* Item(int L) const;
 

@@ -48,6 +48,7 @@ class TOWDBitmapList : public TOWDCustomImageList {
  public:
   static constexpr int kListFileKind = 1;
   explicit TOWDBitmapList(Component* owner = nullptr);
+  bool SameKind(const TOWDCustomContainer& source) const override { return SourceDescendsFrom<TOWDBitmapList>(source); }
 
   // Raises "List index out of bounds (i)".
   TOWDBitmapListItem* GetBitmapItem(int Index) const;
@@ -94,6 +95,7 @@ class TOWDWaveList : public TOWDCustomContainer {
  public:
   static constexpr int kListFileKind = 2;
   explicit TOWDWaveList(Component* owner = nullptr);
+  bool SameKind(const TOWDCustomContainer& source) const override { return SourceDescendsFrom<TOWDWaveList>(source); }
   TOWDWaveListItem* GetWaveItem(int Index) const { return static_cast<TOWDWaveListItem*>(Items(Index)); }
 };
 
@@ -141,6 +143,7 @@ class TOWDStringList : public TOWDCustomContainer {
  public:
   static constexpr int kListFileKind = 3;
   explicit TOWDStringList(Component* owner = nullptr);
+  bool SameKind(const TOWDCustomContainer& source) const override { return SourceDescendsFrom<TOWDStringList>(source); }
   TOWDStringListItem* GetStringItem(int Index) const { return static_cast<TOWDStringListItem*>(Items(Index)); }
 };
 

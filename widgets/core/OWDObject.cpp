@@ -25,6 +25,16 @@ int CollectionItem::Index() const {
   return collection_ ? collection_->IndexOf(this) : -1;
 }
 
+void CollectionItem::SetIndex(int value) {
+  if (!collection_) return;
+  const int current = Index();
+  auto& items = collection_->items_;
+  if (value == current || value < 0 || value >= int(items.size())) return;
+  items.erase(items.begin() + current);
+  items.insert(items.begin() + value, this);
+  Changed(true);
+}
+
 void CollectionItem::Changed(bool allItems) {
   if (collection_) collection_->Changed(allItems ? nullptr : this);
 }

@@ -58,6 +58,8 @@ class CollectionItem : public Persistent {
 
   TOWDCollection* Collection() const { return collection_; }
   int Index() const;
+  // Moves the item to another place of its collection; out of range does nothing.
+  void SetIndex(int value);
 
  protected:
   // Tells the collection's update hook: this item, or every item.

@@ -362,7 +362,15 @@ void TOWDScrollBar::MouseDown(TMouseButton button, TShiftState shift, int x, int
   CheckEnds();
 }
 
-void TOWDScrollBar::PageTick() { MouseDown(mbLeft, 0, lastMouse_.x(), lastMouse_.y()); }
+void TOWDScrollBar::PageTick() {
+  // A release that never reached the bar (a popup took it) ends the repeat.
+  if (!(OWDMouseButtonsDown() & Qt::LeftButton)) {
+    leftDown_ = false;
+    pageTimer_.reset();
+    return;
+  }
+  MouseDown(mbLeft, 0, lastMouse_.x(), lastMouse_.y());
+}
 
 void TOWDScrollBar::MouseMove(TShiftState shift, int x, int y) {
   TOWDCustomBevelPanel::MouseMove(shift, x, y);
@@ -450,11 +458,14 @@ void TOWDScrollBar::keyPressEvent(QKeyEvent* e) {
 void TOWDScrollBar::focusInEvent(QFocusEvent* e) {
   TOWDCustomBevelPanel::focusInEvent(e);
   if (IsLoading()) return;
+  // A flat thumb shows its bevel while the bar has the focus.
+  thumb_->SetFocusedState(true);
   Layout();
 }
 
 void TOWDScrollBar::focusOutEvent(QFocusEvent* e) {
   caret_->DestroySystemCaret();
+  thumb_->SetFocusedState(false);
   TOWDCustomBevelPanel::focusOutEvent(e);
 }
 

@@ -274,6 +274,11 @@ void TOWDSpinButton::Tick() {
   if (!timer_) return;
   timer_->SetInterval(repeatInterval_);
   if (!captured_) return;
+  // A release that never reached the button (a popup took it) ends the repeat.
+  if (!(OWDMouseButtonsDown() & Qt::LeftButton)) {
+    CancelPress();
+    return;
+  }
   try {
     for (int i : {0, 1, 3, 2})
       if (captured_ && states_[i] == sbsPressed) Fire(i);
@@ -319,6 +324,22 @@ void TOWDSpinButton::ThemeChanged() {
   BuildRegions();
   Invalidate();
 }
+
+namespace {
+
+std::function<Qt::MouseButtons()>& MouseButtonsSource() {
+  static std::function<Qt::MouseButtons()> source;
+  return source;
+}
+
+}  // namespace
+
+Qt::MouseButtons OWDMouseButtonsDown() {
+  const auto& source = MouseButtonsSource();
+  return source ? source() : QGuiApplication::mouseButtons();
+}
+
+void OWDSetMouseButtonsSource(std::function<Qt::MouseButtons()> source) { MouseButtonsSource() = std::move(source); }
 
 bool OWDEndsHeldPress(const QEvent* e, const QWidget* control) {
   switch (e->type()) {

@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "widgets/core/Bitmap.h"
@@ -27,6 +28,11 @@ enum : uint8_t { sbsNormal = 0, sbsHot = 1, sbsPressed = 2, sbsDisabled = 3 };
 // True for the events after which a held button must stop: the control hidden or its window
 // no longer active.
 bool OWDEndsHeldPress(const QEvent* e, const QWidget* control);
+
+// The mouse buttons down at this moment: the application's answer unless a source is set
+// (tests set one; an empty source restores the application's).
+Qt::MouseButtons OWDMouseButtonsDown();
+void OWDSetMouseButtonsSource(std::function<Qt::MouseButtons()> source);
 
 // One or two arrow buttons that click, and repeat while held: at the press, after
 // RepeatInterval + 200 ms, then every RepeatInterval ms.

@@ -341,8 +341,6 @@ bool TOWDCustomMaskEdit::Overwrite() const {
 bool TOWDCustomMaskEdit::OverwriteOnDrop() const { return maskType_ == MaskType::Mask; }
 
 bool TOWDCustomMaskEdit::FilterInsert(int position, int length, std::string& text) {
-  // Only typing and stepping change a date.
-  if (maskType_ == MaskType::Date && !internalEdit_) return false;
   const int valueLength = int(ValueText().size());
   if (ShownSuffixLength() > 0 && (position > valueLength + 1 || position + length - 1 > valueLength)) return false;
   if (!internalEdit_) {
@@ -534,6 +532,14 @@ void TOWDCustomMaskEdit::KeyDown(int& key, TShiftState shift) {
         if (!ReadOnly()) StepDate(-1);
         key = 0;
         return;
+      case Qt::Key_Backspace:
+      case Qt::Key_Delete:
+        // A date loses no characters to these keys; Shift+Delete cuts.
+        if (key == Qt::Key_Backspace || !shiftHeld) {
+          key = 0;
+          return;
+        }
+        break;
       default: break;
     }
   }

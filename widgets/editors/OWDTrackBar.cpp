@@ -9,6 +9,7 @@
 
 #include "common/Rounding.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDForm.h"
 #include "widgets/core/OWDImageList.h"
 
 namespace {
@@ -16,6 +17,9 @@ namespace {
 // The standard pointed thumb's transparent ground.
 constexpr TColor kThumbGround = clOlive;
 constexpr int kWheelNotch = 120;
+// The virtual keys the bar steps on.
+constexpr uint16_t kVK_PRIOR = 33, kVK_NEXT = 34, kVK_END = 35, kVK_HOME = 36, kVK_LEFT = 37, kVK_UP = 38,
+                   kVK_RIGHT = 39, kVK_DOWN = 40;
 // Parts of the "TRACKBAR" theme class.
 constexpr int kTrack = 1, kTrackVertical = 2, kThumb = 3, kThumbBottom = 4, kThumbTop = 5, kThumbVertical = 6,
               kThumbLeft = 7, kThumbRight = 8;
@@ -582,19 +586,19 @@ void TOWDCustomTrackBar::DrawFocus(Canvas& canvas) {
 
 // ---- keys and wheel ----
 
-void TOWDCustomTrackBar::KeyStep(int key) {
+bool TOWDCustomTrackBar::KeyStep(uint16_t key) {
   int64_t next = position_;
   std::optional<TScrollCode> code;
   switch (key) {
-    case Qt::Key_PageUp: next = Clamp64(int64_t(position_) + pageSize_, min_, max_), code = scPageUp; break;
-    case Qt::Key_PageDown: next = Clamp64(int64_t(position_) - pageSize_, min_, max_), code = scPageDown; break;
-    case Qt::Key_End: next = max_; break;
-    case Qt::Key_Home: next = min_; break;
-    case Qt::Key_Left:
-    case Qt::Key_Down: next = Clamp64(int64_t(position_) - lineSize_, min_, max_), code = scLineDown; break;
-    case Qt::Key_Up:
-    case Qt::Key_Right: next = Clamp64(int64_t(position_) + lineSize_, min_, max_), code = scLineUp; break;
-    default: return;
+    case kVK_PRIOR: next = Clamp64(int64_t(position_) + pageSize_, min_, max_), code = scPageUp; break;
+    case kVK_NEXT: next = Clamp64(int64_t(position_) - pageSize_, min_, max_), code = scPageDown; break;
+    case kVK_END: next = max_; break;
+    case kVK_HOME: next = min_; break;
+    case kVK_LEFT:
+    case kVK_DOWN: next = Clamp64(int64_t(position_) - lineSize_, min_, max_), code = scLineDown; break;
+    case kVK_UP:
+    case kVK_RIGHT: next = Clamp64(int64_t(position_) + lineSize_, min_, max_), code = scLineUp; break;
+    default: return false;
   }
   int value = int(next);
   if (code) Track(*code, value);
@@ -603,36 +607,56 @@ void TOWDCustomTrackBar::KeyStep(int key) {
     int pos = position_;
     Track(scEndScroll, pos);
   }
+  return true;
+}
+
+void TOWDCustomTrackBar::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
 void TOWDCustomTrackBar::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      KeyStep(e->key());
-      e->accept();
-      return;
-    default:
-      TOWDCustomPanel::keyPressEvent(e);
+  uint16_t key = OWDVirtualKey(e->key());
+  const uint16_t pressed = key;
+  KeyDown(key, ShiftOf(e->modifiers()));
+  // A key the handler cleared is taken.
+  if (KeyStep(key) || (pressed != 0 && key == 0)) {
+    e->accept();
+    return;
   }
+  TOWDCustomPanel::keyPressEvent(e);
+}
+
+bool TOWDCustomTrackBar::DoMouseWheelDown(TShiftState shift, QPoint pos) {
+  bool handled = false;
+  if (OnMouseWheelDown) OnMouseWheelDown(this, shift, pos, handled);
+  KeyStep(kVK_DOWN);
+  return true;
+}
+
+bool TOWDCustomTrackBar::DoMouseWheelUp(TShiftState shift, QPoint pos) {
+  bool handled = false;
+  if (OnMouseWheelUp) OnMouseWheelUp(this, shift, pos, handled);
+  KeyStep(kVK_UP);
+  return true;
 }
 
 void TOWDCustomTrackBar::wheelEvent(QWheelEvent* e) {
   const QPoint delta = e->angleDelta();
-  wheelRest_ += delta.y() != 0 ? delta.y() : delta.x();
-  while (wheelRest_ >= kWheelNotch) {
-    wheelRest_ -= kWheelNotch;
-    KeyStep(Qt::Key_Up);
-  }
-  while (wheelRest_ <= -kWheelNotch) {
-    wheelRest_ += kWheelNotch;
-    KeyStep(Qt::Key_Down);
+  const int turn = delta.y() != 0 ? delta.y() : delta.x();
+  const TShiftState shift = ShiftOf(e->modifiers());
+  const QPoint pos = e->position().toPoint();
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, shift, turn, pos, handled);
+  if (!handled) {
+    wheelRest_ += turn;
+    while (wheelRest_ >= kWheelNotch) {
+      wheelRest_ -= kWheelNotch;
+      DoMouseWheelUp(shift, pos);
+    }
+    while (wheelRest_ <= -kWheelNotch) {
+      wheelRest_ += kWheelNotch;
+      DoMouseWheelDown(shift, pos);
+    }
   }
   e->accept();
 }

@@ -8,6 +8,7 @@
 #include "widgets/core/Bitmap.h"
 #include "widgets/core/OWDCustomPanel.h"
 #include "widgets/core/OWDFillObject.h"
+#include "widgets/core/OWDGlobalHotKey.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDScrollMath.h"
 
@@ -20,6 +21,9 @@ enum TOWDThumbStyle : uint8_t { tsStandard, tsCustom };
 enum TOWDTrackBarFocusStyle : uint8_t { tbFocus, tbInvisibleFocus, tbNoFocus };
 
 using TOWDDrawTickEvent = std::function<void(Persistent* Sender, Canvas& aCanvas, int aValue, QPoint pos)>;
+using TOWDMouseWheelEvent =
+    std::function<void(Persistent* Sender, TShiftState Shift, int WheelDelta, QPoint MousePos, bool& Handled)>;
+using TOWDMouseWheelUpDownEvent = std::function<void(Persistent* Sender, TShiftState Shift, QPoint MousePos, bool& Handled)>;
 
 // A self-drawn slider: an integer between MinValue and MaxValue shown by a thumb on a framed
 // track, with ticks, keys, wheel, click-to-page with repeat and dragging.
@@ -93,6 +97,10 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
 
   NotifyEvent OnChange;
   TScrollEvent OnTrack;
+  TKeyEvent OnKeyDown;
+  // A turn first; when no handler takes it, each notch of 120 down or up.
+  TOWDMouseWheelEvent OnMouseWheel;
+  TOWDMouseWheelUpDownEvent OnMouseWheelDown, OnMouseWheelUp;
   TOWDDrawTickEvent OnDrawTick;
 
   virtual int GetPosition() const { return position_; }
@@ -124,6 +132,10 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
   void SetPosition(int value);
   virtual void Change();
   virtual void DrawTick(Canvas& canvas, int value, QPoint pos);
+  // The users' handlers; the bar acts after them.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual bool DoMouseWheelDown(TShiftState shift, QPoint pos);
+  virtual bool DoMouseWheelUp(TShiftState shift, QPoint pos);
 
   void Paint(Canvas& canvas) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -146,7 +158,8 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
   void DrawTicks(Canvas& canvas);
   void DrawFocus(Canvas& canvas);
   void Track(TScrollCode code, int& value);
-  void KeyStep(int key);
+  // Steps for a virtual key; false for a key the bar does not use.
+  bool KeyStep(uint16_t key);
   void PageTick();
   // The thumb's offset along the track for the paging comparison, from the drawing origin.
   int64_t PagingOffset() const;

@@ -184,6 +184,34 @@ TEST(OWDFormStyler, FramelessFormGetsTheStrip) {
   EXPECT_EQ(form.windowTitle(), "Renamed") << "the title set while hooked";
 }
 
+// pcNone gives the window its own title back and frees the strip; painting again takes both.
+TEST(OWDFormStyler, NoPaintModeRestoresTheSystemCaption) {
+  QWidget form(nullptr, Qt::FramelessWindowHint);
+  form.setWindowTitle("Form");
+  form.resize(200, 100);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  TOWDFormStyler s(&form);
+  s.SetOptions(s.Options() & ~OWDStyleOption(fsUseFormCaption));
+  s.Hook();
+  ASSERT_FALSE(s.Strip().IsEmpty());
+  const int h = s.Strip().Height();
+  s.SetPaintMode(pcNone);
+  EXPECT_EQ(form.windowTitle(), "Form");
+  EXPECT_TRUE(s.Strip().IsEmpty());
+  EXPECT_EQ(form.contentsMargins(), QMargins());
+  form.setWindowTitle("Renamed");
+  EXPECT_EQ(form.windowTitle(), "Renamed");
+  const QImage shot = form.grab().toImage();
+  EXPECT_EQ(Px(shot, 5, 5), FromQRgb(form.palette().window().color().rgb())) << "no bar painted";
+  s.SetPaintMode(pcControl);
+  EXPECT_EQ(form.windowTitle(), " ");
+  EXPECT_EQ(s.Strip().Height(), h);
+  EXPECT_EQ(form.contentsMargins().top(), h);
+  s.Unhook();
+  EXPECT_EQ(form.windowTitle(), "Renamed");
+}
+
 TEST(OWDFormStyler, StylerAndFormGoInEitherOrder) {
   {
     auto form = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);

@@ -296,3 +296,86 @@ TEST(GraphicLabel, HugeValuesStayBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a list image the label answers from its fill: missing only when the fill has no
+// picture of its own to show.
+TEST(GraphicLabel, ImageMissingFromTheFill) {
+  TOWDGraphicLabel label;
+  ASSERT_EQ(label.ImageList(), nullptr);
+  label.FillObject().SetStyle(sfBrush);
+  EXPECT_FALSE(label.IsImageMissing());
+  label.FillObject().SetStyle(sfGradient);
+  EXPECT_FALSE(label.IsImageMissing());
+  label.FillObject().SetStyle(sfNone);
+  EXPECT_TRUE(label.IsImageMissing());
+  label.FillObject().SetStyle(sfBitmap);
+  EXPECT_TRUE(label.IsImageMissing()) << "an empty bitmap";
+  Bitmap picture(4, 4);
+  label.FillObject().SetBitmap(&picture);
+  EXPECT_FALSE(label.IsImageMissing());
+}
+
+// The ink rows of the characters of a straight figure, left to right: each character's ink
+// is a run of columns.
+std::vector<std::pair<int, int>> InkRowsByCharacter(const QImage& img) {
+  std::vector<std::pair<int, int>> rows;
+  bool inside = false;
+  for (int x = 0; x < img.width(); ++x) {
+    int top = INT_MAX, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+      if (Px(img, x, y) != kBack) {
+        top = std::min(top, y);
+        bottom = y;
+      }
+    if (bottom < 0) {
+      inside = false;
+      continue;
+    }
+    if (!inside) rows.push_back({top, bottom});
+    inside = true;
+    rows.back() = {std::min(rows.back().first, top), std::max(rows.back().second, bottom)};
+  }
+  return rows;
+}
+
+// A smaller character of a centred outline stands on a baseline raised across the line by
+// half the size difference, at its place along the line. (Moved back along the line instead,
+// the small characters would run into their neighbours and none would be centred.)
+TEST(GraphicLabel, CentredSmallerCharactersRiseAcrossTheLine) {
+  TOWDGraphicLabel label;
+  label.SetBounds(0, 0, 300, 100);
+  label.SetColor(kBack);
+  UseTestFont(label, 24);
+  label.SetAttributes(0);  // upright characters
+  label.SetTransform(Kind::tmCube);
+  label.SetCaption("HHH");
+  const QImage img = PaintLabel(label);
+  const auto rows = InkRowsByCharacter(img);
+  ASSERT_EQ(rows.size(), 3u);
+  // Sizes 8, 19, 8 of 24: baselines raised by 8, 2 and 8.
+  EXPECT_NEAR(rows[1].second - rows[0].second, 8 - 2, 1);
+  EXPECT_NEAR(rows[2].second, rows[0].second, 1);
+  // Small characters are centred on the big one's ink.
+  const int middle = (rows[1].first + rows[1].second) / 2;
+  EXPECT_NEAR((rows[0].first + rows[0].second) / 2, middle, 3);
+}
+
+// Outlines whose sizes reach 0 keep the floor of a quarter of the font size: the last
+// character of a four-character half circle still shows.
+TEST(GraphicLabel, NoCharacterShrinksToNothing) {
+  TOWDGraphicLabel label;
+  label.SetBounds(0, 0, 300, 120);
+  label.SetColor(kBack);
+  UseTestFont(label, 24);
+  label.SetAttributes(0);
+  label.SetFactor(0);  // on the line
+  for (Kind k : {Kind::tmEnterprise, Kind::tmHalfmoon}) {
+    label.SetTransform(k);
+    label.SetCaption("HHHH");
+    EXPECT_EQ(InkRowsByCharacter(PaintLabel(label)).size(), 4u) << int(k);
+  }
+}
+
+}  // namespace

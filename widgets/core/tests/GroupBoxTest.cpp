@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
+#include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDCustomGroupBox.h"
 #include "widgets/core/tests/DrawTestUtil.h"
 
@@ -118,6 +120,78 @@ TEST(GroupBox, TwelvePlacements) {
       }
     }
   }
+}
+
+// Themed or classic, the outer frame line on the caption's side lies c div 2 - 1 in from
+// that edge (c the caption extent), and the caption's gap is cut into that line.
+TEST(GroupBox, FrameLineAndCaptionGapThemedAndClassic) {
+  OWDLibraryScope scope;
+  for (bool themed : {false, true})
+    for (int k = gcaTopLeft; k <= gcaRightBottom; ++k) {
+      SCOPED_TRACE(testing::Message() << (themed ? "themed" : "classic") << " alignment " << k);
+      GroupWindow w;
+      w.box.SetCtlXP(themed);
+      ASSERT_EQ(w.box.IsThemed(), themed);
+      w.box.SetColor(clYellow);
+      w.box.SetCaption("W.");
+      w.box.SetAlignment(TOWDGroupCaptionAlign(k));
+      const QImage img = w.Shot();
+      if (qEnvironmentVariableIsSet("TARNEL_GROUPBOX_DUMP"))
+        img.save(QString("/tmp/gb_%1_%2.png").arg(themed ? "themed" : "classic").arg(k));
+      const int W = 185, H = 105, h = w.box.CaptionExtent() / 2 - 1, side = k / 3;
+      const bool horizontal = side == 0 || side == 2;
+      // The line's row or column, and one step further out.
+      const int line = side == 0 || side == 1 ? h : (horizontal ? H : W) - 1 - h;
+      const int out = side == 0 || side == 1 ? line - 1 : line + 1;
+      auto at = [&](int across, int t) { return horizontal ? Px(img, t, across) : Px(img, across, t); };
+      const Rect ink = Ink(img);
+      ASSERT_FALSE(ink.IsEmpty());
+      const int inkFrom = horizontal ? ink.Left : ink.Top, inkTo = horizontal ? ink.Right : ink.Bottom;
+      const int length = horizontal ? W : H;
+      int checked = 0;
+      for (int t : {12, length / 2, length - 13}) {
+        if (t >= inkFrom - 4 && t < inkTo + 4) continue;
+        EXPECT_NE(at(line, t), clYellow) << "the line at " << t;
+        EXPECT_EQ(at(out, t), clYellow) << "outside the line at " << t;
+        ++checked;
+      }
+      EXPECT_GE(checked, 2);
+      // The gap runs 2 pixels past the text: to the left on top and bottom, downwards on the
+      // left, upwards on the right.
+      const int gap = horizontal ? ink.Left - 1 : side == 1 ? ink.Bottom : ink.Top - 1;
+      EXPECT_EQ(at(line, gap), clYellow) << "the gap";
+    }
+}
+
+// A parent that paints itself red.
+class RedParent : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+// A transparent themed box shows its parent, behind the caption too.
+TEST(GroupBox, TransparentThemedBoxShowsTheParentBehindItsCaption) {
+  OWDLibraryScope scope;
+  RedParent window;
+  window.resize(200, 120);
+  TOWDCustomGroupBox box(&window);
+  box.SetColor(clWhite);
+  box.SetTransparent(true);
+  box.SetCaption("W.");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(box.IsThemed());
+  const QImage img = window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(box.geometry());
+  if (qEnvironmentVariableIsSet("TARNEL_GROUPBOX_DUMP")) img.save("/tmp/gb_transparent.png");
+  const Rect ink = Ink(img);
+  ASSERT_FALSE(ink.IsEmpty());
+  const int h = box.CaptionExtent() / 2 - 1;
+  EXPECT_EQ(Px(img, 150, 1), clRed) << "above the frame";
+  EXPECT_EQ(Px(img, ink.Left - 1, h), clRed) << "the caption's gap";
+  EXPECT_EQ(Px(img, ink.Right, 2), clRed) << "beside the caption";
 }
 
 TEST(GroupBox, CentreIgnoresTheOffsetAndStartHonoursIt) {

@@ -275,3 +275,26 @@ TEST(TOWDContainer, ListChangesAndDefaultNames) {
 }
 
 }  // namespace
+
+namespace {
+
+class OwnBitmapList : public TOWDBitmapList {
+ public:
+  using TOWDBitmapList::TOWDBitmapList;
+};
+
+}  // namespace
+
+// A list takes the items of a list whose class descends from its own, and of no other.
+TEST(TOWDBitmapList, AssignTakesASourceOfADescendantClass) {
+  OwnBitmapList derived;
+  for (const char* description : {"first", "second"}) derived.GetBitmapItem(derived.Add())->SetDescription(description);
+  TOWDBitmapList plain;
+  plain.Assign(&derived);
+  ASSERT_EQ(plain.Count(), 2);
+  EXPECT_EQ(plain.GetBitmapItem(1)->Description(), "second");
+  OwnBitmapList other;
+  EXPECT_THROW(other.Assign(&plain), EOWDError) << "a source of the base class";
+  TOWDImageList images;
+  EXPECT_THROW(images.Assign(&plain), EOWDError) << "a sibling class";
+}

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "widgets/core/OWDCustomBevelPanel.h"
+#include "widgets/core/OWDCustomPanel.h"
 #include "widgets/core/OWDEffects.h"
 #include "widgets/core/OWDFaceController.h"
+#include "widgets/core/OWDSimplePanel.h"
 
 namespace {
 
@@ -119,6 +121,36 @@ TEST(OWDMoveSize, GripAlignAndLock) {
   EXPECT_EQ(f.a.HitZone({2, 20}), Z::Left);
 }
 
+// The simple panel's grip lies below its client area: the whole square sizes all the same.
+TEST(OWDMoveSize, SimplePanelGripBelowTheClientArea) {
+  using Z = TOWDCustomControl::Zone;
+  QWidget window;
+  window.resize(400, 300);
+  TOWDSimplePanel panel(&window);
+  panel.SetBounds(10, 10, 100, 40);
+  panel.SetAllowSizing(true);
+  panel.SetSizeGrip(true);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const Rect grip = panel.GetSizeGripRect();
+  ASSERT_GT(grip.Bottom, panel.ClientRect().Bottom) << "the grip reaches below the client area";
+  const QPoint middle((grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2);
+  for (QPoint p : {middle, QPoint(grip.Left, grip.Bottom - 1), QPoint(grip.Right - 1, grip.Bottom - 1)})
+    EXPECT_EQ(panel.HitZone(p), Z::BottomRight) << p.x() << "," << p.y();
+  EXPECT_EQ(panel.HitZone({grip.Left - 1, grip.Bottom - 1}), Z::None) << "left of the grip";
+  // The same point in the panel's own coordinates, past its window border.
+  const QPoint at = middle + QPoint(panel.RingWidth(), panel.RingWidth());
+  QTest::mouseMove(&window, panel.pos() + at);
+  EXPECT_EQ(panel.cursor().shape(), Qt::SizeFDiagCursor);
+  const QPoint global = panel.mapToGlobal(at) + QPoint(10, 10);
+  QTest::mousePress(&panel, Qt::LeftButton, {}, at);
+  QMouseEvent move(QEvent::MouseMove, panel.mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(&panel, &move);
+  QTest::mouseRelease(&panel, Qt::LeftButton, {}, panel.mapFromGlobal(global));
+  EXPECT_EQ(panel.Width(), 110);
+  EXPECT_EQ(panel.Height(), 50);
+}
+
 TEST(OWDMoveSize, HoverThenCodeMoveFiresNoOnMove) {
   MoveFixture f;
   f.b.SetBounds(90, 45, 100, 40);
@@ -197,6 +229,37 @@ TEST(OWDFaceControl, LifetimesInEitherOrder) {
   }
   EXPECT_EQ(fc.controller.LinkedCount(), 0);
   fc.controller.Change();
+}
+
+}  // namespace
+
+namespace {
+
+// A hot or focused look is drawn only while the state that asked for it lasts.
+TEST(OWDFaceControl, RecordedLookEndsWithItsState) {
+  FaceFixture fc;
+  QWidget window;
+  window.resize(200, 100);
+  TOWDCustomPanel p(&window);  // no border of its own: the hot look is a frame drawn over it
+  p.SetBounds(50, 30, 100, 40);
+  p.SetColor(clWhite);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto shot = [&] { return p.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage rest = shot();
+  p.SetFaceController(&fc.controller);
+  ASSERT_EQ(shot(), rest);
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(&p, &in);
+  EXPECT_NE(shot(), rest) << "the focused look";
+  QApplication::sendEvent(&p, &out);
+  EXPECT_EQ(shot(), rest) << "the focus gone";
+  p.SetFaceController(nullptr);
+
+  p.SetFlat(true);
+  EXPECT_NE(shot(), rest) << "the flat look";
+  p.SetFlat(false);
+  EXPECT_EQ(shot(), rest) << "flat on and off again";
 }
 
 }  // namespace

@@ -226,8 +226,9 @@ TEST(TOWDScrollBar, PageRepeatStopsUnderThePointer) {
     EXPECT_EQ(f.bar->PageTimer(), nullptr);
     Release(f.bar, {60, 8});
   }
-  // Releasing stops it earlier; so does hiding or disabling the bar while held.
-  for (int how = 0; how < 3; ++how) {
+  // Releasing stops it earlier; so does hiding or disabling the bar while held, or a tick that
+  // finds the button up (its release went to a popup).
+  for (int how = 0; how < 4; ++how) {
     BarFixture f;
     f.bar->SetMax(10);
     f.bar->LargeChange = 1;
@@ -236,6 +237,7 @@ TEST(TOWDScrollBar, PageRepeatStopsUnderThePointer) {
     if (how == 0) Release(f.bar, {60, 8});
     if (how == 1) f.bar->hide();
     if (how == 2) f.bar->SetEnabled(false);
+    if (how == 3) LoseRelease();
     f.clock.Advance(1000);
     EXPECT_EQ(f.bar->Position(), 2) << how;
     EXPECT_EQ(f.bar->PageTimer(), nullptr) << how;
@@ -381,4 +383,32 @@ TEST(TOWDScrollBar, FocusCaretOnTheThumb) {
   f.bar->SetCtlXP(true);
   f.bar->setFocus();
   EXPECT_EQ(owdcaret::Owner(), nullptr);
+}
+
+// A flat thumb shows its bevel while the bar has the focus.
+TEST(TOWDScrollBar, FlatThumbShowsItsBevelWhileFocused) {
+  BarFixture f;
+  QWidget other(&f.window);
+  other.setFocusPolicy(Qt::StrongFocus);
+  other.show();
+  other.setFocus();
+  f.bar->HideFocus = true;  // no caret over the thumb
+  f.bar->ThumbFlat = true;
+  f.bar->SetPosition(50);  // lays the thumb out flat
+  const TColor face = ColorToRGB(clBtnFace);
+  TOWDScrollBarThumb* thumb = f.bar->Thumb();
+  auto corners = [&] {
+    const QImage img = thumb->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return std::pair(Px(img, 0, 0), Px(img, img.width() - 1, img.height() - 1));
+  };
+  EXPECT_EQ(corners(), std::pair(face, face)) << "flat at rest";
+  f.bar->setFocus();
+  ASSERT_TRUE(f.bar->hasFocus());
+  EXPECT_TRUE(thumb->FocusedState());
+  const auto [topLeft, bottomRight] = corners();
+  EXPECT_NE(topLeft, face) << "raised while focused";
+  EXPECT_NE(bottomRight, face);
+  other.setFocus();
+  EXPECT_FALSE(thumb->FocusedState());
+  EXPECT_EQ(corners(), std::pair(face, face)) << "flat again";
 }

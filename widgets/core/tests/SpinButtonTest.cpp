@@ -163,17 +163,23 @@ TEST(TOWDSpinButton, DisabledShowsItsCellsAndClicksNothing) {
   EXPECT_EQ(f.spin->ArrowState(0), sbsNormal);
 }
 
+// Hidden, disabled, or the button found up at a tick (its release went to a popup).
 TEST(TOWDSpinButton, HiddenOrDisabledWhileHeldStopsRepeating) {
-  for (int how = 0; how < 2; ++how) {
+  for (int how = 0; how < 3; ++how) {
     SpinFixture f;
     Press(f.spin, {5, 5});
     f.clock.Advance(350);
-    if (how == 0)
-      f.spin->hide();
-    else
-      f.spin->SetEnabled(false);
+    if (how == 0) f.spin->hide();
+    if (how == 1) f.spin->SetEnabled(false);
+    if (how == 2) LoseRelease();
     f.clock.Advance(1000);
     EXPECT_EQ(f.clicks.size(), 2u) << how;
+    if (how == 2) {
+      EXPECT_NE(f.spin->ArrowState(0), sbsPressed);
+      Press(f.spin, {5, 5});
+      f.clock.Advance(350);
+      EXPECT_EQ(f.clicks.size(), 4u) << "a new press repeats again";
+    }
     if (how == 0) {
       // Shown again, a new press starts from 300 ms again.
       f.spin->show();

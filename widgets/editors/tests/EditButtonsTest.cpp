@@ -110,6 +110,34 @@ TEST(TOWDSpecialButton, ClickGoesToItemThenOwnerWithCurrentIndex) {
   EXPECT_EQ(left, 2);
 }
 
+// Setting an item's index moves it in the collection; the buttons report their new places.
+TEST(TOWDSpecialButton, IndexMovesTheItem) {
+  Library lib;
+  TestOwner owner;
+  TOWDSpecialButtons buttons(&owner, true);
+  for (const char* caption : {"a", "b", "c"}) buttons.Add()->SetCaption(caption);
+  auto order = [&] {
+    std::string s;
+    for (int i = 0; i < buttons.Count(); ++i) s += buttons.Items(i)->Caption().toStdString();
+    return s;
+  };
+  TOWDSpecialButton* a = buttons.Items(0);
+  owner.log.clear();
+  a->SetIndex(2);
+  EXPECT_EQ(order(), "bca");
+  EXPECT_EQ(a->Index(), 2);
+  EXPECT_EQ(a->Button()->Tag, 2);
+  EXPECT_EQ(buttons.Items(0)->Button()->Tag, 0);
+  EXPECT_EQ(owner.log, (std::vector<std::string>{"layout"}));
+  a->Button()->Click();
+  EXPECT_EQ(owner.log.back(), "owner a 2");
+  // Out of range, or the same place: nothing moves.
+  owner.log.clear();
+  for (int index : {-1, 3, 2}) a->SetIndex(index);
+  EXPECT_EQ(order(), "bca");
+  EXPECT_TRUE(owner.log.empty());
+}
+
 TEST(TOWDSpecialButton, WithoutNotifyNothingReachesOwner) {
   Library lib;
   TestOwner owner;

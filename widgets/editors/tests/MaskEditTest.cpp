@@ -435,6 +435,28 @@ TEST(MaskEditDates, SegmentTyping) {
   }
 }
 
+// A pasted date replaces the selected one and is read again; cut takes the text away.
+TEST(MaskEditDates, PasteAndCutTakeWholeDates) {
+  DateFixture f;
+  f.Show("13.12.2026", 1);
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->setText("12.05.2010");
+  f.Key(Qt::Key_A, Qt::ControlModifier);
+  f.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.Text(), "12.05.2010");
+  EXPECT_EQ(f.edit->AsDate(), QDate(2010, 5, 12));
+  // Pasted in another spelling, it is rewritten in the edit form.
+  cb->setText("1.2.2011");
+  f.Key(Qt::Key_A, Qt::ControlModifier);
+  f.Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.Text(), "01.02.2011");
+  cb->clear();
+  f.Key(Qt::Key_A, Qt::ControlModifier);
+  f.Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(cb->text(), "01.02.2011");
+  EXPECT_EQ(f.Text(), "");
+}
+
 TEST(MaskEditDates, StepsByKeysAndWheel) {
   struct Row {
     const char* name;

@@ -317,6 +317,47 @@ TEST(TOWDTrackBar, WheelNotches) {
   EXPECT_EQ(f.bar->Position(), 8);
 }
 
+// The bar's users hear keys and wheel turns before the bar acts; a key they clear does nothing,
+// and a turn they take through OnMouseWheel moves nothing.
+TEST(TOWDTrackBar, KeyAndWheelEventsReachTheUsersFirst) {
+  Fixture f;
+  f.bar->SetMaxValue(20);
+  f.bar->SetPosition(10);
+  f.Take();
+  std::vector<std::string> log;
+  auto note = [&](const std::string& what) { log.push_back(what + " at " + std::to_string(f.bar->Position())); };
+  f.bar->OnKeyDown = [&](Persistent*, uint16_t& key, TShiftState) {
+    note("key " + std::to_string(key));
+    if (key == 33) key = 0;  // Page Up taken by the user
+    if (key == 36) key = 35;  // Home turned into End
+  };
+  f.Key(Qt::Key_Up);
+  f.Key(Qt::Key_PageUp);
+  f.Key(Qt::Key_Home);
+  EXPECT_EQ(log, (std::vector<std::string>{"key 38 at 10", "key 33 at 11", "key 36 at 11"}));
+  EXPECT_EQ(f.bar->Position(), 20);
+  f.bar->SetPosition(10);
+  log.clear();
+  f.bar->OnMouseWheelUp = [&](Persistent*, TShiftState, QPoint, bool& handled) {
+    note("up");
+    handled = true;
+  };
+  f.bar->OnMouseWheelDown = [&](Persistent*, TShiftState, QPoint, bool&) { note("down"); };
+  EXPECT_TRUE(f.Wheel(120));
+  EXPECT_TRUE(f.Wheel(-240));
+  EXPECT_EQ(log, (std::vector<std::string>{"up at 10", "down at 11", "down at 10"}));
+  EXPECT_EQ(f.bar->Position(), 9) << "the bar steps after each";
+  log.clear();
+  f.bar->OnMouseWheel = [&](Persistent*, TShiftState, int delta, QPoint, bool& handled) {
+    note("wheel " + std::to_string(delta));
+    handled = delta > 0;
+  };
+  EXPECT_TRUE(f.Wheel(120));
+  EXPECT_TRUE(f.Wheel(-120));
+  EXPECT_EQ(log, (std::vector<std::string>{"wheel 120 at 9", "wheel -120 at 9", "down at 9"}));
+  EXPECT_EQ(f.bar->Position(), 8);
+}
+
 TEST(TOWDTrackBar, ValueToThumbAndPointerToValue) {
   ClockScope s;
   TOWDTrackBar bar;
