@@ -383,6 +383,18 @@ void Bitmap::LoadFromBmp(const QByteArray& bytes) {
     if (loaded.format() != QImage::Format_Indexed8) throw EOWDError(kInvalidBitmap);
     // A table may list more colours than the depth can index.
     if (loaded.colorCount() > 1 << depth) loaded.setColorCount(1 << depth);
+    // Qt's reader puts the lighter of exactly two colours first. A table it read with
+    // another count (cut or filled to two here) is put the same way, so that reading what
+    // is saved gives this picture back with the same table.
+    if (depth == 1 && loaded.colorCount() == 2 && qGray(loaded.color(0)) < qGray(loaded.color(1))) {
+      const QRgb first = loaded.color(0);
+      loaded.setColor(0, loaded.color(1));
+      loaded.setColor(1, first);
+      for (int y = 0; y < loaded.height(); ++y) {
+        uchar* line = loaded.scanLine(y);
+        for (int x = 0; x < loaded.width(); ++x) line[x] = line[x] == 0 ? 1 : 0;
+      }
+    }
   } else {
     loaded = loaded.convertToFormat(QImage::Format_RGB32);
   }

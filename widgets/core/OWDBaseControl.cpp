@@ -10,6 +10,7 @@ TOWDBaseControl::TOWDBaseControl(QWidget* parent)
     : TOWDControl(parent), backFX_(std::make_unique<TOWDBitmapEffectObject>()) {
   imageLink_.OnChange = [this](Persistent*) { ImageChanged(); };
   backFX_->OnChange = [this](Persistent*) { Redraw(); };
+  backFX_->AlphaBlend().SetNotified(AsComponent());
 }
 
 TOWDBaseControl::~TOWDBaseControl() {
@@ -51,10 +52,13 @@ void TOWDBaseControl::RefreshBackground() {
 
 void TOWDBaseControl::Notification(Component* component, Component::Operation operation) {
   TOWDControl::Notification(component, operation);
-  if (operation == Component::Operation::Remove && component == imageList_) {
+  if (operation != Component::Operation::Remove) return;
+  if (component == imageList_) {
     imageList_ = nullptr;
     ImageChanged();
   }
+  // Through the setter: the picture goes and the control redraws.
+  if (!IsDestroying() && backFX_->AlphaBlend().IsImageList(component)) backFX_->AlphaBlend().SetImageList(nullptr);
 }
 
 TOWDBaseGraphicControl::TOWDBaseGraphicControl(QWidget* parent) : TOWDBaseControl(parent) {

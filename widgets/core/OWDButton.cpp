@@ -21,11 +21,13 @@ TOWDCustomButton::TOWDCustomButton(QWidget* parent) : QPushButton(parent) {
   fontFX_.OnChange = [this](Persistent*) { update(); };
   glyph_.OnChange = [this](Persistent*) { update(); };
   font_.OnChange = [this](Persistent*) { update(); };
+  glyphLink_.OnChange = [this](Persistent*) { CopyListImage(); };
   connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }
 
 TOWDCustomButton::~TOWDCustomButton() {
   repeat_.reset();
+  OWDRelinkImageList(imageList_, nullptr, glyphLink_, &listWatch_);
   layout_.OnChange = nullptr;
   fontFX_.OnChange = nullptr;
   glyph_.OnChange = nullptr;
@@ -53,8 +55,17 @@ void TOWDCustomButton::SetGlyph(const Bitmap& bitmap) {
 
 void TOWDCustomButton::SetImageList(TOWDCustomImageList* list) {
   if (imageList_ == list) return;
-  imageList_ = list;
+  OWDRelinkImageList(imageList_, list, glyphLink_, &listWatch_);
   CopyListImage();
+}
+
+void TOWDCustomButton::ListWatch::Notification(Component* component, Operation operation) {
+  Component::Notification(component, operation);
+  if (operation == Operation::Remove && component == button_.imageList_) {
+    // The list is going: its links are already let go.
+    button_.imageList_ = nullptr;
+    button_.CopyListImage();
+  }
 }
 
 void TOWDCustomButton::SetImageIndex(int index) {

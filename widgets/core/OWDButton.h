@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "widgets/core/Canvas.h"
+#include "widgets/core/OWDBaseController.h"
 #include "widgets/core/OWDButtonBase.h"
 #include "widgets/core/OWDButtonLayout.h"
 #include "widgets/core/OWDFXCaption.h"
@@ -114,6 +115,18 @@ class TOWDCustomButton : public QPushButton, public Persistent {
   void StopRepeat();
   void CopyListImage();
 
+  // Takes the free notice of the linked image list for the button.
+  class ListWatch : public Component {
+   public:
+    explicit ListWatch(TOWDCustomButton& button) : button_(button) {}
+
+   protected:
+    void Notification(Component* component, Operation operation) override;
+
+   private:
+    TOWDCustomButton& button_;
+  };
+
   TOWDUserButtonStyle buttonStyle_ = ubsWin40;
   TOWDButtonLayout layout_;
   bool ctlXP_ = true;
@@ -122,6 +135,8 @@ class TOWDCustomButton : public QPushButton, public Persistent {
   bool ownGlyph_ = false;
   TOWDCustomImageList* imageList_ = nullptr;
   int imageIndex_ = 0, listIndex_ = 0;
+  TOWDChangeLink glyphLink_;
+  ListWatch listWatch_{*this};
   bool useCaption_ = true;
   bool multiLine_ = false;
   bool cancel_ = false;

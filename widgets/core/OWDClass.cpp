@@ -28,6 +28,9 @@ TOWDApplication* theApplication = nullptr;
 
 // ---- timer items ----
 
+TOWDTimerItem::TOWDTimerItem(TOWDTimerPool* pool, uint16_t identifier)
+    : pool_(pool), identifier_(identifier), divider_(std::max(1, interval_ / pool->MinInterval())) {}
+
 void TOWDTimerItem::SetEnabled(bool on) {
   if (on && repeatCount_ == 0) return;
   enabled_ = on;
@@ -38,7 +41,7 @@ void TOWDTimerItem::SetInterval(TOWDTimerInterval interval) {
   const TOWDTimerInterval step = pool_->MinInterval();
   if (interval == interval_ || interval % step != 0) return;
   interval_ = interval ? interval : step;
-  divider_ = interval_ / step;
+  divider_ = std::max(1, interval_ / step);
   fireCount_ = 0;
 }
 

@@ -33,7 +33,9 @@ using TOWDTimerPoolEvent = std::function<void(Persistent* Sender, uint16_t Ident
 // One logical timer of a pool: it fires on every divider-th tick of the pool.
 class TOWDTimerItem : public Persistent {
  public:
-  TOWDTimerItem(TOWDTimerPool* pool, uint16_t identifier) : pool_(pool), identifier_(identifier) {}
+  // The divider starts from the initial interval, so that an item set to that same
+  // interval keeps the right pace.
+  TOWDTimerItem(TOWDTimerPool* pool, uint16_t identifier);
 
   uint16_t Identifier() const { return identifier_; }
   int RepeatCount() const { return repeatCount_; }  // -1 unlimited

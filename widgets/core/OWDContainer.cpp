@@ -98,6 +98,12 @@ TOWDListItem* TOWDCustomContainer::Adopt(TOWDListItem* item) {
     item = itemClass_(this);
     item->compressed_ = defaultCompressed_;  // a new item: nothing to tell yet
   }
+  // An item held by another container leaves it first, so that only one list holds it.
+  if (auto* old = dynamic_cast<TOWDCustomContainer*>(item->parent()); old && old != this) {
+    old->Forget(item);
+    item->setParent(this);
+    old->Change();
+  }
   if (item->parent() != this) item->setParent(this);
   // An item already held is moved, not doubled.
   items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());

@@ -17,6 +17,7 @@
 TOWDCustomControl::TOWDCustomControl(QWidget* parent)
     : WinControl(parent), backFX_(std::make_unique<TOWDBitmapEffectObject>()) {
   backFX_->OnChange = [this](Persistent*) { StateChanged(); };
+  backFX_->AlphaBlend().SetNotified(AsComponent());
   imageLink_.OnChange = [this](Persistent*) { ImageListChanged(); };
   SetControlStyle(ControlStyle() | csOpaque);
   SetBounds(Left(), Top(), 100, 40);
@@ -60,7 +61,8 @@ void TOWDCustomControl::Notification(Component* component, Component::Operation 
     faceHover_ = false;
     if (!IsDestroying()) Invalidate();
   }
-  if (!IsDestroying() && component == backFX_->AlphaBlend().ImageList()) backFX_->AlphaBlend().SetImageList(nullptr);
+  // Through the setter: the picture goes and the control repaints.
+  if (!IsDestroying() && backFX_->AlphaBlend().IsImageList(component)) backFX_->AlphaBlend().SetImageList(nullptr);
 }
 
 void TOWDCustomControl::SetFaceController(TOWDFaceController* controller) {

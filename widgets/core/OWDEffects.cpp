@@ -150,18 +150,34 @@ TOWDAlphaObject::TOWDAlphaObject(Persistent* owner) : TOWDObject(owner), fill_(t
 
 TOWDAlphaObject::~TOWDAlphaObject() {
   fill_.OnChange = nullptr;
-  if (TOWDBaseController* list = link_.Sender()) list->UnRegisterChanges(&link_);
+  if (link_.Sender()) {
+    list_->UnRegisterChanges(&link_);
+    if (notified_) list_->RemoveFreeNotification(notified_);
+  }
 }
 
 TOWDCustomImageList* TOWDAlphaObject::ImageList() const {
-  // The link loses its sender when the list goes: no pointer is left behind.
-  return dynamic_cast<TOWDCustomImageList*>(link_.Sender());
+  // The link loses its sender when the list goes: no pointer is handed out after that.
+  return link_.Sender() ? list_ : nullptr;
+}
+
+bool TOWDAlphaObject::IsImageList(const Component* component) const {
+  return component && component == listComponent_;
 }
 
 void TOWDAlphaObject::SetImageList(TOWDCustomImageList* value) {
-  if (value == ImageList()) return;
-  if (TOWDBaseController* old = link_.Sender()) old->UnRegisterChanges(&link_);
-  if (value) value->RegisterChanges(&link_);
+  const bool alive = link_.Sender() != nullptr;
+  if (value == list_ && (!value || alive)) return;
+  if (alive) {
+    list_->UnRegisterChanges(&link_);
+    if (notified_) list_->RemoveFreeNotification(notified_);
+  }
+  list_ = value;
+  listComponent_ = value;
+  if (value) {
+    value->RegisterChanges(&link_);
+    if (notified_) value->FreeNotification(notified_);
+  }
   UpdateImage();
 }
 
@@ -238,11 +254,12 @@ bool TOWDBitmapEffectObject::IsActive() const {
   return FlipVertical() || FlipHorizontal() || GrayScale() || Invert() || alpha_.IsActive() || brightness_ != 0;
 }
 
-void TOWDBitmapEffectObject::AlphaStep(Bitmap& bitmap, const Rect& area) {
+void TOWDBitmapEffectObject::AlphaStep(Bitmap& bitmap, const Rect& area, int margin) {
   if (alpha_.FillObject().Style() == sfNone || area.IsEmpty()) return;
-  Bitmap fill(area.Width(), area.Height(), 24);
+  // The fill is painted over the area grown by margin; its top-left part is blended.
+  Bitmap fill(area.Width() + margin, area.Height() + margin, 24);
   fill.Fill(qRgb(255, 255, 255));
-  alpha_.FillObject().PaintRect(fill.Canvas(), {0, 0, area.Width(), area.Height()}, clWhite);
+  alpha_.FillObject().PaintRect(fill.Canvas(), {0, 0, fill.Width(), fill.Height()}, clWhite);
   fill.Canvas().Unlock();
   fill.SetTransparentColor(alpha_.FillObject().ListBitmap().TransparentColor());
   if (!TrueColour(bitmap)) bitmap.SetBitDepth(24);
@@ -289,7 +306,7 @@ void TOWDBitmapEffectObject::Render(const Bitmap& source, const Rect& sourceRect
   const Rect area{std::max(targetRect.Left, 0), std::max(targetRect.Top, 0), std::min(targetRect.Right, target.Width()),
                   std::min(targetRect.Bottom, target.Height())};
   ApplyEffects(*this, target, area, false);
-  AlphaStep(target, area);
+  AlphaStep(target, area, 2);
   if (Buffered() && buffer_) {
     buffer_->Assign(&target);
     cacheValid_ = true;

@@ -38,8 +38,14 @@ class TOWDAlphaObject : public TOWDObject {
   explicit TOWDAlphaObject(Persistent* owner = nullptr);
   ~TOWDAlphaObject() override;
 
+  // The linked list; nullptr once it is gone.
   TOWDCustomImageList* ImageList() const;
+  // Also after the list went: the reference is cleared, the picture goes.
   void SetImageList(TOWDCustomImageList* value);
+  // The component (the owning control) told when the linked list goes.
+  void SetNotified(Component* component) { notified_ = component; }
+  // Whether component is the linked list, compared by address only (it may be half gone).
+  bool IsImageList(const Component* component) const;
   float Strength() const { return strength_; }
   void SetStrength(float value) { SetValue(strength_, value); }
   int ImageIndex() const { return imageIndex_; }
@@ -59,6 +65,9 @@ class TOWDAlphaObject : public TOWDObject {
 
   TOWDFillObject fill_;
   TOWDChangeLink link_;
+  TOWDCustomImageList* list_ = nullptr;
+  const Component* listComponent_ = nullptr;  // the same list, taken while it was whole
+  Component* notified_ = nullptr;
   float strength_ = 0.6f;
   int imageIndex_ = 0;
   int listIndex_ = 0;
@@ -95,7 +104,7 @@ class TOWDBitmapEffectObject : public TOWDObject {
   void Assign(const Persistent* source) override;
 
  private:
-  void AlphaStep(Bitmap& bitmap, const Rect& area);
+  void AlphaStep(Bitmap& bitmap, const Rect& area, int margin = 0);
 
   TOWDAlphaObject alpha_;
   bool cacheValid_ = false;

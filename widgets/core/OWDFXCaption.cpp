@@ -34,5 +34,5 @@ std::string TOWDFxCaption::GetSetStr() const {
     text = "{";
   else
     text.back() = ',';
-  return text + " rot: " + std::to_string(angle_) + "\u00B0}";
+  return text + " rot: " + std::to_string(angle_) + "\xB0}";  // the degree sign in Windows-1252
 }

@@ -118,12 +118,11 @@ Bitmap BitmapFromRecord(const QByteArray& record) {
   return b;
 }
 
+// In the shape fill's order (Bitmap, Gradient, Style, TileMode), then the fill object's own.
 std::vector<Property> FillProperties(const std::string& prefix, Access<TOWDFillObject> acc) {
   using F = TOWDFillObject;
   const std::string g = prefix + "Gradient.";
   return {
-      Int<F>(prefix + "Style", acc, [](F& o) { return o.Style(); }, [](F& o, int v) { o.SetStyle(TOWDFillStyle(v)); }),
-      Int<F>(prefix + "TileMode", acc, [](F& o) { return o.TileMode(); }, [](F& o, int v) { o.SetTileMode(TOWDTileMode(v)); }),
       {prefix + "Bitmap", ptBitmap,
        [acc](Persistent& p) {
          PropValue v;
@@ -155,6 +154,8 @@ std::vector<Property> FillProperties(const std::string& prefix, Access<TOWDFillO
          for (int32_t c : v.list) colors.push_back(TColor(c));
          acc(p).Gradient().SetColorList(colors);
        }},
+      Int<F>(prefix + "Style", acc, [](F& o) { return o.Style(); }, [](F& o, int v) { o.SetStyle(TOWDFillStyle(v)); }),
+      Int<F>(prefix + "TileMode", acc, [](F& o) { return o.TileMode(); }, [](F& o, int v) { o.SetTileMode(TOWDTileMode(v)); }),
       Int<F>(prefix + "Alignment", acc, [](F& o) { return o.Alignment(); }, [](F& o, int v) { o.SetAlignment(TOWDAlignment(v)); }),
       Int<F>(prefix + "OffsetX", acc, [](F& o) { return o.OffsetX(); }, [](F& o, int v) { o.SetOffsetX(v); }),
       Int<F>(prefix + "OffsetY", acc, [](F& o) { return o.OffsetY(); }, [](F& o, int v) { o.SetOffsetY(v); }),

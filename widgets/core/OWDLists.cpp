@@ -21,7 +21,13 @@ QString PrefixFolder(const TOWDCustomContainer& list) {
 
 // ---- bitmap list ----
 
-TOWDBitmapListItem::TOWDBitmapListItem(Component* owner) : TOWDListItem(owner) {}
+TOWDBitmapListItem::TOWDBitmapListItem(Component* owner) : TOWDListItem(owner) {
+  // Painting on the bitmap or assigning it in place is a change of the item; a lazy load
+  // and the item's own replacements say so themselves, once.
+  bitmap_.OnChange = [this](Persistent*) {
+    if (!loading_ && !quiet_) Change();
+  };
+}
 
 void TOWDBitmapListItem::SetPixelFormat(int value) {
   if (value < 0 || value > 4 || value == pixelFormat_) return;
@@ -73,7 +79,9 @@ void TOWDBitmapListItem::LoadLazily() {
 }
 
 void TOWDBitmapListItem::Clear() {
+  quiet_ = true;
   bitmap_ = ::Bitmap();
+  quiet_ = false;
   Change();
 }
 
@@ -84,7 +92,9 @@ uint8_t TOWDBitmapListItem::GetFlags() const {
 void TOWDBitmapListItem::Assign(const Persistent* source) {
   if (auto* other = dynamic_cast<const TOWDBitmapListItem*>(source)) {
     if (other == this) return;
+    quiet_ = true;
     bitmap_ = other->bitmap_;
+    quiet_ = false;
     pixelFormat_ = other->pixelFormat_;
   }
   TOWDListItem::Assign(source);

@@ -41,6 +41,7 @@ class TOWDBitmapListItem : public TOWDListItem {
   ::Bitmap bitmap_;
   int pixelFormat_ = 0;
   bool loading_ = false;
+  bool quiet_ = false;
 };
 
 // Bitmaps by list index; also an image list of one image per item.

@@ -3,8 +3,11 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -62,8 +65,52 @@ std::optional<PcmLayout> ReadLayout(const QByteArray& wave) {
   return std::nullopt;
 }
 
+// The real device, opened without blocking.
+class AlsaPcm : public PcmDevice {
+ public:
+  int Open() override { return snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); }
+  int SetParams(const Params& p) override {
+    return snd_pcm_set_params(pcm_, snd_pcm_format_t(p.format), SND_PCM_ACCESS_RW_INTERLEAVED, p.channels, p.rate, 1,
+                              p.latencyUs);
+  }
+  long Write(const char* frames, unsigned long count) override { return snd_pcm_writei(pcm_, frames, count); }
+  int Recover(int error) override { return snd_pcm_recover(pcm_, error, 1); }
+  int Wait(int timeoutMs) override { return snd_pcm_wait(pcm_, timeoutMs); }
+  int Delay(long& frames) override {
+    snd_pcm_sframes_t delay = 0;
+    const int result = snd_pcm_delay(pcm_, &delay);
+    frames = long(delay);
+    return result;
+  }
+  void Close() override {
+    snd_pcm_drop(pcm_);
+    snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+ private:
+  snd_pcm_t* pcm_ = nullptr;
+};
+
+// How long the player sleeps at most between looks at the stop request, and how long Stop
+// waits for it before leaving it to finish on its own.
+constexpr int kPollMs = 20;
+constexpr auto kStopWait = std::chrono::milliseconds(250);
+
+// One playing sound: shared by the output and its player thread, which may outlive the
+// output's interest in it when a driver call hangs.
+struct Session {
+  std::atomic<bool> stop = false;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+};
+
 class AlsaSoundOutput : public SoundOutput {
  public:
+  explicit AlsaSoundOutput(PcmDeviceFactory factory) : factory_(std::move(factory)) {
+    if (!factory_) factory_ = [] { return std::make_unique<AlsaPcm>(); };
+  }
   ~AlsaSoundOutput() override { Stop(); }
 
   bool Available() const override {
@@ -71,49 +118,78 @@ class AlsaSoundOutput : public SoundOutput {
     return snd_card_next(&card) == 0 && card >= 0;
   }
 
+  std::string LastError() const override { return lastError_; }
+
   bool Play(std::shared_ptr<const QByteArray> wave) override {
     Stop();
+    lastError_.clear();
     if (!wave) return false;
     const auto layout = ReadLayout(*wave);
-    if (!layout) return false;
-    snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return false;
-    // About 50 ms of latency: Stop waits at most one write.
-    if (snd_pcm_set_params(pcm, layout->format, SND_PCM_ACCESS_RW_INTERLEAVED, layout->channels, layout->rate, 1,
-                           50000) < 0) {
-      snd_pcm_close(pcm);
+    if (!layout) {
+      lastError_ = "Sound format not supported";
       return false;
     }
-    stop_ = false;
-    player_ = std::thread([this, pcm, wave = std::move(wave), layout = *layout] {
+    std::unique_ptr<PcmDevice> device = factory_();
+    // Never waits: a device that another program holds is refused at once.
+    if (const int error = device->Open(); error < 0) {
+      lastError_ = std::string("Cannot open the sound device: ") + snd_strerror(error);
+      return false;
+    }
+    // About 50 ms of latency.
+    if (const int error = device->SetParams({int(layout->format), layout->channels, layout->rate, 50000}); error < 0) {
+      device->Close();
+      lastError_ = std::string("Cannot set up the sound device: ") + snd_strerror(error);
+      return false;
+    }
+    session_ = std::make_shared<Session>();
+    player_ = std::thread([session = session_, device = std::move(device), wave = std::move(wave), layout = *layout] {
       const char* data = wave->constData() + layout.dataStart;
-      const snd_pcm_uframes_t total = snd_pcm_uframes_t(layout.dataSize / layout.frameBytes);
-      snd_pcm_uframes_t done = 0;
-      while (!stop_ && done < total) {
-        const snd_pcm_uframes_t chunk = std::min<snd_pcm_uframes_t>(total - done, 1024);
-        snd_pcm_sframes_t written = snd_pcm_writei(pcm, data + done * layout.frameBytes, chunk);
-        if (written < 0) written = snd_pcm_recover(pcm, int(written), 1);
+      const unsigned long total = static_cast<unsigned long>(layout.dataSize / layout.frameBytes);
+      unsigned long done = 0;
+      while (!session->stop && done < total) {
+        const unsigned long chunk = std::min<unsigned long>(total - done, 1024);
+        long written = device->Write(data + done * layout.frameBytes, chunk);
+        if (written == -EAGAIN) {
+          device->Wait(kPollMs);
+          continue;
+        }
+        if (written < 0) written = device->Recover(int(written));
         if (written < 0) break;
-        done += snd_pcm_uframes_t(written);
+        done += static_cast<unsigned long>(written);
       }
-      // Let the device play out what it holds, unless stopped meanwhile (drain would block Stop).
-      snd_pcm_sframes_t delay = 0;
-      while (!stop_ && snd_pcm_delay(pcm, &delay) == 0 && delay > 0)
+      // Let the device play out what it holds, unless stopped meanwhile.
+      long delay = 0;
+      while (!session->stop && device->Delay(delay) == 0 && delay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      snd_pcm_drop(pcm);
-      snd_pcm_close(pcm);
+      device->Close();
+      std::lock_guard lock(session->mutex);
+      session->done = true;
+      session->finished.notify_all();
     });
     return true;
   }
 
   void Stop() override {
-    stop_ = true;
-    if (player_.joinable()) player_.join();
+    if (!session_) return;
+    session_->stop = true;
+    bool done;
+    {
+      std::unique_lock lock(session_->mutex);
+      done = session_->finished.wait_for(lock, kStopWait, [this] { return session_->done; });
+    }
+    // A player stuck in the driver finishes on its own; it holds all it uses.
+    if (done)
+      player_.join();
+    else
+      player_.detach();
+    session_.reset();
   }
 
  private:
-  std::atomic<bool> stop_ = false;
+  PcmDeviceFactory factory_;
+  std::shared_ptr<Session> session_;
   std::thread player_;
+  std::string lastError_;
 };
 
 SoundOutput*& Override() {
@@ -125,7 +201,7 @@ SoundOutput*& Override() {
 
 SoundOutput& OWDSoundOutput() {
   if (Override()) return *Override();
-  static AlsaSoundOutput alsa;
+  static AlsaSoundOutput alsa{PcmDeviceFactory()};
   return alsa;
 }
 
@@ -135,4 +211,8 @@ void OWDSetSoundOutput(SoundOutput* output) {
 
 bool OWDWaveOutAvailable() {
   return OWDSoundOutput().Available();
+}
+
+std::unique_ptr<SoundOutput> OWDMakeAlsaSoundOutput(PcmDeviceFactory factory) {
+  return std::make_unique<AlsaSoundOutput>(std::move(factory));
 }

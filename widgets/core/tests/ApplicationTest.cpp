@@ -73,6 +73,25 @@ TEST(TOWDTimer, GlobalIntervalsRoundUpToPoolTicks) {
   EXPECT_EQ(TOWDTimer::PoolInterval(50), 50);
 }
 
+TEST(TOWDTimer, GlobalTimersAroundOneSecondKeepTheirPace) {
+  AppFixture f;
+  // 1000 is the pool item's initial interval; 950 and 1050 are multiples of the tick.
+  TickLog second{f, {}}, shorter{f, {}}, longer{f, {}}, rounded{f, {}};
+  TOWDTimer a(1000, true, true, second.Handler(), f.app.get());
+  TOWDTimer b(950, true, true, shorter.Handler(), f.app.get());
+  TOWDTimer c(1050, true, true, longer.Handler(), f.app.get());
+  TOWDTimer d(951, true, true, rounded.Handler(), f.app.get());  // runs as 1000
+  f.clock.Advance(3000);
+  EXPECT_EQ(second.ticks, (std::vector<int>{20, 40, 60}));
+  EXPECT_EQ(shorter.ticks, (std::vector<int>{19, 38, 57}));
+  EXPECT_EQ(longer.ticks, (std::vector<int>{21, 42}));
+  EXPECT_EQ(rounded.ticks, (std::vector<int>{20, 40, 60}));
+  EXPECT_EQ(f.pool().Find(a.PoolIdentifier())->Divider(), 20);
+  // An item added to the pool directly with its initial interval.
+  f.pool().AddTimer(7, 1000, nullptr);
+  EXPECT_EQ(f.pool().Find(7)->Divider(), 20);
+}
+
 TEST(TOWDTimer, OwnTimerKeepsTheRawInterval) {
   AppFixture f;
   std::vector<int64_t> at;

@@ -6,14 +6,19 @@
 
 #include "widgets/core/OWDBaseControl.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/core/OWDLists.h"
 
 namespace {
 
 class Counting : public TOWDBaseGraphicControl {
  public:
   using TOWDBaseGraphicControl::TOWDBaseGraphicControl;
-  int imageChanges = 0, paints = 0;
+  int imageChanges = 0, paints = 0, redraws = 0;
   using TOWDBaseGraphicControl::updateCount_;
+  void Redraw() override {
+    ++redraws;
+    TOWDBaseGraphicControl::Redraw();
+  }
 
  protected:
   void ImageChanged() override {
@@ -63,6 +68,26 @@ TEST(OWDBaseControl, IndexesAndImageListLink) {
   {
     Counting gone;
     gone.SetImageList(&later);
+  }
+}
+
+TEST(OWDBaseControl, AlphaImageListFreedFirstClearsThePicture) {
+  auto list = std::make_unique<TOWDBitmapList>();
+  list->GetBitmapItem(list->Add())->Bitmap() = Bitmap(4, 4);
+  Counting c;
+  TOWDAlphaObject& alpha = c.BackFX().AlphaBlend();
+  alpha.FillObject().SetStyle(sfBitmapList);
+  alpha.SetImageList(list.get());
+  ASSERT_EQ(alpha.FillObject().ListBitmap().Width(), 4);
+  const int before = c.redraws;
+  list.reset();
+  EXPECT_EQ(alpha.ImageList(), nullptr);
+  EXPECT_TRUE(alpha.FillObject().ListBitmap().Empty()) << "the picture goes with the list";
+  EXPECT_EQ(c.redraws, before + 1) << "the control redraws";
+  TOWDBitmapList kept;
+  {
+    Counting gone;
+    gone.BackFX().AlphaBlend().SetImageList(&kept);
   }
 }
 

@@ -141,6 +141,66 @@ TEST(BitmapRecords, OwnDepthAndTableAreKept) {
   EXPECT_EQ(U16(plain.data(), 28), 1);
 }
 
+// A one-bit 8 x 2 BMP file image whose header announces `announced` colours, with the
+// given table and pixel rows (top row first).
+QByteArray MonoBmp(uint32_t announced, const std::vector<QRgb>& table, uint8_t top, uint8_t bottom) {
+  const int offset = 54 + 4 * int(table.size());
+  QByteArray b(offset + 8, '\0');
+  b[0] = 'B';
+  b[1] = 'M';
+  auto put32 = [&](int at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = char(v >> (8 * k));
+  };
+  put32(2, uint32_t(b.size()));
+  put32(10, uint32_t(offset));
+  put32(14, 40);
+  put32(18, 8);
+  put32(22, 2);
+  b[26] = 1;
+  b[28] = 1;
+  put32(46, announced);
+  for (size_t i = 0; i < table.size(); ++i) {
+    b[54 + 4 * int(i)] = char(qBlue(table[i]));
+    b[55 + 4 * int(i)] = char(qGreen(table[i]));
+    b[56 + 4 * int(i)] = char(qRed(table[i]));
+  }
+  b[offset] = char(bottom);
+  b[offset + 4] = char(top);
+  return b;
+}
+
+TEST(Bitmap, OneBitTablesOfAnyAnnouncedCountSaveTheSameTwice) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      // Found by fuzzing: one colour announced, read from where the pixels start.
+      {"fuzz finding", QByteArray::fromBase64("Qk1GAAAAAAAAADYAAAAoAAAAGQAAAAIAAAABAAEAAAAAAAAAGQAAAAIAAAABAAEAAAAAABAAAAATCwAAAAA"
+                                               "ALQAAAAAAAA==")},
+      {"three colours", MonoBmp(3, {0xFF000000, 0xFFFFFFFF, 0xFFFF0000}, 0xF0, 0x0F)},
+      {"one dark colour", MonoBmp(1, {0xFF102030}, 0xAA, 0x55)},
+      {"two, dark first", MonoBmp(2, {0xFF000000, 0xFFFFFFFF}, 0xF0, 0x0F)},
+      {"two, light first", MonoBmp(0, {0xFFFFFFFF, 0xFF000080}, 0x3C, 0xC3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap first;
+    ASSERT_NO_THROW(first.LoadFromBmp(c.bytes));
+    EXPECT_EQ(first.BitDepth(), 1);
+    QBuffer one;
+    one.open(QIODevice::WriteOnly);
+    first.SaveToStream(one);
+    Bitmap second;
+    second.LoadFromBmp(one.data());
+    QBuffer two;
+    two.open(QIODevice::WriteOnly);
+    second.SaveToStream(two);
+    EXPECT_EQ(two.data().toHex(' '), one.data().toHex(' '));
+    EXPECT_EQ(second.ColorTable(), first.ColorTable());
+    ExpectSamePixels(second, first, c.name);
+  }
+}
+
 TEST(BitmapRecords, DamagedRecordsLeaveTheBitmap) {
   const QByteArray notBmp = Q(Hex("04 00 00 00")) + "ABCD";
   QByteArray truncated = BuildBmpImage(Small(), 0).left(40);

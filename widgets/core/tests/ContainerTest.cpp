@@ -178,6 +178,39 @@ TEST(Container, NewItemsTakeTheDefaultCompressionAndItemsLeaveWhenFreed) {
   EXPECT_EQ(TextList().StorageMode(), 0);
 }
 
+TEST(Container, AnItemAddedElsewhereLeavesItsOldContainer) {
+  for (bool insert : {false, true}) {
+    SCOPED_TRACE(insert ? "Insert" : "Add");
+    auto* a = new TextList;
+    auto* b = new TextList;
+    a->AddText("moved", 1, "");
+    a->AddText("stays", 2, "");
+    b->AddText("there", 3, "");
+    int aChanges = 0;
+    a->OnChange = [&](Persistent*) { ++aChanges; };
+    TOWDListItem* item = a->Items(0);
+    if (insert)
+      b->Insert(0, item);
+    else
+      b->Add(item);
+    EXPECT_EQ(a->Count(), 1);
+    EXPECT_EQ(a->Item(0)->Description(), "stays");
+    EXPECT_EQ(aChanges, 1);
+    ASSERT_EQ(b->Count(), 2);
+    EXPECT_EQ(b->Items(insert ? 0 : 1), item);
+    EXPECT_EQ(item->Owner(), b);
+    // The item now tells its new container of its changes.
+    int bChanges = 0;
+    b->OnChange = [&](Persistent*) { ++bChanges; };
+    item->SetDescription("renamed");
+    EXPECT_EQ(bChanges, 1);
+    EXPECT_EQ(aChanges, 1);
+    // Each container frees only what it holds (a double free crashed here).
+    delete b;
+    delete a;
+  }
+}
+
 TEST(Container, AssignCopiesItemsOfTheSameKind) {
   TextList a, b;
   a.SetDefaultCompressed(true);

@@ -9,6 +9,7 @@
 #include "widgets/core/OWDControl.h"
 #include "widgets/core/OWDCustomControl.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/core/OWDLists.h"
 
 namespace {
 
@@ -267,6 +268,27 @@ TEST(OWDCustomControl, ImageListLinkAndIndexes) {
   list.reset();
   EXPECT_EQ(c.ImageList(), nullptr);
   EXPECT_EQ(c.stateChanges, 3);
+}
+
+TEST(OWDCustomControl, AlphaImageListFreedFirstClearsThePicture) {
+  auto list = std::make_unique<TOWDBitmapList>();
+  list->GetBitmapItem(list->Add())->Bitmap() = Bitmap(4, 4);
+  Probe c;
+  TOWDAlphaObject& alpha = c.BackFX().AlphaBlend();
+  alpha.FillObject().SetStyle(sfBitmapList);
+  alpha.SetImageList(list.get());
+  ASSERT_EQ(alpha.FillObject().ListBitmap().Width(), 4);
+  const int before = c.stateChanges;
+  list.reset();
+  EXPECT_EQ(alpha.ImageList(), nullptr);
+  EXPECT_TRUE(alpha.FillObject().ListBitmap().Empty()) << "the picture goes with the list";
+  EXPECT_EQ(c.stateChanges, before + 1) << "the control repaints";
+  // A control freed before the list leaves no notice behind.
+  TOWDBitmapList kept;
+  {
+    Probe gone;
+    gone.BackFX().AlphaBlend().SetImageList(&kept);
+  }
 }
 
 TEST(OWDCustomControl, ControlDestroyedBeforeItsImageList) {

@@ -152,6 +152,42 @@ TEST(TOWDBitmapEffectObject, RenderCopiesThenApplies) {
   EXPECT_EQ(P(target, 4, 0), C(10, 20, 30));
 }
 
+TEST(TOWDBitmapEffectObject, RenderBlendsAFillTwoPixelsLargerThanTheRectangle) {
+  TOWDBitmapEffectObject fx;
+  TOWDFillObject& fill = fx.AlphaBlend().FillObject();
+  fill.SetStyle(sfGradient);
+  fill.Gradient().SetStyle(gstHorizontal);
+  fill.Gradient().SetColor(clBlack);
+  fill.Gradient().SetEndColor(clWhite);
+  fill.Gradient().SetColorCount(8);
+  fx.AlphaBlend().SetStrength(0.0f);  // the result is the fill itself
+  const Rect area{3, 1, 13, 5};       // 10 x 4 inside a 16 x 6 target
+  auto painted = [&](int width, int height) {
+    Bitmap b(width, height, 24);
+    b.Fill(qRgb(255, 255, 255));
+    fill.PaintRect(b.Canvas(), {0, 0, width, height}, clWhite);
+    b.Canvas().Unlock();
+    return b;
+  };
+  const Bitmap larger = painted(12, 6), exact = painted(10, 4);
+  Bitmap source(16, 6, 24), target(16, 6, 24);
+  source.Fill(qRgb(9, 9, 9));
+  target.Fill(qRgb(1, 1, 1));
+  fx.Render(source, area, area, target);
+  bool differs = false;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 10; ++x) {
+      EXPECT_EQ(P(target, area.Left + x, area.Top + y), P(larger, x, y)) << x << "," << y;
+      differs = differs || P(larger, x, y) != P(exact, x, y);
+    }
+  EXPECT_TRUE(differs) << "the two sizes must give different ramps for this test to tell";
+  EXPECT_EQ(P(target, 2, 1), C(1, 1, 1)) << "outside the rectangle: untouched";
+  // Apply blends over the bitmap's own size.
+  Bitmap whole(10, 4, 24);
+  fx.Apply(whole);
+  EXPECT_EQ(P(whole, 9, 0), P(exact, 9, 0));
+}
+
 TEST(TOWDAlphaObject, FollowsItsImageList) {
   TOWDAlphaObject alpha;
   EXPECT_EQ(alpha.GetSetStr(), "{Disabled}");

@@ -175,6 +175,45 @@ TEST(TOWDFaceController, StreamBytesAndRoundTrip) {
   EXPECT_EQ(back.States().Items(0)->Kind(), cfsFocused);
 }
 
+TEST(TOWDFaceController, FillPropertiesAreWrittenBitmapGradientStyleTileMode) {
+  // Read in any order: properties are found by name.
+  const QByteArray older = B("01000000") + Str("TOWDFillObject") + Str("F") + B("04000000") + Str("Style") +
+                           B("01 03000000") + Str("TileMode") + B("01 01000000") + Str("Gradient.EndColor") +
+                           B("01 FF000000") + Str("Alignment") + B("01 04000000") + B("00000000");
+  TOWDFaceController fc;
+  Load(fc, older);
+  auto* fill = dynamic_cast<TOWDFillObject*>(fc.Settings().Find("F"));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_EQ(fill->Style(), sfBitmap);
+  EXPECT_EQ(fill->TileMode(), tmCenter);
+  EXPECT_EQ(fill->Gradient().EndColor(), 0xFFu);
+  const QByteArray expected = B("01000000") + Str("TOWDFillObject") + Str("F") + B("04000000") +
+                              Str("Gradient.EndColor") + B("01 FF000000") + Str("Style") + B("01 03000000") +
+                              Str("TileMode") + B("01 01000000") + Str("Alignment") + B("01 04000000") + B("00000000");
+  EXPECT_EQ(Saved(fc).toHex(' '), expected.toHex(' '));
+  // A bitmap comes first of all, in the alpha blend's fill as well.
+  Bitmap picture(2, 2, 24);
+  fill->SetBitmap(&picture);
+  auto* fx = dynamic_cast<TOWDBitmapEffectObject*>(fc.Settings().CreateObject("TOWDBitmapEffectObject"));
+  fx->AlphaBlend().FillObject().SetBitmap(&picture);
+  fx->AlphaBlend().FillObject().SetStyle(sfGradient);
+  fx->AlphaBlend().FillObject().SetTileMode(tmStretch);
+  fx->AlphaBlend().FillObject().Gradient().SetStyle(gstElliptic);
+  const QByteArray saved = Saved(fc);
+  for (const std::string prefix : {"", "AlphaBlend.FillObject."}) {
+    SCOPED_TRACE(prefix);
+    const qsizetype bitmap = saved.indexOf(Str(prefix + "Bitmap")), gradient = saved.indexOf(Str(prefix + "Gradient.EndColor")),
+                    style = saved.indexOf(Str(prefix + "Style")), tile = saved.indexOf(Str(prefix + "TileMode"));
+    EXPECT_GE(bitmap, 0);
+    EXPECT_LT(bitmap, prefix.empty() ? gradient : saved.indexOf(Str(prefix + "Gradient.Style")));
+    if (prefix.empty()) {
+      EXPECT_LT(gradient, style);
+    }
+    EXPECT_LT(prefix.empty() ? gradient : saved.indexOf(Str(prefix + "Gradient.Style")), style);
+    EXPECT_LT(style, tile);
+  }
+}
+
 TEST(TOWDFaceController, UnknownThingsAreSkipped) {
   const QByteArray bytes = B("02000000") + Str("TOWDShadow") + Str("S1") + B("01000000") + Str("Depth") + B("01 05000000") +
                            Str("TOWDColorObject") + Str("C") + B("02000000") + Str("Nope") + B("04") + Str("x") +

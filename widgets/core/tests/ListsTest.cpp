@@ -195,6 +195,42 @@ TEST(TOWDBitmapList, AnswersBeyondItsItems) {
   }
 }
 
+TEST(TOWDBitmapList, EditingAnItemsBitmapInPlaceIsTheItemsChange) {
+  TOWDBitmapList list;
+  TOWDBitmapListItem* item = list.GetBitmapItem(list.Add());
+  std::vector<Persistent*> itemChanges, listChanges;
+  item->OnChange = [&](Persistent* s) { itemChanges.push_back(s); };
+  list.OnChange = [&](Persistent* s) { listChanges.push_back(s); };
+  const std::vector<Persistent*> once{item};
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"assigned", [&] { item->Bitmap().Assign(&static_cast<const Bitmap&>(Picture())); }},
+      {"painted", [&] { item->Bitmap().Canvas().SetPixel(0, 0, clBlue); }},
+      {"resized", [&] { item->Bitmap().SetSize(5, 5); }},
+      {"through the list's canvas", [&] { list.GetCanvas(0)->SetPixel(1, 1, clRed); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    itemChanges.clear();
+    listChanges.clear();
+    c.edit();
+    EXPECT_EQ(itemChanges, once);
+    EXPECT_EQ(listChanges, once) << "the container's ItemChanged, the item as Sender";
+  }
+  // The item's own replacements tell once.
+  TOWDBitmapListItem other;
+  other.Bitmap() = Picture();
+  itemChanges.clear();
+  item->Assign(&other);
+  EXPECT_EQ(itemChanges.size(), 1u);
+  itemChanges.clear();
+  item->Clear();
+  EXPECT_EQ(itemChanges.size(), 1u);
+}
+
 TEST(TOWDBitmapList, StorageModesLoadOnFirstUse) {
   QTemporaryDir dir;
   // Mode 1: item 1 of a list file.

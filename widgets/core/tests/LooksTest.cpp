@@ -264,9 +264,11 @@ TEST(LookTexts, GetSetStr) {
   EXPECT_EQ(c.GetSetStr(), "{}");
   TOWDFxCaption fx;
   fx.SetAngle(45);
-  EXPECT_EQ(fx.GetSetStr(), "{ rot: 45\u00B0}");
+  // A library byte string: the degree sign is the one Windows-1252 byte 0xB0.
+  EXPECT_EQ(fx.GetSetStr(), std::string("{ rot: 45\xB0}"));
+  EXPECT_EQ(fx.GetSetStr().size(), 11u);
   fx.SetStyle(tdSunken);
-  EXPECT_EQ(fx.GetSetStr(), "{sunken, rot: 45\u00B0}");
+  EXPECT_EQ(fx.GetSetStr(), std::string("{sunken, rot: 45\xB0}"));
   fx.SetAngle(0);
   EXPECT_EQ(fx.GetSetStr(), "{sunken}");
   TOWDGradient g;

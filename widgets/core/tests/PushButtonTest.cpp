@@ -13,6 +13,7 @@
 #include "widgets/core/OWDButton.h"
 #include "widgets/core/OWDError.h"
 #include "widgets/core/OWDForm.h"
+#include "widgets/core/OWDLists.h"
 
 using namespace interactive_test;
 using draw_test::Count;
@@ -256,6 +257,9 @@ TEST(TOWDButton, Faces) {
   Enter(f.button);
   QImage hot = f.Shot();
   Leave(f.button);
+  // The Win40 face does not react to the mouse passing over it.
+  EXPECT_EQ(f.button->FaceState(), fsNormalFace);
+  EXPECT_EQ(hot, normal);
   f.button->setDown(true);
   QImage pressed = f.Shot();
   f.button->setDown(false);
@@ -276,8 +280,47 @@ TEST(TOWDButton, Faces) {
   f.button->SetButtonStyle(ubsFlat);
   QImage flat = f.Shot();
   Enter(f.button);
-  EXPECT_NE(f.Shot(), flat);
-  (void)hot;
+  QImage flatHot = f.Shot();
+  EXPECT_NE(flatHot, flat);
+  // Only the frame changes: the inner face stays as it was.
+  EXPECT_EQ(flatHot.copy(2, 2, 71, 21), flat.copy(2, 2, 71, 21));
+}
+
+TEST(TOWDButton, LinkedImageListSuppliesTheGlyphAndMayGoFirst) {
+  ButtonFixture f;
+  auto solid = [](TColor colour) {
+    Bitmap b(8, 8);
+    b.Canvas().Brush().SetColor(colour);
+    b.Canvas().FillRect({0, 0, 8, 8});
+    b.Canvas().SetPixel(0, 7, clFuchsia);
+    return b;
+  };
+  auto* list = new TOWDBitmapList;
+  list->GetBitmapItem(list->Add())->Bitmap() = solid(clRed);
+  f.button->SetImageList(list);
+  EXPECT_EQ(Count(f.Shot(), clRed), 63);
+  // A change inside the list reaches the glyph through the link.
+  TOWDBitmapList blue;
+  blue.GetBitmapItem(blue.Add())->Bitmap() = solid(clBlue);
+  list->Assign(&blue);
+  QImage face = f.Shot();
+  EXPECT_EQ(Count(face, clBlue), 63);
+  EXPECT_EQ(Count(face, clRed), 0);
+  // The list goes first: the button lets go of it and keeps working.
+  delete list;
+  EXPECT_EQ(f.button->ImageList(), nullptr);
+  f.button->SetImageIndex(1);
+  f.button->SetListIndex(2);
+  EXPECT_EQ(Count(f.Shot(), clBlue), 63) << "the last glyph stays";
+  // A button freed before its list leaves no link behind.
+  TOWDBitmapList kept;
+  kept.Add();
+  {
+    TOWDButton button;
+    button.SetImageList(&kept);
+    EXPECT_EQ(kept.Links().size(), 1u);
+  }
+  EXPECT_TRUE(kept.Links().empty());
 }
 
 TEST(TOWDButton, ActionIconIsTheGlyphOnlyWithoutOneOfItsOwn) {

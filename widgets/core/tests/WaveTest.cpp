@@ -2,7 +2,14 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "widgets/core/OWDWave.h"
@@ -167,3 +174,126 @@ TEST_F(WaveFixture, RecordsFilesAndAssign) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PCM device under the ALSA output: open refused or granted, writes that block until
+// released, or a buffer that stays full.
+struct FakePcm {
+  struct State {
+    int openResult = 0;
+    enum { Accept, Block, Full } writes = Accept;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    std::atomic<int> opened = 0, writeCalls = 0, waits = 0, closed = 0;
+    std::atomic<bool> inWrite = false;
+  };
+
+  class Device : public PcmDevice {
+   public:
+    explicit Device(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    int Open() override {
+      ++state_->opened;
+      return state_->openResult;
+    }
+    int SetParams(const Params&) override { return 0; }
+    long Write(const char*, unsigned long count) override {
+      ++state_->writeCalls;
+      if (state_->writes == State::Full) return -EAGAIN;
+      if (state_->writes == State::Block) {
+        state_->inWrite = true;
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [this] { return state_->released; });
+      }
+      return long(count);
+    }
+    int Recover(int error) override { return error; }
+    int Wait(int timeoutMs) override {
+      ++state_->waits;
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
+      return 0;
+    }
+    int Delay(long& frames) override {
+      frames = 0;
+      return 0;
+    }
+    void Close() override { ++state_->closed; }
+
+   private:
+    std::shared_ptr<State> state_;
+  };
+
+  std::shared_ptr<State> state = std::make_shared<State>();
+  std::unique_ptr<SoundOutput> output =
+      OWDMakeAlsaSoundOutput([s = state] { return std::make_unique<Device>(s); });
+
+  void Release() {
+    std::lock_guard lock(state->mutex);
+    state->released = true;
+    state->changed.notify_all();
+  }
+};
+
+int64_t MillisecondsOf(const std::function<void()>& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(AlsaSoundOutput, ABusyDeviceIsRefusedAtOnceAndSaysWhy) {
+  FakePcm pcm;
+  pcm.state->openResult = -EBUSY;
+  bool played = true;
+  EXPECT_LT(MillisecondsOf([&] { played = pcm.output->Play(std::make_shared<QByteArray>(WaveImage())); }), 100);
+  EXPECT_FALSE(played);
+  EXPECT_EQ(pcm.state->opened, 1);
+  EXPECT_EQ(pcm.state->writeCalls, 0);
+  EXPECT_EQ(pcm.state->closed, 0) << "nothing was opened";
+  EXPECT_NE(pcm.output->LastError().find("busy"), std::string::npos) << pcm.output->LastError();
+  // The next try, with the device free, plays and clears the error.
+  pcm.state->openResult = 0;
+  EXPECT_TRUE(pcm.output->Play(std::make_shared<QByteArray>(WaveImage())));
+  EXPECT_EQ(pcm.output->LastError(), "");
+  pcm.output->Stop();
+  EXPECT_EQ(pcm.state->closed, 1);
+}
+
+TEST(AlsaSoundOutput, StopReturnsSoonWhateverTheDeviceDoes) {
+  {
+    SCOPED_TRACE("the buffer stays full");
+    FakePcm pcm;
+    pcm.state->writes = FakePcm::State::Full;
+    ASSERT_TRUE(pcm.output->Play(std::make_shared<QByteArray>(WaveImage())));
+    ASSERT_TRUE(WaitFor([&] { return pcm.state->waits >= 2; })) << "the player waits for room, bounded";
+    EXPECT_LT(MillisecondsOf([&] { pcm.output->Stop(); }), 200);
+    EXPECT_EQ(pcm.state->closed, 1) << "the player has finished";
+  }
+  {
+    SCOPED_TRACE("a write blocks in the driver");
+    FakePcm pcm;
+    pcm.state->writes = FakePcm::State::Block;
+    ASSERT_TRUE(pcm.output->Play(std::make_shared<QByteArray>(WaveImage())));
+    ASSERT_TRUE(WaitFor([&] { return pcm.state->inWrite.load(); }));
+    EXPECT_LT(MillisecondsOf([&] { pcm.output->Stop(); }), 1000);
+    EXPECT_EQ(pcm.state->closed, 0) << "still in the write";
+    // A new sound does not wait for the stuck one either.
+    pcm.state->writes = FakePcm::State::Accept;
+    EXPECT_LT(MillisecondsOf([&] { EXPECT_TRUE(pcm.output->Play(std::make_shared<QByteArray>(WaveImage()))); }),
+              1000);
+    pcm.output->Stop();
+    pcm.Release();
+    EXPECT_TRUE(WaitFor([&] { return pcm.state->closed == 2; })) << "the stuck player ends once the write returns";
+  }
+}
