@@ -398,10 +398,12 @@ void TransitionPage::ShowSwitchEffect() {
 
 void TransitionPage::ShowTransitionBackgroundColor() {
   const QColor color = ToQColor(rules_.FadeColor());
-  OWDGraphicLabel_Transition->setStyleSheet(
+  const QString sheet =
       QStringLiteral("QLabel { color: %1; border: 1px solid gray;"
                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 %1); }")
-          .arg(color.name()));
+          .arg(color.name());
+  // Each effect report asks again; a style sheet is parsed on every assignment.
+  if (OWDGraphicLabel_Transition->styleSheet() != sheet) OWDGraphicLabel_Transition->setStyleSheet(sheet);
 }
 
 void TransitionPage::ShowTbarThumb(bool blue) {
