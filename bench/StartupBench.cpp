@@ -6,10 +6,12 @@
 //   tarnel_startup_bench --program DIR    (a child) the program's start-up, settings in DIR
 //   tarnel_startup_bench --save DIR       (a child) the same, then closes the window: the
 //                                          program saves its settings, as at any close
+//   tarnel_startup_bench --bare W H       (a child) a bare QWidget of W x H shown
 //
-// The bare window is tarnel_startup_bare, beside this program. A child prints one line once
-// its window was painted: the monotonic clock in nanoseconds, its peak resident size in KiB
-// and the window's size; then it ends at once.
+// Both children are this executable, so both load and relocate the same libraries and differ
+// only in what they build. A child prints one line once its window was painted: the monotonic
+// clock in nanoseconds, its peak resident size in KiB and the window's size; then it ends at
+// once.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -57,13 +59,20 @@ int RunProgram(int argc, char** argv, const std::string& dir, bool save) {
   return app.exec();
 }
 
+int RunBare(int argc, char** argv, int width, int height) {
+  QApplication app(argc, argv);
+  QWidget window;
+  window.resize(width, height);
+  StartupReport report(window, nullptr);
+  window.show();
+  return app.exec();
+}
+
 int64_t NowNs() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
-
-std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 struct Run {
   double ms = 0;       // start to shown
@@ -129,7 +138,7 @@ int Compare(int rounds) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 1;
   self[n] = 0;
-  const std::string program = self, bare = Folder(program) + "/tarnel_startup_bare";
+  const std::string program = self;
   const QTemporaryDir temp;
   const QString folder = temp.path();
   const std::string dir = folder.toStdString();
@@ -142,7 +151,7 @@ int Compare(int rounds) {
   const std::string width = std::to_string(first->width), height = std::to_string(first->height);
   std::vector<Run> programs, bares;
   for (int i = 0; i < rounds; ++i) {
-    const std::optional<Run> b = Start({bare, width, height});
+    const std::optional<Run> b = Start({program, "--bare", width, height});
     const std::optional<Run> p = Start({program, "--program", dir});
     if (!b || !p) return 1;
     bares.push_back(*b);
@@ -174,6 +183,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     return RunProgram(qtArgc, argv, argv[2], std::strcmp(argv[1], "--save") == 0);
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--bare") == 0) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    return RunBare(qtArgc, argv, std::atoi(argv[2]), std::atoi(argv[3]));
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const int rounds = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 10;
