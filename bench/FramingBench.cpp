@@ -26,15 +26,6 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "tarnel_framing_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // Writes as wire text, and the mirror the handlers read.
 class RecordingSink : public IRegisterSink, public IChannelWriter {
  public:
@@ -89,7 +80,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 void BM_DoubleLogoDragStep(benchmark::State& state) {
-  App();
   using P = DoubleLogoProperty;
   RecordingSink sink;
   for (const auto& rec : VarTable)
@@ -126,7 +116,6 @@ void BM_DoubleLogoDragStep(benchmark::State& state) {
 BENCHMARK(BM_DoubleLogoDragStep)->Unit(benchmark::kMicrosecond);
 
 void BM_PiPDragStep(benchmark::State& state) {
-  App();
   RecordingSink sink;
   FramingHost host;
   std::array<ManualTimer, 4> timers;

@@ -15,21 +15,13 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDevice.h"
 #include "windows/SmallCombo.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "tarnel_pages_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // CPU time of the calling thread.
 double ThreadMs() {
@@ -73,7 +65,6 @@ std::string Dump(int variant) {
 }
 
 void BM_RegisterDumpToPages(benchmark::State& state) {
-  App();
   const QString dir = QDir::temp().filePath(QStringLiteral("tarnel-pages-bench"));
   QDir().mkpath(dir);
   TForm_Main_Zorvane::Options options;

@@ -136,17 +136,24 @@ void InputPanel::ShowFace(int key, const ButtonFace& face) {
   const ButtonFace old = faces_[size_t(key)];
   faces_[size_t(key)] = face;
   button->setChecked(face.down);
+  // Every register report shows the keys again: a font or palette already set as wanted is
+  // left alone.
   QFont font = button->font();
-  font.setBold(face.bold);
-  font.setItalic(face.italic);
-  button->setFont(font);
+  if (!button->testAttribute(Qt::WA_SetFont) || font.bold() != face.bold || font.italic() != face.italic) {
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
+    button->setFont(font);
+  }
   QPalette palette = button->palette();
   // The disabled colours stay the style's: a disabled key must look disabled.
   const QColor color =
       face.color == kWindowTextColor ? this->palette().color(QPalette::WindowText) : FromBgr(face.color);
-  palette.setColor(QPalette::Active, QPalette::ButtonText, color);
-  palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
-  button->setPalette(palette);
+  if (!button->testAttribute(Qt::WA_SetPalette) || palette.color(QPalette::Active, QPalette::ButtonText) != color ||
+      palette.color(QPalette::Inactive, QPalette::ButtonText) != color) {
+    palette.setColor(QPalette::Active, QPalette::ButtonText, color);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
+    button->setPalette(palette);
+  }
   if (old.glyph != face.glyph || button->icon().isNull() != (face.glyph == kNoGlyph))
     button->setIcon(GlyphIcon(face.glyph));
 }

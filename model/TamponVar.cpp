@@ -16,9 +16,9 @@ void TTamponVar::SetAjout(int32_t v) {
     maxPointeurWrite_ = pointeurWrite_;
     Fire(ONMAX_Pointeur_Writechange);
     pointeurWrite_ = 1;
-    tableau_[0] = v;
+    Put(0, v);
   } else {
-    tableau_[pointeurWrite_] = v;
+    Put(pointeurWrite_, v);
     ++pointeurWrite_;
   }
   Fire(ONPointeur_Writechange);
@@ -46,5 +46,13 @@ int32_t TTamponVar::ExtraitReadOnly() {
     if (w > 0) n = std::min<int64_t>(n, w - 1);
   }
   pointeurRead_ = uint32_t(n);
-  return tableau_[pointeurRead_];
+  return Slot(pointeurRead_);
+}
+
+void TTamponVar::Put(uint32_t i, int32_t v) {
+  // Writes go slot after slot from 0: a new slot is the next one.
+  if (i < tableau_.size())
+    tableau_[i] = v;
+  else
+    tableau_.push_back(v);
 }

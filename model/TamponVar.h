@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // How far a take jumps towards the newest value: a third, half or two thirds of the way.
 enum TPointerInBuff { _1TiersDuBuffer, _1DemiDuBuffer, _2TiersDuBuffer };
@@ -17,14 +18,14 @@ class TTamponVar {
   static constexpr uint32_t kWrapAt = 65535;
 
   TTamponVar() = default;
-  // 256 KiB held inline: a copy is never wanted.
+  // Up to 256 KiB of values: a copy is never wanted.
   TTamponVar(const TTamponVar&) = delete;
   TTamponVar& operator=(const TTamponVar&) = delete;
 
   // Appends a value.
   void SetAjout(int32_t v);
   // The newest value; 0 before anything was appended.
-  int32_t Ajout() const { return pointeurWrite_ == 0 ? 0 : tableau_[pointeurWrite_ - 1]; }
+  int32_t Ajout() const { return pointeurWrite_ == 0 ? 0 : Slot(pointeurWrite_ - 1); }
 
   // Takes the value to send next. Marks the buffer empty when the previous take already
   // reached the newest value, which is then handed out again.
@@ -56,7 +57,13 @@ class TTamponVar {
     if (event) event(*this);
   }
 
-  std::array<int32_t, kSlots> tableau_{};
+  // A slot never written reads 0.
+  int32_t Slot(uint32_t i) const { return i < tableau_.size() ? tableau_[i] : 0; }
+  void Put(uint32_t i, int32_t v);
+
+  // The slots written so far: the buffer grows as values arrive, up to kSlots, and keeps
+  // what it once held, as a full table would.
+  std::vector<int32_t> tableau_;
   bool vide_ = true;
   TPointerInBuff speed_ = _2TiersDuBuffer;
   uint32_t pointeurRead_ = 0;

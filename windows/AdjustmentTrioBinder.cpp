@@ -49,8 +49,15 @@ AdjustmentTrioBinder::~AdjustmentTrioBinder() {
 
 void AdjustmentTrioBinder::SetEditText(size_t edit, const std::string& text) {
   if (edit >= edits_.size() || !edits_[edit]) return;
+  QLineEdit& e = *edits_[edit];
+  const QString shown = QString::fromStdString(text);
+  // A register dump shows every trio again: an edit already as setText would leave it (the
+  // text, the caret at its end, nothing selected, nothing to undo) is left alone.
+  if (e.text() == shown && e.cursorPosition() == shown.size() && !e.hasSelectedText() && !e.isModified() &&
+      !e.isUndoAvailable() && !e.isRedoAvailable())
+    return;
   showing_ = true;
-  edits_[edit]->setText(QString::fromStdString(text));
+  e.setText(shown);
   showing_ = false;
 }
 

@@ -33,8 +33,16 @@ class TCadrageDoubleLogo::Box : public QWidget {
     setAutoFillBackground(false);
   }
 
+  // A register dump changes the miniature many times before it is painted: one update asked.
+  void Changed() {
+    if (updateAsked_) return;
+    updateAsked_ = true;
+    update();
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
+    updateAsked_ = false;
     QPainter p(this);
     owner_.Paint(p);
   }
@@ -54,11 +62,12 @@ class TCadrageDoubleLogo::Box : public QWidget {
  private:
   void Follow() { setCursor(QtCursor(owner_.rules_.Cursor())); }
   TCadrageDoubleLogo& owner_;
+  bool updateAsked_ = false;
 };
 
 TCadrageDoubleLogo::TCadrageDoubleLogo(QWidget* parent) : QWidget(parent), rules_(&echoTimer_) {
   paintBox_ = new Box(*this);
-  rules_.OnRedraw = [this] { paintBox_->update(); };
+  rules_.OnRedraw = [this] { static_cast<Box*>(paintBox_)->Changed(); };
   rules_.OnResize = [this](int w, int h) {
     paintBox_->setGeometry(0, 0, w, h);
     setFixedSize(w, h);

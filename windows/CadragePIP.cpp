@@ -20,7 +20,7 @@ class TCadragePIP::Image : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawImage(0, 0, owner_.picture_);
+    p.drawImage(0, 0, owner_.Picture());
   }
   void mousePressEvent(QMouseEvent* e) override {
     owner_.rules_.Press(ShiftOf(*e), int(e->position().x()), int(e->position().y()));
@@ -119,7 +119,36 @@ void TCadragePIP::StripTick() {
   strip_->move(r.left, r.top);
 }
 
+// The picture is painted when it is next shown or read: once for all the changes of a
+// register dump, and not at all while the control is hidden.
 void TCadragePIP::DrawPiP() {
+  pictureStale_ = true;
+  if (rules_.ChoiceShown()) {
+    if (choice_->count() == 0) {
+      choice_->addItems({QStringLiteral("Window"), QStringLiteral("Image")});
+    }
+    for (int i = 0; i < 2; ++i)
+      choice_->item(i)->setCheckState(rules_.ChoiceSelected() == i ? Qt::Checked : Qt::Unchecked);
+    const PixelRect c = rules_.ChoiceRect();
+    choice_->move(c.left, c.top);
+    choice_->show();
+  } else {
+    choice_->hide();
+  }
+  {
+    const QSignalBlocker block(strip_);
+    strip_->setCurrentIndex(rules_.TabTypeOfPiP() == TTabTypeOfPiP::top_Mask ? 0 : 1);
+  }
+  image_->update();
+}
+
+const QImage& TCadragePIP::Picture() const {
+  if (pictureStale_) const_cast<TCadragePIP*>(this)->PaintPicture();
+  return picture_;
+}
+
+void TCadragePIP::PaintPicture() {
+  pictureStale_ = false;
   const int W = std::max(width(), 1), H = std::max(height(), 1);
   if (picture_.size() != QSize(W, H)) picture_ = QImage(W, H, QImage::Format_RGB32);
   picture_.fill(Qt::white);
@@ -141,21 +170,4 @@ void TCadragePIP::DrawPiP() {
       p.drawPolyline(QVector<QPoint>{{l + 2, b - 2}, {l + 16, b - 16}, {l + 40, b - 24}});
     }
   }
-  if (rules_.ChoiceShown()) {
-    if (choice_->count() == 0) {
-      choice_->addItems({QStringLiteral("Window"), QStringLiteral("Image")});
-    }
-    for (int i = 0; i < 2; ++i)
-      choice_->item(i)->setCheckState(rules_.ChoiceSelected() == i ? Qt::Checked : Qt::Unchecked);
-    const PixelRect c = rules_.ChoiceRect();
-    choice_->move(c.left, c.top);
-    choice_->show();
-  } else {
-    choice_->hide();
-  }
-  {
-    const QSignalBlocker block(strip_);
-    strip_->setCurrentIndex(window ? 0 : 1);
-  }
-  image_->update();
 }

@@ -19,7 +19,9 @@ class TCadragePIP : public QWidget {
 
   PiPFramingRules& Rules() { return rules_; }
   // The image the control shows, drawn from the rules.
-  const QImage& Picture() const { return picture_; }
+  const QImage& Picture() const;
+  // The rules changed: the strip and the choice list follow now, the picture when next
+  // shown or read.
   void DrawPiP();
   void PlaceTabStrip();
   // Takes the control's size now, shown or not.
@@ -32,6 +34,7 @@ class TCadragePIP : public QWidget {
  private:
   class Image;
   void StripTick();
+  void PaintPicture();
 
   PiPFramingRules rules_;
   Image* image_;
@@ -39,4 +42,5 @@ class TCadragePIP : public QWidget {
   QListWidget* choice_;
   QTimer* timer_;
   QImage picture_;
+  bool pictureStale_ = true;
 };

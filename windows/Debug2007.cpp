@@ -120,36 +120,54 @@ QPixmap MediaGlyph(int which) {
 
 }  // namespace
 
-// ---- The received grid: the kept rows and the always-empty last row.
+// ---- The received grid: the kept rows and the always-empty last row. The rows a turn of the
+// event loop adds (a register dump adds hundreds) reach the grid together, in Publish.
 class ReceivedGridModel : public QAbstractTableModel {
  public:
-  explicit ReceivedGridModel(const ReceivedLog& log, QObject* parent) : QAbstractTableModel(parent), log_(log) {}
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(log_.Rows().size()) + 1; }
+  explicit ReceivedGridModel(const ReceivedLog& log, QObject* parent)
+      : QAbstractTableModel(parent), log_(log), shown_(log.Rows().size()) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(shown_) + 1; }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
   QVariant data(const QModelIndex& index, int role) const override {
     // The tooltip shows a text the column is too narrow for, a long binary one above all.
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || size_t(index.row()) >= log_.Rows().size()) return {};
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || size_t(index.row()) >= shown_) return {};
     const ReceivedRow& r = log_.Rows()[size_t(index.row())];
     const std::string* cells[5] = {&r.text, &r.name, &r.decimal, &r.binary, &r.hex};
     return Latin1(*cells[index.column()]);
   }
   void Added(size_t dropped) {
-    if (dropped) {
-      beginResetModel();
-      endResetModel();
-    } else {
-      const int row = int(log_.Rows().size());
-      beginInsertRows({}, row, row);
-      endInsertRows();
+    pending_ = true;
+    if (dropped) dropped_ = true;
+  }
+  // Whether the grid's rows are the log's; false while rows wait, and the oldest were dropped.
+  bool InStep() const { return !dropped_; }
+  // True when rows were added to the grid.
+  bool Publish() {
+    if (!pending_) return false;
+    pending_ = false;
+    if (dropped_) {
+      Reset();
+      return true;
     }
+    const size_t rows = log_.Rows().size();
+    if (rows <= shown_) return false;
+    beginInsertRows({}, int(shown_) + 1, int(rows));
+    shown_ = rows;
+    endInsertRows();
+    return true;
   }
   void Reset() {
+    pending_ = dropped_ = false;
     beginResetModel();
+    shown_ = log_.Rows().size();
     endResetModel();
   }
 
  private:
   const ReceivedLog& log_;
+  size_t shown_;
+  bool pending_ = false;
+  bool dropped_ = false;
 };
 
 // ---- The calculator's keypad: keys at their rectangles, the hovered enabled key framed blue.
@@ -575,7 +593,7 @@ void TForm_Debug2007::BuildReceivedPanel() {
   received_->setMouseTracking(true);
   connect(received_, &QTableView::entered, this, [this](const QModelIndex& index) { PointerOverRow(index.row()); });
   connect(received_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (size_t(index.row()) >= log_.Rows().size()) return;
+    if (size_t(index.row()) >= log_.Rows().size() || !receivedModel_->InStep()) return;
     ShowCalculator(VariableValueOf(log_.Rows()[size_t(index.row())].text).value_or(0));
   });
   auto* popup = Named(new QMenu(received_), "PopupMenu_Received");
@@ -672,11 +690,19 @@ void TForm_Debug2007::ReceiveVar() {
   ReceivedRow row = SplitReceived(driver_->receivedString());
   if (dictionary_.Hidden(row.name)) return;
   receivedModel_->Added(log_.Add(std::move(row)));
-  if (isVisible()) received_->scrollToBottom();
+  if (publishAsked_) return;
+  publishAsked_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        publishAsked_ = false;
+        if (receivedModel_->Publish() && isVisible()) received_->scrollToBottom();
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm_Debug2007::PointerOverRow(int row) {
-  if (size_t(row) >= log_.Rows().size()) return;
+  if (size_t(row) >= log_.Rows().size() || !receivedModel_->InStep()) return;
   const int line = dictionary_.LookUp(VariableNameOf(log_.Rows()[size_t(row)].text));
   if (line < 0) return;
   list_->setCurrentRow(line);

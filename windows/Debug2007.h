@@ -117,6 +117,7 @@ class TForm_Debug2007 : public QWidget {
   std::array<QPushButton*, ServiceSettings::kMacroCount> macros_{};
   QTableView* received_ = nullptr;
   ReceivedGridModel* receivedModel_ = nullptr;
+  bool publishAsked_ = false;
   QWidget* panelCalc_ = nullptr;
   QTableWidget* calcGrid_ = nullptr;
   CalculatorKeypad* keypad_ = nullptr;

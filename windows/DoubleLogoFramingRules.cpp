@@ -33,8 +33,6 @@ double Distance(int x, int y, int px, int py) { return std::hypot(double(x - px)
 }  // namespace
 
 DoubleLogoFramingRules::DoubleLogoFramingRules(ILinkTimer* timer) : timer_(timer) {
-  for (DragGroup& g : groups_)
-    for (std::vector<uint32_t>& q : g.queue) q.assign(kQueueSize, 0);
   if (timer_) {
     timer_->SetEnabled(false);
     timer_->SetInterval(kEchoTimeoutMs);
@@ -289,20 +287,29 @@ void DoubleLogoFramingRules::EchoTimeout() {
   if (timer_ && Pending() && !timer_->Enabled()) timer_->SetEnabled(true);
 }
 
+// A queue grows as a drag fills it, up to kQueueSize entries; entries are written one after
+// the other from 0 and only the ones written since the drag began are read.
+void DoubleLogoFramingRules::Put(std::vector<uint32_t>& queue, int at, uint32_t value) {
+  if (size_t(at) < queue.size())
+    queue[size_t(at)] = value;
+  else
+    queue.push_back(value);
+}
+
 void DoubleLogoFramingRules::QueuePosition(Group g, uint32_t h, uint32_t v) {
   DragGroup& d = groups_[g];
   int& count = d.count[kPos];
   if (count != 0) {
     // A full queue: the newest entry takes the last one's place.
     const int at = std::min(count, kQueueSize - 1);
-    d.queue[kHPos][size_t(at)] = h;
-    d.queue[kVPos][size_t(at)] = v;
+    Put(d.queue[kHPos], at, h);
+    Put(d.queue[kVPos], at, v);
     count = at + 1;
     return;
   }
   d.read[kHPos] = d.read[kVPos] = 0;
-  d.queue[kHPos][0] = h;
-  d.queue[kVPos][0] = v;
+  Put(d.queue[kHPos], 0, h);
+  Put(d.queue[kVPos], 0, v);
   Store(PropertyOf(g, kHPos), h);
   Store(PropertyOf(g, kVPos), v);
   count = 1;
@@ -315,7 +322,7 @@ void DoubleLogoFramingRules::QueuePosition(Group g, uint32_t h, uint32_t v) {
 void DoubleLogoFramingRules::QueueSize(Group g, int queue, uint32_t value) {
   DragGroup& d = groups_[g];
   d.read[size_t(queue)] = 0;
-  d.queue[size_t(queue)][0] = value;
+  Put(d.queue[size_t(queue)], 0, value);
   Store(PropertyOf(g, queue), value);
   d.count[queue == kHSiz ? kHSizCount : kVSizCount] = 1;
   d.echo[size_t(queue)] = false;

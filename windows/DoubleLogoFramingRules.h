@@ -135,6 +135,7 @@ class DoubleLogoFramingRules {
   void Echo(Group g, int queue);
   // A drag step: a fresh start sends at once, otherwise the entry waits.
   void QueuePosition(Group g, uint32_t h, uint32_t v);
+  static void Put(std::vector<uint32_t>& queue, int at, uint32_t value);
   void QueueSize(Group g, int queue, uint32_t value);
   int Extent(bool horizontal) const { return horizontal ? width_ : height_; }
   void MoveLogo(ShiftState shift, int x, int y);

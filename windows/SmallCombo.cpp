@@ -34,10 +34,14 @@ bool SmallComboList::IsItemEnabled(int index) const {
 }
 
 bool SmallComboList::Select(int v, const QStringList& captions) {
+  return Select(v, int(captions.size()), v >= 0 && v < captions.size() ? captions[v] : QString());
+}
+
+bool SmallComboList::Select(int v, int count, const QString& caption) {
   const int before = index_;
-  if (v >= 0 && v < captions.size()) {
+  if (v >= 0 && v < count) {
     index_ = v;
-    text_ = captions[v];
+    text_ = caption;
   } else {
     index_ = -1;
     text_.clear();
@@ -165,11 +169,25 @@ QStringList TSmallCombo::Captions() const {
 }
 
 void TSmallCombo::ShowSelection(bool changed) {
-  edit_->setText(list_.Text());
+  // Left alone when it already shows the text as setText would leave it.
+  if (edit_->text() != list_.Text() || edit_->cursorPosition() != list_.Text().size() || edit_->hasSelectedText() ||
+      edit_->isModified() || edit_->isUndoAvailable() || edit_->isRedoAvailable())
+    edit_->setText(list_.Text());
   if (changed && OnChange) OnChange(*this);
 }
 
-void TSmallCombo::SetItemIndex(int index) { ShowSelection(list_.Select(index, Captions())); }
+// Only the caption selected is read: the selectors follow register reports.
+void TSmallCombo::SetItemIndex(int index) {
+  if (!menu_) {
+    ShowSelection(list_.Select(index, list_.Items()));
+    return;
+  }
+  const QList<QAction*> items = menu_->actions();
+  QString caption;
+  if (index >= 0 && index < items.size())
+    caption = items[index]->isSeparator() ? SmallComboList::kSeparator : MenuItemCaption(*items[index]);
+  ShowSelection(list_.Select(index, int(items.size()), caption));
+}
 
 void TSmallCombo::Clear() { ShowSelection(list_.Clear()); }
 

@@ -37,6 +37,8 @@ class SmallComboList {
   // text is emptied. The text is taken again even when v is the current index, so a renamed
   // entry shows its new caption. True when the index changed.
   bool Select(int v, const QStringList& captions);
+  // The same with the number of entries and the caption of entry v alone.
+  bool Select(int v, int count, const QString& caption);
   // Empties the items and the text and selects none; true when the index changed.
   bool Clear();
 

@@ -23,8 +23,9 @@ constexpr int kLine = 1;
 // One grid of texts: a title row, horizontal lines only, no selection.
 class StatusGridView : public QWidget {
  public:
-  StatusGridView(QWidget* parent, const StatusTexts::Grid* cells)
+  StatusGridView(TStatusTqCustomControl_2* parent, const StatusTexts::Grid* cells)
       : QWidget(parent),
+        control_(parent),
         cells_(cells),
         color_(palette().color(QPalette::Base)),
         fixedColor_(palette().color(QPalette::Button)) {}
@@ -45,6 +46,8 @@ class StatusGridView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // Values assigned since the last rebuild show.
+    control_->Texts();
     QPainter p(this);
     p.fillRect(rect(), color_);
     const int w = std::max(columnWidth_, 0);
@@ -63,6 +66,7 @@ class StatusGridView : public QWidget {
   }
 
  private:
+  const TStatusTqCustomControl_2* control_;
   const StatusTexts::Grid* cells_;
   QColor color_;
   QColor fixedColor_;
@@ -89,36 +93,36 @@ void TStatusTqCustomControl_2::SetMenu(StatusMenu which, QMenu* menu) { menus_[s
 
 void TStatusTqCustomControl_2::SetPRGBI(uint32_t Value) {
   texts_.SetPRGBI(Value);
-  RefreshStatus();
+  RefreshLater();
 }
 
 void TStatusTqCustomControl_2::SetInputName(int Index, const std::string& Name) {
-  if (texts_.SetInputName(Index, Name)) RefreshStatus();
+  if (texts_.InputName(Index) != Name && texts_.SetInputName(Index, Name)) RefreshStatus();
 }
 void TStatusTqCustomControl_2::SetFrameName(int Index, const std::string& Name) {
-  if (texts_.SetFrameName(Index, Name)) RefreshStatus();
+  if (texts_.FrameName(Index) != Name && texts_.SetFrameName(Index, Name)) RefreshStatus();
 }
 void TStatusTqCustomControl_2::SetLogoName(int Index, const std::string& Name) {
-  if (texts_.SetLogoName(Index, Name)) RefreshStatus();
+  if (texts_.LogoName(Index) != Name && texts_.SetLogoName(Index, Name)) RefreshStatus();
 }
 void TStatusTqCustomControl_2::SetAudioName(int Index, const std::string& Name) {
-  if (texts_.SetAudioName(Index, Name)) RefreshStatus();
+  if (texts_.AudioName(Index) != Name && texts_.SetAudioName(Index, Name)) RefreshStatus();
 }
 void TStatusTqCustomControl_2::SetOutputName(int Index, const std::string& Name) {
-  if (texts_.SetOutputName(Index, Name)) RefreshStatus();
+  if (texts_.OutputName(Index) != Name && texts_.SetOutputName(Index, Name)) RefreshStatus();
 }
 
 void TStatusTqCustomControl_2::SetEnable_FRAME(bool Value) {
   texts_.SetEnable_FRAME(Value);
-  RefreshStatus();
+  RefreshLater();
 }
 void TStatusTqCustomControl_2::SetEnable_LOGO(bool Value) {
   texts_.SetEnable_LOGO(Value);
-  RefreshStatus();
+  RefreshLater();
 }
 void TStatusTqCustomControl_2::SetEnable_OUTPUTPreview(bool Value) {
   texts_.SetEnable_OUTPUTPreview(Value);
-  RefreshStatus();
+  RefreshLater();
 }
 
 void TStatusTqCustomControl_2::SetStatusColor(const QColor& Value) {
@@ -169,7 +173,25 @@ QWidget* TStatusTqCustomControl_2::InputGrid() const { return input_; }
 QWidget* TStatusTqCustomControl_2::OutputGrid() const { return output_; }
 int TStatusTqCustomControl_2::ColumnWidth() const { return input_->ColumnWidth(); }
 
+void TStatusTqCustomControl_2::RefreshLater() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  // Dropped with the control.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (refreshPending_) RefreshStatus();
+      },
+      Qt::QueuedConnection);
+}
+
+const StatusTexts::Grids& TStatusTqCustomControl_2::Texts() const {
+  if (refreshPending_) const_cast<TStatusTqCustomControl_2*>(this)->RefreshStatus();
+  return grids_;
+}
+
 void TStatusTqCustomControl_2::RefreshStatus() {
+  refreshPending_ = false;
   for (int i = 0; i < kStatusMenuCount; ++i) {
     const auto which = StatusMenu(i);
     if (!menus_[size_t(i)]) {

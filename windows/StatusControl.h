@@ -14,9 +14,10 @@ class QMessageBox;
 class StatusGridView;
 
 // The status display: the device's input and output state as text in two grids. The main
-// window assigns each mirrored register as it arrives; every assignment rebuilds all texts
-// from the stored values. The captions of enumerated values are those of the main window's
-// menus. Nothing is ever sent to the device.
+// window assigns each mirrored register as it arrives; the texts are rebuilt from all the
+// stored values once per turn of the event loop (a register dump assigns dozens), before the
+// grids paint, and whenever they are read. The captions of enumerated values are those of the
+// main window's menus. Nothing is ever sent to the device.
 class TStatusTqCustomControl_2 : public QWidget {
  public:
   explicit TStatusTqCustomControl_2(QWidget* parent = nullptr);
@@ -26,13 +27,13 @@ class TStatusTqCustomControl_2 : public QWidget {
   uint32_t name() const { return texts_.name(); } \
   void Set##name(uint32_t Value) {                \
     texts_.Set##name(Value);                      \
-    RefreshStatus();                              \
+    RefreshLater();                               \
   }
 #define TARNEL_STATUS_B(name)                 \
   bool name() const { return texts_.name(); } \
   void Set##name(bool Value) {                \
     texts_.Set##name(Value);                  \
-    RefreshStatus();                          \
+    RefreshLater();                           \
   }
   TARNEL_STATUS_REGISTERS(TARNEL_STATUS_C, TARNEL_STATUS_B)
 #undef TARNEL_STATUS_C
@@ -44,7 +45,8 @@ class TStatusTqCustomControl_2 : public QWidget {
   uint32_t PRGBI() const { return texts_.PRGBI(); }
   void SetPRGBI(uint32_t Value);
 
-  // Index 0..255, the program's names being numbered from 1; a larger index is ignored.
+  // Index 0..255, the program's names being numbered from 1; a larger index is ignored. A
+  // new name shows at once; the same name again changes nothing.
   void SetInputName(int Index, const std::string& Name);
   void SetFrameName(int Index, const std::string& Name);
   void SetLogoName(int Index, const std::string& Name);
@@ -85,23 +87,27 @@ class TStatusTqCustomControl_2 : public QWidget {
   TStatusPosition CanvasStatusPosition() const { return position_; }
   void SetCanvasStatusPosition(TStatusPosition Value);
 
-  // Rebuilds every text from the stored values.
+  // Rebuilds every text from the stored values now.
   void RefreshStatus();
+  // Whether a rebuild waits for the next turn of the event loop.
+  bool RefreshPending() const { return refreshPending_; }
 
-  // What the grids show.
-  const StatusTexts::Grids& Texts() const { return grids_; }
+  // What the grids show, the values assigned so far included.
+  const StatusTexts::Grids& Texts() const;
   const StatusTexts& Values() const { return texts_; }
   QWidget* InputGrid() const;
   QWidget* OutputGrid() const;
   int ColumnWidth() const;
 
-  // Told on every refresh while a menu is unassigned; a warning box unless replaced.
+  // Told on every rebuild while a menu is unassigned; a warning box unless replaced.
   std::function<void(const std::string&)> ShowWarning;
 
   QSize sizeHint() const override;
 
  private:
   void PlaceGrids();
+  // A value changed: one rebuild for all the changes of this turn of the event loop.
+  void RefreshLater();
   QMenu* Menu(StatusMenu which) const;
   void SetMenu(StatusMenu which, QMenu* menu);
 
@@ -116,6 +122,7 @@ class TStatusTqCustomControl_2 : public QWidget {
   int statusWidth_ = 337;
   TStatusPosition position_ = TStatusPosition::_GaucheDroite;
   QPointer<QMessageBox> warning_;
+  bool refreshPending_ = false;
 };
 
 // "Status": the window that holds the status display.

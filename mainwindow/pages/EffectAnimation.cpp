@@ -134,37 +134,70 @@ std::optional<int> EffectAnimation::Step() {
   return frame;
 }
 
+namespace {
+
+// The run of an animation that draws a frame, and the step of the run it is.
+struct FrameSource {
+  bool drawn = false;
+  bool opening = false, setB = false;
+  int8_t animation = 0, step = 0;
+};
+
+// Each frame is drawn by the first run that plays it: openings that play upwards, then the
+// closings, then the openings that play downwards; set A, then set B.
+const std::array<FrameSource, EffectAnimation::kFrames>& FrameSources() {
+  using A = EffectAnimation;
+  static const auto sources = [] {
+    std::array<FrameSource, A::kFrames> table{};
+    auto run = [&](bool opening, bool setB, int n, bool onlyUp, bool onlyDown) {
+      const A::Half& half = opening ? A::Opening : A::Closing;
+      const A::Sign sign = half.sign[size_t(n)];
+      if (sign == A::kBase || (onlyUp && sign != A::kUp) || (onlyDown && sign != A::kDown)) return;
+      const int base = (setB ? half.baseB : half.baseA)[size_t(n)];
+      for (int step = 0; step <= A::kLastStep; ++step) {
+        const int frame = base + sign * step;
+        if (frame < 0 || frame >= A::kFrames || table[size_t(frame)].drawn) continue;
+        table[size_t(frame)] = {true, opening, setB, int8_t(n), int8_t(step)};
+      }
+    };
+    for (bool setB : {false, true}) {
+      for (int n = 0; n < A::kAnimations; ++n) run(true, setB, n, true, false);
+      for (int n = 0; n < A::kAnimations; ++n) run(false, setB, n, false, false);
+      for (int n = 0; n < A::kAnimations; ++n) run(true, setB, n, false, true);
+    }
+    return table;
+  }();
+  return sources;
+}
+
+// Draws a frame into cell `cell` of `image`: the picture coming in or going out as the
+// animation's caption says, set B in another colour.
+void DrawSource(QImage& image, int cell, const FrameSource& source) {
+  if (!source.drawn) return;
+  const char* caption = (source.opening ? OpeningCaptions : ClosingCaptions)[size_t(source.animation)];
+  const std::string_view text(caption);
+  const Look look = LookOf(text);
+  const bool h = text.find("H.") != text.npos || text.find("H &&") != text.npos;
+  const bool v = text.find("V.") != text.npos || text.find("V to") != text.npos || text.find("V from") != text.npos;
+  const double share = double(source.step) / EffectAnimation::kLastStep;
+  DrawPicture(image, cell, look, h || (!h && !v), v || (!h && !v), source.opening ? share : 1.0 - share,
+              source.setB ? QColor(200, 40, 40) : QColor(30, 60, 200));
+}
+
+}  // namespace
+
 QImage EffectAnimation::DrawStrip() {
   QImage strip(kFrames * kFrameSize, kFrameSize, QImage::Format_RGB32);
   strip.fill(Qt::white);
-  std::array<bool, kFrames> drawn{};
-  // A run is drawn once, by the first animation that plays it: openings that play upwards,
-  // then the closings, then the openings that play downwards.
-  auto drawRun = [&](bool opening, bool setB, int n, bool onlyUp, bool onlyDown) {
-    const Half& half = opening ? Opening : Closing;
-    const Sign sign = half.sign[size_t(n)];
-    if (sign == kBase || (onlyUp && sign != kUp) || (onlyDown && sign != kDown)) return;
-    const int base = (setB ? half.baseB : half.baseA)[size_t(n)];
-    const char* caption = (opening ? OpeningCaptions : ClosingCaptions)[size_t(n)];
-    const std::string_view text(caption);
-    const Look look = LookOf(text);
-    const bool h = text.find("H.") != text.npos || text.find("H &&") != text.npos;
-    const bool v = text.find("V.") != text.npos || text.find("V to") != text.npos || text.find("V from") != text.npos;
-    for (int step = 0; step <= kLastStep; ++step) {
-      const int frame = base + sign * step;
-      if (frame < 0 || frame >= kFrames || drawn[size_t(frame)]) continue;
-      drawn[size_t(frame)] = true;
-      const double share = double(step) / kLastStep;
-      DrawPicture(strip, frame, look, h || (!h && !v), v || (!h && !v), opening ? share : 1.0 - share,
-                  setB ? QColor(200, 40, 40) : QColor(30, 60, 200));
-    }
-  };
-  for (bool setB : {false, true}) {
-    for (int n = 0; n < kAnimations; ++n) drawRun(true, setB, n, true, false);
-    for (int n = 0; n < kAnimations; ++n) drawRun(false, setB, n, false, false);
-    for (int n = 0; n < kAnimations; ++n) drawRun(true, setB, n, false, true);
-  }
+  for (int frame = 0; frame < kFrames; ++frame) DrawSource(strip, frame, FrameSources()[size_t(frame)]);
   return strip;
+}
+
+QImage EffectAnimation::DrawFrame(int frame) {
+  QImage image(kFrameSize, kFrameSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  if (frame >= 0 && frame < kFrames) DrawSource(image, 0, FrameSources()[size_t(frame)]);
+  return image;
 }
 
 std::optional<QImage> EffectAnimation::LoadStrip(const std::string& file) {

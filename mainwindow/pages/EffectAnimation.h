@@ -40,6 +40,9 @@ class EffectAnimation {
   // The strip the program draws itself: each run the tables play shows a small picture coming in
   // or going out as the animation's caption says; set B in another colour.
   static QImage DrawStrip();
+  // One frame of that strip, drawn alone (white beyond the strip): the program draws a frame
+  // when it is first shown rather than the whole strip at start-up.
+  static QImage DrawFrame(int frame);
   // The strip of "AnimationEffects.bmp": none when the file is missing, unreadable or holds
   // fewer than kFrames frames in its row.
   static std::optional<QImage> LoadStrip(const std::string& file);

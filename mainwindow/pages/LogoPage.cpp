@@ -157,12 +157,13 @@ LogoPage::~LogoPage() {
 }
 
 // The page's controls by name, looked up once: a register dump applies views by the hundred.
+// The names are those of the page's constant tables, so their addresses are the keys.
 QWidget* LogoPage::Named(const char* name) const {
   if (!name) return nullptr;
-  const QString key = QString::fromLatin1(name);
-  if (QWidget* known = named_.value(key)) return known;
-  QWidget* w = findChild<QWidget*>(key);
-  if (w) named_.insert(key, w);
+  const auto known = named_.find(name);
+  if (known != named_.end() && known->second) return known->second;
+  QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+  if (w) named_[name] = w;
   return w;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "mainwindow/pages/LogoRules.h"
@@ -112,6 +113,6 @@ class LogoPage : public QWidget {
   std::array<QWidget*, kLogoSides> framing_{};
   std::array<QWidget*, kLogoSides> framingButtons_{};  // BitBtn_mouse_menuitem_cadrelogo_1M / _1P
   std::optional<LogoModeLayout> layoutShown_;
-  mutable QHash<QString, QPointer<QWidget>> named_;
+  mutable std::unordered_map<const char*, QPointer<QWidget>> named_;
   bool showingTab_ = false;
 };

@@ -233,10 +233,9 @@ void TransitionPage::PlaceBesideKeys(const QRect& keys, const QRect& take) {
 }
 
 void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, const std::array<QWidget*, 2>& durationGroups) {
+  // Without the file, each frame is drawn when first shown.
   if (const std::optional<QImage> file = EffectAnimation::LoadStrip(FileBesideProgram("AnimationEffects.bmp")))
     strip = *file;
-  else
-    strip = EffectAnimation::DrawStrip();
   Image_animation_effect = new QLabel(panel);
   Image_animation_effect->setObjectName(QStringLiteral("Image_animation_effect"));
   Image_animation_effect->setToolTip(tr("Effect animation demo"));
@@ -285,9 +284,15 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, cons
 void TransitionPage::DrawEffectAnimationFrame() {
   QImage picture(EffectAnimation::kFrameSize, EffectAnimation::kFrameSize, QImage::Format_RGB32);
   picture.fill(Qt::white);
-  if (const std::optional<int> frame = animation.Step(); frame && !strip.isNull())
+  if (const std::optional<int> frame = animation.Step(); frame && !strip.isNull()) {
     picture = strip.copy(*frame * EffectAnimation::kFrameSize, 0, EffectAnimation::kFrameSize,
                          EffectAnimation::kFrameSize);
+  } else if (frame && *frame >= 0 && *frame < EffectAnimation::kFrames) {
+    if (drawnFrames_.empty()) drawnFrames_.resize(EffectAnimation::kFrames);
+    QImage& drawn = drawnFrames_[size_t(*frame)];
+    if (drawn.isNull()) drawn = EffectAnimation::DrawFrame(*frame);
+    picture = drawn;
+  }
   if (Image_animation_effect) Image_animation_effect->setPixmap(QPixmap::fromImage(picture));
 }
 
@@ -396,10 +401,12 @@ void TransitionPage::ShowSwitchEffect() {
 
 void TransitionPage::ShowTransitionBackgroundColor() {
   const QColor color = ToQColor(rules_.FadeColor());
-  OWDGraphicLabel_Transition->setStyleSheet(
+  const QString sheet =
       QStringLiteral("QLabel { color: %1; border: 1px solid gray;"
                      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 %1); }")
-          .arg(color.name()));
+          .arg(color.name());
+  // Each effect report asks again; a style sheet is parsed on every assignment.
+  if (OWDGraphicLabel_Transition->styleSheet() != sheet) OWDGraphicLabel_Transition->setStyleSheet(sheet);
 }
 
 void TransitionPage::ShowTbarThumb(bool blue) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -98,7 +99,8 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   std::array<TOWDSpinEdit*, 2> SpinEdit_Animation_Effect{};  // _Open, _Close
   std::array<QLineEdit*, 2> Edit_Animation_Effect{};     // _Open, _Close
   std::array<QLabel*, 2> StaticText_Animation_Effect{};  // _Open, _Close
-  // ImageList_animation_effects: drawn at start-up unless "AnimationEffects.bmp" replaces it.
+  // ImageList_animation_effects: the strip of "AnimationEffects.bmp"; without it (null) the
+  // program's own frames, each drawn when first shown.
   QImage strip;
   EffectAnimation animation;
 
@@ -128,4 +130,6 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   std::array<bool, 5> framesAvailable_{true, true, true, true, true};
   // The panel's refresh is setting the duration spin edits.
   bool showingDurations_ = false;
+  // The frames drawn so far, by frame number.
+  std::vector<QImage> drawnFrames_;
 };

@@ -509,17 +509,18 @@ TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
   }
   auto windows = Start();
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
-  const StatusTexts::Grids& status = windows->Form_Status->StatusTqCustomControl1->Texts();
-  auto nameCell = [&] { return status.input[1][1]; };
+  // What the status window shows, the values reported so far included.
+  auto status = [&]() -> const StatusTexts::Grids& { return windows->Form_Status->StatusTqCustomControl1->Texts(); };
+  auto nameCell = [&] { return status().input[1][1]; };
   // The names come from the settings file; the name row follows the device's main input.
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.KTR_417_d1().ICHM() == 2; }, 5000));
   EXPECT_EQ(nameCell(), "Camera Left");
-  EXPECT_EQ(status.output[1][1], "WALL");
+  EXPECT_EQ(status().output[1][1], "WALL");
   EXPECT_EQ(main.Panel_inputs->SpeedButton_input[10]->text(), "Logo Loop");
   // "New" puts the defaults back everywhere.
   main.NewClick();
   EXPECT_EQ(nameCell(), "Input 2");
-  EXPECT_EQ(status.output[1][1], "OUTPUT 1");
+  EXPECT_EQ(status().output[1][1], "OUTPUT 1");
   EXPECT_EQ(main.Panel_inputs->SpeedButton_input[10]->text(), "Frame 2");
   // A name edited and applied shows at once.
   main.Names().SetName(NameGroup::Inputs, 2, "Stage");

@@ -169,6 +169,28 @@ TEST_F(TransitionPageTest, PreviewShowsTheStripFrames) {
   EXPECT_EQ(page.Image_animation_effect->pixmap().toImage().pixel(10, 10), qRgb(255, 255, 255));
 }
 
+// Without "AnimationEffects.bmp" the preview shows the program's own strip, each frame drawn
+// when first shown: the same pixels as that frame's cell of the whole strip.
+TEST_F(TransitionPageTest, PreviewDrawsItsOwnFramesWhenShown) {
+  ASSERT_TRUE(page.strip.isNull());
+  const QImage whole = EffectAnimation::DrawStrip();
+  const int size = EffectAnimation::kFrameSize;
+  for (int frame = 0; frame < EffectAnimation::kFrames; ++frame)
+    ASSERT_EQ(EffectAnimation::DrawFrame(frame), whole.copy(frame * size, 0, size, size)) << frame;
+  QImage white(size, size, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  EXPECT_EQ(EffectAnimation::DrawFrame(EffectAnimation::kFrames), white);
+
+  page.SetAnimation(4, 5, 4);  // set B: closing 4 plays 531, 532, ...
+  for (int frame : {531, 532}) {
+    page.DrawEffectAnimationFrame();
+    EXPECT_EQ(page.Image_animation_effect->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              whole.copy(frame * size, 0, size, size))
+        << frame;
+  }
+  EXPECT_NE(whole.copy(531 * size, 0, size, size), white);
+}
+
 // The effect panel's call opens the manual window through the framing host's right-button
 // press, and closes an open one when the selected key is not a PiP.
 TEST_F(TransitionPageTest, ManualFramingGoesThroughTheFramingHost) {

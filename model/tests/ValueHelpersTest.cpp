@@ -160,7 +160,6 @@ TEST(Conversion, TextBeyondInt64) {
 
 class TamponVarTest : public ::testing::Test {
  protected:
-  // 256 KiB: kept off the stack.
   std::unique_ptr<TTamponVar> owner = std::make_unique<TTamponVar>();
   TTamponVar& t = *owner;
 
@@ -175,6 +174,8 @@ class TamponVarTest : public ::testing::Test {
 
 TEST_F(TamponVarTest, FreshBuffer) {
   static_assert(!std::is_copy_constructible_v<TTamponVar> && !std::is_copy_assignable_v<TTamponVar>);
+  // No slots yet: the buffer grows as values arrive (every slider has one).
+  static_assert(sizeof(TTamponVar) < 1024);
   EXPECT_TRUE(t.Vide());
   EXPECT_EQ(t.Speed(), _2TiersDuBuffer);
   EXPECT_EQ(t.Pointeur_Read(), 0u);

@@ -77,6 +77,9 @@ TEST_F(Debug2007Test, RepliesFillTheGridUnlessTheirLineIsUnchecked) {
   ASSERT_GE(rows, 1u);
   auto* grid = w->findChild<QTableView*>("StringGrid_Received");
   const int newest = int(rows) - 1;
+  // The lines of one turn of the event loop reach the grid together, after it.
+  EXPECT_LT(grid->model()->rowCount(), int(rows) + 1);
+  QCoreApplication::processEvents();
   EXPECT_EQ(grid->model()->rowCount(), int(rows) + 1);  // and the empty last row
   EXPECT_EQ(grid->model()->index(newest, 1).data().toString(), "xV");
   EXPECT_EQ(grid->model()->index(newest, 4).data().toString(), "C");
@@ -192,6 +195,7 @@ TEST_F(Debug2007Test, PointerOverARowSelectsItsLineAndADoubleClickOpensTheCalcul
   w->show();
   Connect();
   Receive("xV65535\r\n");
+  QCoreApplication::processEvents();
   auto* grid = w->findChild<QTableView*>("StringGrid_Received");
   auto* list = w->findChild<QListWidget*>("_");
   const int rows = int(w->Received().Rows().size());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
 #include <algorithm>
@@ -681,27 +682,62 @@ TEST_F(StatusControlTest, EveryPushRebuildsFromAllValues) {
   });
 }
 
-TEST_F(StatusControlTest, WarnsOnEveryRefreshWhileAMenuIsMissing) {
+TEST_F(StatusControlTest, WarnsOnEveryRebuildWhileAMenuIsMissing) {
   control.SetICHM(1);
   control.SetUNITy(15625);
   control.SetPCHAN(1);             // stores only
   control.SetInputName(256, "x");  // ignored
-  EXPECT_EQ(warnings, (std::vector<std::string>(2, StatusTexts::kMenusMissing)));
   EXPECT_EQ(control.Texts().input, StatusTexts::Labels().input);
+  // The two values are one rebuild.
+  EXPECT_EQ(warnings, (std::vector<std::string>(1, StatusTexts::kMenusMissing)));
   EXPECT_EQ(control.ICHM(), 1u);
 
   AssignMenus(control);
   control.SetPRGBI(7);
-  EXPECT_EQ(warnings.size(), 2u);
   EXPECT_EQ(In(control.Texts(), 0, 2), "Computer");
+  EXPECT_EQ(warnings.size(), 1u);
   EXPECT_EQ(control.Values().SignalType(1), 7u);
 
-  // A menu that goes away is unassigned again.
+  // A menu that goes away is unassigned again; a name rebuilds at once.
   menus[size_t(StatusMenu::REFREQx)].reset();
   EXPECT_EQ(control.PopupMenu_REFREQx(), nullptr);
   control.SetLogoName(3, "Logo");
-  EXPECT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings.size(), 2u);
   EXPECT_EQ(control.Texts().output, StatusTexts::Labels().output);
+}
+
+// A register dump assigns dozens of values in one turn of the event loop: the texts are
+// rebuilt once, after the last, and show what a rebuild after every value showed.
+TEST_F(StatusControlTest, ValuesOfOneTurnAreOneRebuild) {
+  AssignMenus(control);
+  std::vector<Push> pushes = Base(kMain);
+  const auto preview = Base(kPreview);
+  pushes.insert(pushes.end(), preview.begin(), preview.end());
+  pushes.insert(pushes.end(), {{"REFSTAM", 3}, {"REFFAMM", 3}, {"OFMTP", 1}, {"PRGBI", 9, 2}});
+  StatusTexts expected = WithMenus();
+  Apply(expected, pushes);
+
+  // Rebuilds counted through the warning a missing menu gives.
+  TStatusTqCustomControl_2 counted;
+  counted.ShowWarning = [this](const std::string& text) { warnings.push_back(text); };
+  AssignMenus(counted);
+  counted.SetPopupMenu_ORATP(nullptr);
+  for (TStatusTqCustomControl_2* target : {&control, &counted}) {
+    Apply(*target, pushes);
+    EXPECT_TRUE(target->RefreshPending());
+  }
+  EXPECT_TRUE(warnings.empty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(control.RefreshPending());
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(control.Texts().input, expected.Build().input);
+  EXPECT_EQ(control.Texts().output, expected.Build().output);
+
+  // The grids paint what was assigned, also before the event loop turned.
+  control.SetICHM(0);
+  control.InputGrid()->grab();
+  EXPECT_FALSE(control.RefreshPending());
+  EXPECT_EQ(In(control.Texts(), 1, 1), "   No input");
 }
 
 TEST_F(StatusControlTest, GridsFollowWidthPositionAndColours) {
