@@ -42,10 +42,9 @@ TGestionSlide::TGestionSlide(QWidget* owner, LinkTimerFactory timers)
 }
 
 void TGestionSlide::SetPageControl(QTabWidget* pages) {
-  if (pageControl_) {
-    pageControl_->removeEventFilter(this);
-    pageControl_->show();
-  }
+  if (filteredPages_) filteredPages_->removeEventFilter(this);
+  filteredPages_ = nullptr;
+  if (pageControl_) pageControl_->show();
   for (QToolButton* button : buttons_) delete button;
   buttons_.clear();
   sheets_.clear();
@@ -81,6 +80,7 @@ void TGestionSlide::SetPageControl(QTabWidget* pages) {
   rules_.SetSheets(visible);
   // A resize of the page control lays the strip out again.
   pages->installEventFilter(this);
+  filteredPages_ = pages;
   Relayout();
 }
 
@@ -220,8 +220,9 @@ void TGestionSlide::showEvent(QShowEvent* event) {
 
 bool TGestionSlide::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (watched == pageControl_) {
-    if (type == QEvent::Resize) {
+  // Compared as an object only: the page control may be on its way out.
+  if (watched == filteredPages_) {
+    if (type == QEvent::Resize && !pageControl_.isNull()) {
       // The tabs the page control still holds say which buttons show.
       for (size_t i = 0; i < sheets_.size(); ++i) {
         const int tab = sheets_[i] ? pageControl_->indexOf(sheets_[i]) : -1;

@@ -71,6 +71,7 @@ class TGestionSlide : public QWidget {
 
   GestionSlideRules rules_;
   QPointer<QTabWidget> pageControl_;
+  QPointer<QObject> filteredPages_;  // the page control whose resizes lay the strip out
   std::vector<QPointer<QWidget>> sheets_;
   std::vector<QToolButton*> buttons_;
   std::vector<QPointer<QFrame>> pageWindows_;
