@@ -115,9 +115,14 @@ void TGestionSlide::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TGestionSlide::Dress(QFrame& page) const {
-  QPalette palette = page.palette();
-  palette.setColor(QPalette::Window, ToQColor(color_));
-  page.setPalette(palette);
+  // The button face is the platform's own: the page keeps the palette it inherits.
+  if (color_ == clBtnFace) {
+    page.setPalette(QPalette());
+  } else {
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, ToQColor(color_));
+    page.setPalette(palette);
+  }
   if (borderStyle_ == TFormBorderStyle::bsNone)
     page.setFrameStyle(QFrame::NoFrame);
   else

@@ -168,7 +168,7 @@ TEST(GestionSlide, PagesTakeColourAndBorderAndThePageControlsResizeLaysTheStripO
   EXPECT_NE(page->frameShape(), QFrame::NoFrame);
   slide.SetColor(clBtnFace);
   slide.SetBorderStyle(TFormBorderStyle::bsNone);
-  EXPECT_EQ(page->palette().color(QPalette::Window), ToQColor(clBtnFace));
+  EXPECT_EQ(page->palette().color(QPalette::Window), owner.palette().color(QPalette::Window));
   EXPECT_EQ(page->frameShape(), QFrame::NoFrame);
 }
 
