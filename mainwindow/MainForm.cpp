@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -66,6 +68,8 @@ constexpr uint16_t kRowPRGBI = detail::RowOf("PRGBI");
 
 QString HintText(const std::string& text) { return Latin1(text).remove(QLatin1Char('\r')); }
 constexpr int kMaxStatusPanelWidth = 320;
+// "Input selection" over the input keys.
+constexpr int kInputSelectionTitleHeight = 16;
 
 void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index, const std::string& name) {
   switch (group) {
@@ -77,6 +81,26 @@ void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index
   }
 }
 
+// The pictures beside the connection text: a green plug, or a red one with its cord cut.
+QPixmap ConnectionPicture(bool connected) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = connected ? QColor(0, 150, 0) : QColor(200, 0, 0);
+  p.setPen(QPen(colour.darker(140), 1));
+  p.setBrush(colour);
+  p.drawRoundedRect(QRectF(6.5, 5.5, 8, 9), 2, 2);  // the plug's body
+  p.setPen(QPen(colour.darker(140), 2));
+  p.drawLine(QPointF(8.5, 1.5), QPointF(8.5, 5.5));  // its pins
+  p.drawLine(QPointF(12.5, 1.5), QPointF(12.5, 5.5));
+  p.drawLine(QPointF(10.5, 14.5), QPointF(10.5, 19));  // the cord
+  if (!connected) {
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(2, 18), QPointF(18, 2));
+  }
+  return pixmap;
+}
 
 }  // namespace
 
@@ -109,8 +133,17 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
+  Image_connected = new QLabel(central);
+  Image_connected->setObjectName(QStringLiteral("Image_connected"));
+  Image_connected->setPixmap(ConnectionPicture(true));
+  Image_connected->setGeometry(8, 8, 20, 20);
+  Image_connected->hide();
+  Image_not_connected = new QLabel(central);
+  Image_not_connected->setObjectName(QStringLiteral("Image_not_connected"));
+  Image_not_connected->setPixmap(ConnectionPicture(false));
+  Image_not_connected->setGeometry(8, 8, 20, 20);
   connection = new QLabel(QString::fromLatin1(DeviceIdentity::kNotConnected), central);
-  connection->setGeometry(8, 8, 300, 20);
+  connection->setGeometry(32, 8, 276, 20);
   connection->installEventFilter(this);
   connection->setAttribute(Qt::WA_Hover);
   Panel_initial_please = new QLabel(central);
@@ -127,8 +160,11 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   Panel_updater->hide();
   connect(Button_ok_updater, &QPushButton::clicked, this, [this] { clock_.UpdaterOk(); });
 
+  Label_input_selection = new QLabel(central);
+  Label_input_selection->setObjectName(QStringLiteral("Label_input_selection"));
+  Label_input_selection->setGeometry(11, 32, 200, kInputSelectionTitleHeight);
   Panel_inputs = new InputPanel(central);
-  Panel_inputs->move(8, 32);
+  Panel_inputs->move(8, 32 + kInputSelectionTitleHeight);
   Panel_inputs->OnKeyClicked = [this](int key) { InputKeyClicked(key); };
   Panel_inputs->OnSwitchClicked = [this] { SwitchKeyClicked(); };
   Panel_inputs->setObjectName(QStringLiteral("Panel_ichmp"));
@@ -303,7 +339,9 @@ TForm_Main_Zorvane::~TForm_Main_Zorvane() {
 void TForm_Main_Zorvane::InitMainForm() {
   Panel_Transition->RecordFadeFrameChoices();
   Panel_initial_please->setText(QString::fromLatin1(DeviceIdentity::kNotConnected));
-  Panel_initial_please->move(122, 189);
+  Label_input_selection->setText(tr("Input selection"));
+  // Under the input keys' logo selectors, which sit lower by the title over the keys.
+  Panel_initial_please->move(122, 189 + kInputSelectionTitleHeight);
   // The register ranges before anything can answer.
   model_->SetVarRanges(ConstantVarRanges, false);
   windows_.Form_Debug2007->SetDriver(model_.get());
@@ -535,6 +573,10 @@ void TForm_Main_Zorvane::DeviceIdentityChanged() {
   if (change.pleaseShown) Panel_initial_please->setVisible(*change.pleaseShown);
   if (change.aboutPicture) windows_.About_KTR->SetPictureIndex(*change.aboutPicture);
   if (change.notConnected) clock_.SetNotConnected(*change.notConnected);
+  if (change.connectedIcon) {
+    Image_connected->setVisible(*change.connectedIcon);
+    Image_not_connected->setVisible(!*change.connectedIcon);
+  }
   if (change.statusDEV)
     if (auto* status = StatusControl()) status->SetDEV(*change.statusDEV);
   if (change.clearUserKeyShown) effects_.ClearUserKeyShown();
@@ -792,6 +834,12 @@ void TForm_Main_Zorvane::Timer1Timer() {
   if (frame.hideUpdater) Panel_updater->hide();
   if (frame.hideHint) MessageHint->HideMessage();
   tally_.Tick(Registers(), frame.onceASecond);
+  if (frame.onceASecond) {
+    tally_.BlinkSwitchKeys(Registers(), Panel_inputs->SpeedButton_pippop_main->isChecked(),
+                           Panel_inputs->SpeedButton_pippop_preview->isChecked());
+    Panel_inputs->ShowFace(InputPanel::kSwitchMain, tally_.SwitchMain());
+    Panel_inputs->ShowFace(InputPanel::kSwitchPreview, tally_.SwitchPreview());
+  }
   ApplyInputFaces();
   if (model_->REFREQM() != model_->REFSTAM()) TabSheet_Output->BlinkNoSignal();
   ApplyEffectOutcome(effects_.Tick(frame.onceASecond));
@@ -854,8 +902,8 @@ void TForm_Main_Zorvane::ApplyEffectOutcome(const EffectOutcome& outcome) {
 // The time for picking an input with a Switch key is over.
 void TForm_Main_Zorvane::PipPopTimerTimer() {
   PipPopTimer->stop();
-  Panel_inputs->SpeedButton_pippop_main->setChecked(false);
-  Panel_inputs->SpeedButton_pippop_preview->setChecked(false);
+  Panel_inputs->ShowFace(InputPanel::kSwitchMain, ButtonFace{});
+  Panel_inputs->ShowFace(InputPanel::kSwitchPreview, ButtonFace{});
 }
 
 void TForm_Main_Zorvane::Serialport1Click() {
@@ -1106,6 +1154,10 @@ void TForm_Main_Zorvane::UpdateInputButtonHints() {
     QToolButton* key = Panel_inputs->Key(n);
     const QString hint = HintText(hints.inputKey[size_t(n)]);
     if (key->toolTip() != hint) key->setToolTip(hint);
+    // Each logo selector shows its own text as hint.
+    for (int logo = 1; logo <= 2; ++logo)
+      if (TSmallCombo* selector = TabSheet_LogoFrame->Selector(logo, n))
+        selector->SetHint(HintText((logo == 1 ? hints.logo1 : hints.logo2)[size_t(n)]));
   }
   ShowFadeFrameCaptions(hints.fadeFrame);
 }

@@ -120,6 +120,11 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   std::function<bool(const std::string&)> AskConfirmation;
 
   QLabel* connection = nullptr;
+  // Beside the connection text: the link to the device is up, or not.
+  QLabel* Image_connected = nullptr;
+  QLabel* Image_not_connected = nullptr;
+  // "Input selection", over the input keys.
+  QLabel* Label_input_selection = nullptr;
   // After the status panels: why the link cannot open or stopped; hidden while nothing failed.
   QLabel* linkFailurePanel = nullptr;
   QLabel* Panel_initial_please = nullptr;

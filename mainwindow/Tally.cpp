@@ -232,6 +232,21 @@ void InputTally::Tick(const TallyRegisters& r, bool onceASecond) {
   }
 }
 
+void InputTally::BlinkSwitchKeys(const TallyRegisters& r, bool mainDown, bool previewDown) {
+  const bool popping = (r.EFFECT == kEffectPip || r.EFFECT == kEffectTitle) && r.TAKE;
+  const bool down[2] = {mainDown, previewDown};
+  for (size_t k = 0; k < switchKeys_.size(); ++k) {
+    ButtonFace& face = switchKeys_[k];
+    const bool wasBold = face.bold;
+    face = ButtonFace{};
+    face.down = down[k];
+    if (popping && down[k] && !wasBold) {
+      face.bold = true;
+      face.color = kPreviewTallyColor;  // green
+    }
+  }
+}
+
 std::vector<int> EffectKeyGlyphs::Reset() {
   std::vector<int> changed;
   for (int key = 1; key <= kKeys; ++key) {

@@ -104,6 +104,12 @@ class InputTally {
 
   // The window's 500 ms tick; onceASecond on the ticks that run the once-a-second work.
   void Tick(const TallyRegisters& r, bool onceASecond);
+  // The once-a-second blink of the Switch keys (SpeedButton_pippop_main / _preview), given
+  // whether each is down: while EFFECT is the PiP or title effect and TAKE is set, a key that
+  // is down alternates bold green and normal; otherwise both are normal.
+  void BlinkSwitchKeys(const TallyRegisters& r, bool mainDown, bool previewDown);
+  const ButtonFace& SwitchMain() const { return switchKeys_[0]; }
+  const ButtonFace& SwitchPreview() const { return switchKeys_[1]; }
 
  private:
   ButtonFace* Input(uint32_t n);
@@ -119,6 +125,7 @@ class InputTally {
   std::array<ButtonFace, kInputButtons + 1> buttons_;  // 0 is Black
   ButtonFace freezeMain_;
   ButtonFace freezePreview_;
+  std::array<ButtonFace, 2> switchKeys_{};  // main, preview
   uint32_t lastBlinkedNextPreview_ = 0;
   int previewGlyph_ = kGlyphMarked;
 };

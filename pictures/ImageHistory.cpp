@@ -12,6 +12,7 @@
 
 #include "model/TextFile.h"
 #include "pictures/LoaderRules.h"
+#include "windows/ProgramImages.h"
 #include "pictures/PictureFiles.h"
 
 namespace {
@@ -49,10 +50,13 @@ TImageHistory::TImageHistory(QWidget* loader, ILoaderDialogs& dialogs) : QWidget
   thumbnailMenu_->setObjectName(QStringLiteral("PopupMenu_Thumbnail"));
   QAction* load = thumbnailMenu_->addAction(QStringLiteral("Load..."));
   load->setObjectName(QStringLiteral("MenuItem_HistoryLoad"));
+  load->setIcon(ProgramImage(kImageLoad));
   QAction* refresh = thumbnailMenu_->addAction(QStringLiteral("Refresh"));
   refresh->setObjectName(QStringLiteral("MenuItem_HistoryRefresh"));
+  refresh->setIcon(ProgramImage(kImageRefresh));
   QAction* remove = thumbnailMenu_->addAction(QStringLiteral("Delete"));
   remove->setObjectName(QStringLiteral("MenuItem_HistoryDelete"));
+  remove->setIcon(ProgramImage(kImageDelete));
   connect(load, &QAction::triggered, this, [this] {
     if (OnLoadRequest) OnLoadRequest();
   });

@@ -92,7 +92,7 @@ void TLogoFormProgress::keyPressEvent(QKeyEvent* event) {
 }
 
 TFormGradient::TFormGradient(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("TFormGradient"));
   setWindowTitle(QStringLiteral("Gradient"));
   setFixedSize(185, 145);
@@ -131,8 +131,8 @@ TFormGradient::TFormGradient(QWidget* parent)
   auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
   cancel->setObjectName(QStringLiteral("BtnCancel"));
   cancel->setGeometry(97, 112, 80, 26);
-  connect(ok, &QPushButton::clicked, this, &QWidget::close);
-  connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   start_ = MakeColor(0, 0, 0);
   end_ = MakeColor(200, 128, 200);
   Paint(PnlStart, start_);
@@ -164,5 +164,5 @@ bool TFormGradient::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PnlStart) PnlStartClick();
     if (watched == PnlEnd) PnlEndClick();
   }
-  return QWidget::eventFilter(watched, event);
+  return QDialog::eventFilter(watched, event);
 }

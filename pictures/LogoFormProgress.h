@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QWidget>
 #include <cstdint>
 
@@ -38,7 +39,7 @@ class QComboBox;
 class QFrame;
 
 // "Gradient": a colour pair and a direction; created, never shown by the program.
-class TFormGradient : public QWidget {
+class TFormGradient : public QDialog {
  public:
   explicit TFormGradient(QWidget* parent = nullptr);
 

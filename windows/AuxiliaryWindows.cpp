@@ -19,6 +19,7 @@ DoubleLogoHostWindow::DoubleLogoHostWindow(int bus, const char* title, const cha
   framing_ = new TCadrageDoubleLogo(this);
   framing_->setObjectName(QString::fromLatin1(framingName));
   framing_->SetColor(0);  // clBlack: black outlines
+  framing_->SetShowHint(true);  // the hovered logo's name
   resize(framing_->size());
 }
 

@@ -46,6 +46,11 @@ class TCadrageDoubleLogo::Box : public QWidget {
     QPainter p(this);
     owner_.Paint(p);
   }
+  bool event(QEvent* e) override {
+    // Taken here, so that the control under the box shows nothing either.
+    if (e->type() == QEvent::ToolTip && !owner_.showHint_) return true;
+    return QWidget::event(e);
+  }
   void mousePressEvent(QMouseEvent* e) override {
     owner_.rules_.Press(ShiftOf(*e), int(e->position().x()), int(e->position().y()));
     Follow();

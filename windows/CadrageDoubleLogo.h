@@ -20,6 +20,9 @@ class TCadrageDoubleLogo : public QWidget {
   void SetColor(uint32_t color) { rules_.Set(DoubleLogoProperty::Color, color); }
   // The hint of the paint box (the hovered logo's name).
   void SetHint(const QString& hint);
+  // Whether the paint box shows its hint; off until set.
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool show) { showHint_ = show; }
   // The miniature drawn into an image of the paint box's size.
   QImage Picture() const;
   void Paint(QPainter& p) const;
@@ -30,4 +33,5 @@ class TCadrageDoubleLogo : public QWidget {
   QtLinkTimer echoTimer_;
   DoubleLogoFramingRules rules_;
   QWidget* paintBox_;
+  bool showHint_ = false;
 };

@@ -15,6 +15,8 @@ class TCadragePIP::Image : public QWidget {
     setObjectName(QStringLiteral("PiPImage"));
     setMouseTracking(true);
     setToolTip(QStringLiteral("Press Right mouse boutton to specify PiP adjustment"));
+    // The right button belongs to the press (the manual window): no menu of a parent pops up.
+    setContextMenuPolicy(Qt::PreventContextMenu);
   }
 
  protected:
@@ -90,6 +92,8 @@ TCadragePIP::TCadragePIP(QWidget* host, QWidget* parent) : QWidget(parent) {
   connect(choice_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { rules_.ChoiceClicked(choice_->row(item)); });
   rules_.OnRedraw = [this] { DrawPiP(); };
+  rules_.OnPlaceTabStrip = [this] { PlaceTabStrip(); };
+  rules_.OnTabShowChange = [this](bool shown) { strip_->setVisible(shown); };
 }
 
 void TCadragePIP::resizeEvent(QResizeEvent*) { Layout(); }
@@ -158,8 +162,9 @@ void TCadragePIP::PaintPicture() {
     QPainter p(&picture_);
     Framed(p, g.frame, Qt::black);
     if (window) {
-      Framed(p, g.image, kBlue);
+      // The image's frame last, so that it shows where it runs along the window's edges.
       Hatched(p, g.window, kRed, kRed);
+      Framed(p, g.image, kBlue);
     } else {
       Hatched(p, g.image, kBlue, kBlue);
       Hatched(p, g.window, kRed, Qt::white);

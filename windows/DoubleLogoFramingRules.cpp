@@ -70,8 +70,9 @@ void DoubleLogoFramingRules::Set(DoubleLogoProperty property, uint32_t value) {
       FitPreviewToOutputAspect();
       break;
     case P::Logo1:
-    case P::Logo2:
-    case P::Color: break;
+    case P::Logo2: break;
+    // Only the next drawing uses it.
+    case P::Color: return;
     default:
       for (int g = 0; g < kGroups; ++g)
         for (int q = 0; q < kQueues; ++q)

@@ -1,5 +1,6 @@
 #include "windows/GestionSlide.h"
 
+#include <QFrame>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,8 @@ TGestionSlide::TGestionSlide(QWidget* owner, LinkTimerFactory timers)
 }
 
 void TGestionSlide::SetPageControl(QTabWidget* pages) {
+  if (filteredPages_) filteredPages_->removeEventFilter(this);
+  filteredPages_ = nullptr;
   if (pageControl_) pageControl_->show();
   for (QToolButton* button : buttons_) delete button;
   buttons_.clear();
@@ -75,6 +78,9 @@ void TGestionSlide::SetPageControl(QTabWidget* pages) {
     buttons_.push_back(button);
   }
   rules_.SetSheets(visible);
+  // A resize of the page control lays the strip out again.
+  pages->installEventFilter(this);
+  filteredPages_ = pages;
   Relayout();
 }
 
@@ -96,6 +102,33 @@ void TGestionSlide::SetLayouts(TButtonLayout layout) {
   for (QToolButton* button : buttons_) button->setToolButtonStyle(StyleOf(layout));
 }
 
+void TGestionSlide::SetColor(TColor color) {
+  color_ = color;
+  for (const QPointer<QFrame>& page : pageWindows_)
+    if (page) Dress(*page);
+}
+
+void TGestionSlide::SetBorderStyle(TFormBorderStyle style) {
+  borderStyle_ = style;
+  for (const QPointer<QFrame>& page : pageWindows_)
+    if (page) Dress(*page);
+}
+
+void TGestionSlide::Dress(QFrame& page) const {
+  // The button face is the platform's own: the page keeps the palette it inherits.
+  if (color_ == clBtnFace) {
+    page.setPalette(QPalette());
+  } else {
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, ToQColor(color_));
+    page.setPalette(palette);
+  }
+  if (borderStyle_ == TFormBorderStyle::bsNone)
+    page.setFrameStyle(QFrame::NoFrame);
+  else
+    page.setFrameStyle(QFrame::Panel | QFrame::Raised);
+}
+
 int TGestionSlide::SheetIndex(const QWidget* sheet) const {
   for (size_t i = 0; i < sheets_.size(); ++i)
     if (sheets_[i] == sheet) return int(i);
@@ -114,9 +147,10 @@ std::vector<std::pair<int, int>> TGestionSlide::BuildPages() {
   std::vector<std::pair<int, int>> sizes;
   pageWindows_.clear();
   for (const QPointer<QWidget>& sheet : sheets_) {
-    auto* page = new QWidget(parentWidget());
+    auto* page = new QFrame(parentWidget());
     page->setObjectName(QStringLiteral("PageOf_") + (sheet ? sheet->objectName() : QString()));
     page->setAutoFillBackground(true);
+    Dress(*page);
     page->setMouseTracking(true);
     page->installEventFilter(this);
     const QSize size = sheet ? sheet->size() : QSize();
@@ -191,6 +225,18 @@ void TGestionSlide::showEvent(QShowEvent* event) {
 
 bool TGestionSlide::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  // Compared as an object only: the page control may be on its way out.
+  if (watched == filteredPages_) {
+    if (type == QEvent::Resize && !pageControl_.isNull()) {
+      // The tabs the page control still holds say which buttons show.
+      for (size_t i = 0; i < sheets_.size(); ++i) {
+        const int tab = sheets_[i] ? pageControl_->indexOf(sheets_[i]) : -1;
+        if (tab >= 0) rules_.SetTabVisible(int(i), pageControl_->isTabVisible(tab));
+      }
+      Relayout();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
     return QWidget::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);

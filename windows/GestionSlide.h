@@ -3,6 +3,7 @@
 // The settings-page slide control: a strip of page buttons, one per sheet of a page control,
 // and page windows that slide into view beside it. The motion lives in GestionSlideRules.
 
+#include <QFrame>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "common/LinkTimer.h"
+#include "widgets/core/Canvas.h"
 #include "windows/SlideRules.h"
 
 enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 class TGestionSlide : public QWidget {
  public:
@@ -32,6 +35,12 @@ class TGestionSlide : public QWidget {
   void SetItemIndex(int n);
   TButtonLayout Layouts() const { return layouts_; }
   void SetLayouts(TButtonLayout layout);
+  // Colour and border of the page windows, given to them when they are built and at once to
+  // those that exist.
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style);
 
   // A sheet's tab shown or hidden after its page was built.
   void SetTabVisible(QWidget* sheet, bool visible);
@@ -58,14 +67,18 @@ class TGestionSlide : public QWidget {
   std::vector<std::pair<int, int>> BuildPages();
   void Apply(int incoming, int outgoing);
   void Relayout();
+  void Dress(QFrame& page) const;
 
   GestionSlideRules rules_;
   QPointer<QTabWidget> pageControl_;
+  QPointer<QObject> filteredPages_;  // the page control whose resizes lay the strip out
   std::vector<QPointer<QWidget>> sheets_;
   std::vector<QToolButton*> buttons_;
-  std::vector<QPointer<QWidget>> pageWindows_;
+  std::vector<QPointer<QFrame>> pageWindows_;
   QTimer glide_;
   TButtonLayout layouts_ = TButtonLayout::blGlyphLeft;
+  TColor color_ = clBtnFace;
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsNone;
 };
 
 // "Settings": the main window's pages behind the slide control's strip.

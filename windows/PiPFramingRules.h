@@ -63,10 +63,25 @@ class PiPFramingRules {
 
   // ---- Tab strip, in the host's coordinates
   void SetControlRect(int left, int top);  // the control's place on the host
-  void SetTabPos(TTabPosition pos) { tabPos_ = pos; }
+  // Stores, then places the strip on its new side.
+  void SetTabPos(TTabPosition pos) {
+    tabPos_ = pos;
+    SetTab_RefreshConcept(true);
+  }
   TTabPosition TabPos() const { return tabPos_; }
-  void SetTabShow(bool show) { tabShow_ = show; }
+  // Stores and shows or hides the strip.
+  void SetTabShow(bool show) {
+    tabShow_ = show;
+    if (OnTabShowChange) OnTabShowChange(show);
+  }
   bool TabShow() const { return tabShow_; }
+  // Any write places the strip again; it reads True only while that runs.
+  void SetTab_RefreshConcept(bool) {
+    refreshConcept_ = true;
+    if (OnPlaceTabStrip) OnPlaceTabStrip();
+    refreshConcept_ = false;
+  }
+  bool Tab_RefreshConcept() const { return refreshConcept_; }
   void SetTabStop(bool stop) { tabStop_ = stop; }
   PixelRect StripRect() const;  // left, top, right, bottom of the strip where it lies now
   int StripOffset() const { return offset_; }
@@ -83,6 +98,9 @@ class PiPFramingRules {
   std::function<void(TTabTypeOfPiP)> OnTabChange;
   // The picture changed: the widget repaints.
   std::function<void()> OnRedraw;
+  // The strip is to be placed again, or shown or hidden.
+  std::function<void()> OnPlaceTabStrip;
+  std::function<void(bool shown)> OnTabShowChange;
 
  private:
   enum class Edge : uint8_t { Low, High };
@@ -124,6 +142,7 @@ class PiPFramingRules {
   TTabPosition tabPos_ = TTabPosition::tpTop;
   bool tabShow_ = true;
   bool tabStop_ = false;
+  bool refreshConcept_ = false;
   int offset_ = 0;
   bool leaving_ = false;
   bool stripTimer_ = false;

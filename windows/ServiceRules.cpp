@@ -117,6 +117,17 @@ std::optional<uint64_t> ParseDigits(std::string_view text, int base) {
   return value;
 }
 
+// Four binary digits per hexadecimal digit, the first digit without its leading zeros.
+std::string HexDigitsInBinary(std::string_view hex) {
+  std::string text;
+  for (const char c : hex) {
+    const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    for (int bit = 3; bit >= 0; --bit)
+      if (!text.empty() || (digit >> bit) != 0 || bit == 0) text += char('0' + ((digit >> bit) & 1));
+  }
+  return text;
+}
+
 }  // namespace
 
 Calculator::Calculator() { Show(0); }
@@ -134,8 +145,9 @@ void Calculator::Edit(Row row, std::string text) {
       if (c != '0' && c != '1') c = '0';
   // Every row goes through one unsigned 64-bit value; a text that is not one gives 0.
   static constexpr int kBases[] = {10, 2, 16};
-  const uint64_t value = ParseDigits(text, kBases[row]).value_or(0);
-  Show(value);
+  const std::optional<uint64_t> value = ParseDigits(text, kBases[row]);
+  Show(value.value_or(0));
+  if (row == Hex && value) cells_[Binary] = HexDigitsInBinary(text);
   cells_[row] = std::move(text);
 }
 

@@ -17,6 +17,7 @@ constexpr uint16_t kRowLABORT = detail::RowOf("LABORT");
 constexpr uint16_t kRowLPIXELSIZCAP = detail::RowOf("LPIXELSIZCAP");
 constexpr uint16_t kRowLLINESIZCAP = detail::RowOf("LLINESIZCAP");
 constexpr uint16_t kRowLNFRAMESCAP = detail::RowOf("LNFRAMESCAP");
+constexpr uint16_t kRowQueryAll = detail::RowOf("queryall");
 
 // The program's texts are Latin-1: "\xB0" is the degree sign of "n°".
 constexpr const char* kRecordLogo = "Record logo n\xB0";
@@ -165,7 +166,11 @@ void LogoStore::ComboBox_lstore_Click(LogoSide side, int position) {
   gauge_.SetOperationName(storeCaptionText_);
 
   if (pick->LMODE && !sink_.Write(kRowLMODE, *pick->LMODE)) return;
-  if (sink_.Write(kRowLCURRENT, pick->memory)) sink_.Write(kRowLSTORE, 1);
+  if (sink_.Write(kRowLCURRENT, pick->memory)) StartStore();
+}
+
+void LogoStore::StartStore() {
+  if (sink_.Write(kRowLSTORE, 1)) startWritten_ = true;
 }
 
 void LogoStore::EraseButtonClicked(int tag) {
@@ -174,7 +179,7 @@ void LogoStore::EraseButtonClicked(int tag) {
   if (!Erasing(LMODE) || memory > 9) return;
   lastEraseMode_ = LMODE;
   lastEraseMemory_ = memory;
-  if (sink_.Write(kRowLMODE, LMODE) && sink_.Write(kRowLCURRENT, memory)) sink_.Write(kRowLSTORE, 1);
+  if (sink_.Write(kRowLMODE, LMODE) && sink_.Write(kRowLCURRENT, memory)) StartStore();
 }
 
 StoreButtonFace LogoStore::LSTOREChanged() {
@@ -183,6 +188,9 @@ StoreButtonFace LogoStore::LSTOREChanged() {
   if (LSTORE != 0) {
     // A repeated report (an echo again, a dump) starts nothing.
     if (lastLStore_ == 0) {
+      // Inside the register dump the device may have been storing for a while already.
+      timedFromStart_ = startWritten_ || sink_.Value(kRowQueryAll) == 0;
+      startWritten_ = false;
       ticks_ = 0;
       gauge_.SetStoreAborted(false);
       RefreshGaugeMax();
@@ -211,7 +219,7 @@ void LogoStore::EndStore(uint32_t LMODE) {
   }
   if (Erasing(LMODE)) sink_.Write(kRowLMODE, kModeNormal);
   const int64_t bytes = StoreBytes(LMODE);
-  if (Recording(LMODE) && sink_.Value(kRowLPIXELSIZCAP) > 0 && sink_.Value(kRowLLINESIZCAP) > 0 && bytes > 0 &&
+  if (timedFromStart_ && Recording(LMODE) && sink_.Value(kRowLPIXELSIZCAP) > 0 && sink_.Value(kRowLLINESIZCAP) > 0 && bytes > 0 &&
       !abortedByDevice && !gauge_.StoreAborted()) {
     const std::optional<std::string> error =
         SaveLogoStoreTempo(timingFile_, LMODE, MeasureLogoStoreTempo(ticks_, bytes));
@@ -229,6 +237,8 @@ void LogoStore::OnceASecond() {
 StoreButtonFace LogoStore::LinkDropped() {
   if (storing_) gauge_.Dismiss();
   storing_ = false;
+  timedFromStart_ = false;
+  startWritten_ = false;
   lastLStore_ = 0;
   gauge_.SetStoreAborted(false);
   return {kStore, false};

@@ -38,7 +38,9 @@ struct StoreButtonFace {
 // the store lists and erase keys that start it (LMODE, then LCURRENT, then LSTORE := 1), the
 // store that the LSTORE reports show on the button and on the storing bar, and the store
 // speed learned into the logo timing file. A store exists on screen only from an LSTORE
-// change 0 -> 1 to the change 1 -> 0 that ends it, or to a link drop.
+// change 0 -> 1 to the change 1 -> 0 that ends it, or to a link drop. The speed is learned
+// only from a store whose start was seen live (this program's LSTORE write or a live report),
+// never from one first seen in a register dump: its start time is unknown.
 class LogoStore {
  public:
   static constexpr const char* kStore = "STORE";
@@ -96,6 +98,8 @@ class LogoStore {
   };
   std::optional<Pick> PickAt(ListKind kind, int position);
   void EndStore(uint32_t LMODE);
+  // LSTORE := 1.
+  void StartStore();
   int64_t StoreBytes(uint32_t LMODE) const;
 
   IRegisterSink& sink_;
@@ -106,6 +110,10 @@ class LogoStore {
   std::string storeCaptionText_;
   uint32_t lastLStore_ = 0;
   bool storing_ = false;
+  // The running store's start was seen live, so its counted time is the store's time.
+  bool timedFromStart_ = false;
+  // LSTORE := 1 went out and its echo has not come back yet.
+  bool startWritten_ = false;
   int32_t ticks_ = 0;
   uint32_t lastEraseMode_ = 0;
   uint32_t lastEraseMemory_ = 0;

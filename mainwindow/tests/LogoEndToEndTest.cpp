@@ -183,6 +183,35 @@ TEST_F(LogoEndToEnd, ALinkDroppedDuringAStoreEndsItOnScreen) {
   EXPECT_EQ(TempFolder::Read(options.logoTimingFile), "TempoFixedLogo=240\r\n");
 }
 
+TEST_F(LogoEndToEnd, AStoreFoundRunningInTheDumpAfterAReconnectionTeachesNothing) {
+  TempFolder::Write(options.logoTimingFile, "TempoFixedLogo=300\r\n");
+  sim.device().SetActionDurationMs(7000);
+  Start();
+  Mode(1, 1);
+  PickStoreEntry(3);
+  ASSERT_TRUE(WaitFor([&] { return bar->isVisible(); }));
+  ASSERT_TRUE(WaitFor([&] { return main->Logos().Store().LogoStoreTicks() >= 2; }, 3000));
+  sim.device().SetSilent(true);
+  ASSERT_TRUE(WaitFor([&] { return !main->KTR_417_d1().Connected(); }, 5000));
+  sim.device().SetSilent(false);
+  // The dump after the reconnection finds the device still storing.
+  TKTR_417_d& model = main->KTR_417_d1();
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && main->Panel_initial_please->isHidden(); }, 5000));
+  ASSERT_TRUE(sim.device().ActionRunning());
+  EXPECT_EQ(model.LSTORE(), 1u);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(page->StoreButton(kLogoMain)->text(), "STORING");
+  // Its live end comes a few seconds later.
+  ASSERT_TRUE(WaitFor([&] { return model.LSTORE() == 0 && bar->isHidden(); }, 8000));
+  EXPECT_EQ(page->StoreButton(kLogoMain)->text(), "STORE");
+  EXPECT_EQ(TempFolder::Read(options.logoTimingFile), "TempoFixedLogo=300\r\n");
+  // The next store's gauge runs on the speed learned before: 196608 bytes x 300 / 6553600 + 1.
+  sim.device().SetActionDurationMs(500);
+  PickStoreEntry(3);
+  ASSERT_TRUE(WaitFor([&] { return bar->isVisible(); }));
+  EXPECT_EQ(bar->Gauge_store->maximum(), 10);
+}
+
 TEST_F(LogoEndToEnd, TheTransferTabOpensTheLoaderWithTheDevicesLumaKey) {
   sim.device().Feed("16LE");
   Start();

@@ -338,6 +338,56 @@ TEST_F(LogoStoreTest, ALinkDroppedMidStoreEndsItOnScreen) {
   EXPECT_EQ(TempFolder::Read(file), "TempoFixedLogo=300\r\n");
 }
 
+// Reconnected to a device already storing: the dump's LSTORE 1 shows the store, but its
+// counted time is only a part of it and teaches nothing.
+TEST_F(LogoStoreTest, OnlyAStoreWhoseStartWasSeenLiveTeachesTheSpeed) {
+  struct Case {
+    const char* start;
+    bool ownWrite;
+    uint32_t queryall;  // at the LSTORE 1 report
+    const char* learned;
+  };
+  const Case cases[] = {
+      {"live report", false, 0, "TempoFixedLogo=100\r\n"},
+      {"in the dump", false, 1, "TempoFixedLogo=300\r\n"},
+      {"own write, echo inside a dump", true, 1, "TempoFixedLogo=100\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    TempFolder::Write(file, "TempoFixedLogo=300\r\n");
+    sink.values[kLMODE] = 1;
+    if (c.ownWrite) {
+      Pick(1, 2);
+      sink.values[kLMODE] = 1;
+    }
+    sink.values[RowOf("queryall")] = c.queryall;
+    ReportLSTORE(1);
+    EXPECT_TRUE(gauge.Shown());
+    sink.values[RowOf("queryall")] = 0;
+    Seconds(4);
+    ReportLSTORE(0);
+    FinishGauge();
+    EXPECT_EQ(TempFolder::Read(file), c.learned);
+  }
+
+  // Timed live, dropped, then found again in the dump: the partial count teaches nothing.
+  TempFolder::Write(file, "TempoFixedLogo=300\r\n");
+  Pick(1, 2);
+  ReportLSTORE(1);
+  Seconds(16);
+  store.LinkDropped();
+  sink.values[RowOf("queryall")] = 1;
+  ReportLSTORE(1);
+  sink.values[RowOf("queryall")] = 0;
+  Seconds(4);
+  ReportLSTORE(0);
+  FinishGauge();
+  EXPECT_EQ(TempFolder::Read(file), "TempoFixedLogo=300\r\n");
+  // The next store's gauge still runs on the speed learned before.
+  ReportLSTORE(1);
+  EXPECT_EQ(gauge.MaxValue(), 10);
+}
+
 TEST_F(LogoStoreTest, AnEraseShowsNoBarAndReturnsToNormalUse) {
   store.EraseButtonClicked(EraseTag(kModeEraseLogos, 3));
   sink.Take();

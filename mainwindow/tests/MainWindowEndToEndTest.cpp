@@ -26,6 +26,7 @@
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
+#include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
@@ -526,6 +527,54 @@ TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
   main.Names().SetName(NameGroup::Inputs, 2, "Stage");
   main.ApplyUserNames();
   EXPECT_EQ(nameCell(), "Stage");
+}
+
+// The connection pictures follow the device's identity, "Input selection" stands over the input
+// keys, and each logo selector shows its own text as hint.
+TEST_F(MainWindowEndToEnd, ConnectionPicturesInputSelectionTitleAndLogoSelectorHints) {
+  ASSERT_TRUE(sim.listenTcp(0));
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  ASSERT_NE(main.Image_connected, nullptr);
+  ASSERT_NE(main.Image_not_connected, nullptr);
+  EXPECT_EQ(main.Image_connected->objectName(), "Image_connected");
+  EXPECT_EQ(main.Image_not_connected->objectName(), "Image_not_connected");
+  EXPECT_TRUE(main.Image_connected->isHidden());
+  EXPECT_FALSE(main.Image_not_connected->isHidden());
+  EXPECT_FALSE(main.Image_connected->pixmap().isNull());
+  EXPECT_FALSE(main.Image_not_connected->pixmap().isNull());
+
+  QLabel* title = main.findChild<QLabel*>("Label_input_selection");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title, main.Label_input_selection);
+  EXPECT_EQ(title->text(), "Input selection");
+  EXPECT_FALSE(title->isHidden());
+  QWidget* central = main.centralWidget();
+  const QRect titleRect(title->mapTo(central, QPoint(0, 0)), title->size());
+  const QToolButton* input1 = main.Panel_inputs->SpeedButton_input[1];
+  const QRect keyRect(input1->mapTo(central, QPoint(0, 0)), input1->size());
+  EXPECT_LE(titleRect.bottom(), keyRect.top());
+  EXPECT_GE(titleRect.top(), main.connection->geometry().bottom());
+  EXPECT_GE(titleRect.left(), keyRect.left() - 8);
+  EXPECT_GE(titleRect.width(), title->sizeHint().width());
+
+  ConnectTcp(main.KTR_417_d1());
+  ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.Panel_initial_please->isHidden(); }, 5000));
+  EXPECT_FALSE(main.Image_connected->isHidden());
+  EXPECT_TRUE(main.Image_not_connected->isHidden());
+  int named = 0;
+  for (int logo = 1; logo <= 2; ++logo)
+    for (int input = 1; input <= 8; ++input) {
+      TSmallCombo* selector = main.TabSheet_LogoFrame->Selector(logo, input);
+      ASSERT_NE(selector, nullptr);
+      EXPECT_EQ(selector->Hint(), selector->Text()) << logo << " " << input;
+      named += !selector->Text().isEmpty();
+    }
+  EXPECT_GT(named, 0);
+
+  sim.device().SetSilent(true);
+  ASSERT_TRUE(WaitFor([&] { return main.Image_connected->isHidden(); }, 5000));
+  EXPECT_FALSE(main.Image_not_connected->isHidden());
 }
 
 TEST_F(MainWindowEndToEnd, LongPanelTextsAreShortenedAndShownWholeInTheTooltip) {

@@ -2,6 +2,10 @@
 #include <stdlib.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -125,6 +129,57 @@ TEST(PiPFramingEndToEnd, MouseItemManualWindowAndPartLabels) {
   EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_PiP);
   QTest::mouseClick(manual.Label_Mask, Qt::LeftButton);
   EXPECT_EQ(rules.TabTypeOfPiP(), TTabTypeOfPiP::top_Mask);
+}
+
+// A right click on the miniature opens the manual window, and no menu of the effect panel
+// around it pops up with it.
+TEST(PiPFramingEndToEnd, RightClickOnTheMiniatureOpensOnlyTheManualWindow) {
+  std::string dir = testing::TempDir() + "tarnel-pip-XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const TForm_Main_Zorvane::Options options = QuietOptions(dir);
+  SimDeviceServer sim;
+  std::unique_ptr<ProgramWindows> windows = StartProgram(options);
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  TForm_CadragePIP& host = *windows->Form_CadragePIP;
+  TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
+  ASSERT_TRUE(sim.listenTcp(0));
+  TKTR_417_d& model = main.KTR_417_d1();
+  model.SetIpRemoteAddress("127.0.0.1");
+  model.SetIpRemotePort(sim.tcpPort());
+  model.SetConType(CON_TCP);
+  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
+                      8000));
+  main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
+  main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  ASSERT_TRUE(WaitFor([&] { return manual.isVisible(); }, 5000));
+  ASSERT_TRUE(host.isVisibleTo(main.TabSheet_transition->Panel_Effects));
+  manual.hide();
+
+  QWidget* image = host.CadragePIP1->findChild<QWidget*>("PiPImage");
+  ASSERT_NE(image, nullptr);
+  std::vector<QString> popups;  // menus that popped up, closed again at once
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popups.push_back(popup->objectName() + ":" + QString::number(popup->actions().size()));
+      popup->close();
+    }
+  });
+  closer.start();
+  // The press, then the context-menu request the window system sends with it.
+  const QPoint at(image->width() / 2, image->height() / 2);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(image->mapToGlobal(at)), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &press);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, image->mapToGlobal(at));
+  QApplication::sendEvent(image, &request);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(image->mapToGlobal(at)), Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(image, &release);
+  RunFor(200);
+  EXPECT_TRUE(manual.isVisible());
+  EXPECT_TRUE(popups.empty()) << ::testing::PrintToString(popups.size());
 }
 
 }  // namespace

@@ -312,6 +312,49 @@ TEST(InputTally, FreezeBlinksOnceASecondBlackEveryTick) {
   EXPECT_EQ(tally.Button(0), ButtonFace{});
 }
 
+TEST(InputTally, SwitchKeysBlinkWhileAPopEffectIsTaken) {
+  const ButtonFace green{true, true, false, kPreviewTallyColor, kNoGlyph};
+  const ButtonFace normalDown{true, false, false, kWindowTextColor, kNoGlyph};
+  const ButtonFace normalUp{};
+  struct Case {
+    const char* what;
+    uint32_t EFFECT;
+    bool TAKE;
+    std::vector<ButtonFace> main, preview;  // over three seconds; main down, preview up
+  };
+  const Case cases[] = {
+      {"PiP taken", 3, true, {green, normalDown, green}, {normalUp, normalUp, normalUp}},
+      {"title taken", 2, true, {green, normalDown, green}, {normalUp, normalUp, normalUp}},
+      {"PiP not taken", 3, false, {normalDown, normalDown, normalDown}, {normalUp, normalUp, normalUp}},
+      {"fade taken", 1, true, {normalDown, normalDown, normalDown}, {normalUp, normalUp, normalUp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputTally tally;
+    TallyRegisters r = Regs(1, 2, 2);
+    r.EFFECT = c.EFFECT;
+    r.TAKE = c.TAKE;
+    std::vector<ButtonFace> main, preview;
+    for (int second = 0; second < 3; ++second) {
+      tally.BlinkSwitchKeys(r, true, false);
+      main.push_back(tally.SwitchMain());
+      preview.push_back(tally.SwitchPreview());
+    }
+    EXPECT_EQ(main, c.main);
+    EXPECT_EQ(preview, c.preview);
+  }
+  // A key let go, or the take ended, is normal at once.
+  InputTally tally;
+  TallyRegisters r = Regs(1, 2, 2);
+  r.EFFECT = 3;
+  r.TAKE = true;
+  tally.BlinkSwitchKeys(r, false, true);
+  EXPECT_EQ(tally.SwitchPreview(), green);
+  r.TAKE = false;
+  tally.BlinkSwitchKeys(r, false, true);
+  EXPECT_EQ(tally.SwitchPreview(), normalDown);
+}
+
 TEST(InputTally, NumbersOutsideTheButtonsAreIgnored) {
   InputTally tally;
   for (int n : {-1, 0, 13, 1000}) {

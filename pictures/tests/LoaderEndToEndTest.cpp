@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <functional>
 
 #include "model/QtTransports.h"
 #include "pictures/ImageHistory.h"
@@ -30,6 +31,7 @@
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/editors/OWDCustomProgress.h"
+#include "windows/ProgramImages.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -557,6 +559,16 @@ TEST_F(LoaderEndToEnd, HistoryStrip) {
   Load(b);
   TImageHistory& strip = *loader->ImageHistory();
   ASSERT_EQ(strip.Thumbnails().size(), 2u);
+  // The thumbnail menu's items carry the main window's images 18, 17 and 16.
+  auto* thumbnailMenu = strip.findChild<QMenu*>("PopupMenu_Thumbnail");
+  ASSERT_NE(thumbnailMenu, nullptr);
+  ASSERT_EQ(thumbnailMenu->actions().size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const QIcon icon = thumbnailMenu->actions()[i]->icon();
+    ASSERT_FALSE(icon.isNull()) << i;
+    EXPECT_EQ(icon.pixmap(16, 16).toImage(), ProgramImage(kImageLoad - i).toImage()) << i;
+  }
+  EXPECT_EQ(thumbnailMenu->actions()[2]->text(), "Delete");
   EXPECT_EQ(strip.Thumbnails()[0]->size(), QSize(40, 30));
   EXPECT_EQ(strip.Thumbnails()[0]->objectName(), "Thumbnail_1");
   EXPECT_EQ(strip.Thumbnails()[1]->toolTip(), QString::fromStdString("Files : " + b + "\r\nSizes : 640x480"));
@@ -674,6 +686,35 @@ TEST(FormGradient, Defaults) {
   gradient.PickColor = [](uint32_t) { return std::optional<uint32_t>(0x123456); };
   gradient.PnlEndClick();
   EXPECT_EQ(gradient.EndColor(), 0x123456u);
+}
+
+TEST(FormGradient, OkAndCancelGiveTheirResultsAndEscapeCancels) {
+  TFormGradient gradient;
+  struct Case {
+    const char* how;
+    std::function<void()> act;
+    int result;
+  };
+  const auto press = [](QWidget* w, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+  };
+  const Case cases[] = {
+      {"OK", [&] { gradient.findChild<QPushButton*>("BtnOk")->click(); }, QDialog::Accepted},
+      {"Cancel", [&] { gradient.findChild<QPushButton*>("BtnCancel")->click(); }, QDialog::Rejected},
+      {"Escape", [&] { press(&gradient, Qt::Key_Escape); }, QDialog::Rejected},
+      {"Enter", [&] { press(gradient.CmbDirection, Qt::Key_Return); }, QDialog::Accepted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    gradient.setResult(-1);
+    gradient.show();
+    c.act();
+    EXPECT_EQ(gradient.result(), c.result);
+    EXPECT_FALSE(gradient.isVisible());
+  }
+  EXPECT_EQ(gradient.findChild<QPushButton*>("BtnOk")->text(), "&OK");
+  EXPECT_EQ(gradient.findChild<QPushButton*>("BtnCancel")->text(), "&Cancel");
 }
 
 }  // namespace

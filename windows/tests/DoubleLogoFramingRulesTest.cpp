@@ -84,6 +84,17 @@ TEST(DoubleLogoFramingRules, MiniatureTakesTheOutputsAspect) {
   }
 }
 
+// The colour is read by the next drawing; Logo1 and Logo2 redraw at once.
+TEST(DoubleLogoFramingRules, ColourIsStoredWithoutARedrawAndTheLogoFlagsRedraw) {
+  DoubleLogoFixture f;
+  f.redraws = 0;
+  f.rules.Set(P::Color, 0x0000FF);
+  EXPECT_EQ(f.rules.Get(P::Color), 0x0000FFu);
+  EXPECT_EQ(f.redraws, 0);
+  f.rules.Set(P::Logo1, 1);
+  EXPECT_EQ(f.redraws, 1);
+}
+
 TEST(DoubleLogoFramingRules, ConversionsAndHitTestsAtTheirBounds) {
   DoubleLogoFixture f;
   f.Logo1Setup();  // 340 x 255, logo 1 is 68 x 51 pixels

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QToolTip>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -236,6 +239,27 @@ int Count(const QImage& image, QRect area, QRgb colour) {
     for (int x = area.left(); x <= area.right(); ++x)
       if (image.pixel(x, y) == colour) ++n;
   return n;
+}
+
+// The paint box shows its hint only with ShowHint on; the hosts turn it on.
+TEST(CadrageDoubleLogo, ShowHintGatesThePaintBoxsHint) {
+  TCadrageDoubleLogo control;
+  EXPECT_FALSE(control.ShowHint());
+  control.SetHint(QStringLiteral("Logo 3"));
+  control.show();
+  const QPoint at(10, 10);
+  auto ask = [&] {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, control.PaintBox()->mapToGlobal(at));
+    QApplication::sendEvent(control.PaintBox(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(ask(), "");
+  control.SetShowHint(true);
+  EXPECT_EQ(ask(), "Logo 3");
+  QToolTip::hideText();
+  DoubleLogoHostWindow host(0, "Main", "CadrageDoubleLogoMain", nullptr);
+  EXPECT_TRUE(host.findChild<TCadrageDoubleLogo*>("CadrageDoubleLogoMain")->ShowHint());
 }
 
 TEST(CadrageDoubleLogo, DrawsTheLogosTheirTextsAndTheCaptureHandles) {

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QFrame>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTabWidget>
 
 #include "common/ManualTimer.h"
@@ -123,6 +125,51 @@ TEST_F(SettingsFixture, HiddenTabHasNoButtonAndSwipesSkipIt) {
   Mouse(page, QEvent::MouseButtonRelease, 300, Qt::NoButton);
   for (int x : {310, 320, 330, 340, 350}) Mouse(page, QEvent::MouseMove, x, Qt::NoButton);
   EXPECT_FALSE(Slide().Rules().Sliding());
+}
+
+// The page windows take the control's colour and border; a resize of the page control lays
+// the strip out again from the tabs it shows.
+TEST(GestionSlide, PagesTakeColourAndBorderAndThePageControlsResizeLaysTheStripOut) {
+  QWidget owner;
+  owner.resize(600, 400);
+  TGestionSlide slide(&owner, [] { return std::make_unique<ManualTimer>(); });
+  EXPECT_EQ(slide.Color(), clBtnFace);
+  EXPECT_EQ(slide.BorderStyle(), TFormBorderStyle::bsNone);
+  slide.setGeometry(0, 0, 155, 373);
+  QTabWidget* pages = new QTabWidget(&owner);
+  for (int i = 0; i < 3; ++i) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(kSheets[i]);
+    pages->addTab(sheet, kCaptions[i]);
+  }
+  slide.SetPageControl(pages);
+  const auto settle = [&] {
+    for (int i = 0; i < 400 && slide.Rules().LayoutStrip(); ++i) {
+    }
+  };
+  settle();
+  EXPECT_TRUE(slide.Rules().ButtonVisible(1));
+  pages->setTabVisible(1, false);
+  settle();
+  EXPECT_TRUE(slide.Rules().ButtonVisible(1));  // only the page control's resize tells the strip
+  QResizeEvent resize(QSize(400, 417), pages->size());
+  QApplication::sendEvent(pages, &resize);
+  settle();
+  EXPECT_FALSE(slide.Rules().ButtonVisible(1));
+  EXPECT_TRUE(slide.Rules().ButtonVisible(2));
+
+  slide.SetColor(clRed);
+  slide.SetBorderStyle(TFormBorderStyle::bsSingle);
+  slide.SetItemIndex(0);
+  ASSERT_NE(slide.PageWindow(0), nullptr);
+  auto* page = qobject_cast<QFrame*>(slide.PageWindow(0));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_NE(page->frameShape(), QFrame::NoFrame);
+  slide.SetColor(clBtnFace);
+  slide.SetBorderStyle(TFormBorderStyle::bsNone);
+  EXPECT_EQ(page->palette().color(QPalette::Window), owner.palette().color(QPalette::Window));
+  EXPECT_EQ(page->frameShape(), QFrame::NoFrame);
 }
 
 TEST_F(SettingsFixture, ARequestBeyondThePagesIsReported) {

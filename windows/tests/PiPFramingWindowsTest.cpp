@@ -56,12 +56,45 @@ TEST(PiPFramingWindows, ControlPaintsTheWindowAndKeepsTheStripAboveIt) {
   control.Rules().Set(PiPValue::MaskVSIZ, 128);
   const QImage& picture = control.Picture();
   ASSERT_EQ(picture.size(), QSize(340, 255));
-  EXPECT_EQ(QColor(picture.pixel(87, 100)), QColor(Qt::red));    // the window's left edge
+  // The image has the window's size: its blue frame is drawn over the window's red outline.
+  EXPECT_EQ(QColor(picture.pixel(87, 100)), QColor(Qt::blue));   // the window's left edge
+  EXPECT_EQ(QColor(picture.pixel(100, 65)), QColor(Qt::blue));   // its top edge
+  int hatched = 0;  // red hatching inside the window
+  for (int y = 70; y < 120; ++y)
+    for (int x = 92; x < 160; ++x) hatched += QColor(picture.pixel(x, y)) == QColor(Qt::red);
+  EXPECT_GT(hatched, 100);
   EXPECT_EQ(QColor(picture.pixel(300, 240)), QColor(Qt::white));  // outside the frame
   EXPECT_EQ(QColor(picture.pixel(252, 80)), QColor(Qt::black));   // the frame's right edge, exclusive
   EXPECT_EQ(QColor(picture.pixel(253, 80)), QColor(Qt::white));
   control.Rules().SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
   EXPECT_EQ(strip->currentIndex(), 1);
+}
+
+// TabShow shows and hides the strip by itself; TabPos and Tab_RefreshConcept place it again.
+TEST(PiPFramingWindows, TabPropertiesMoveTheStripThemselves) {
+  TForm_CadragePIP host;
+  TCadragePIP& control = *host.CadragePIP1;
+  PiPFramingRules& rules = control.Rules();
+  auto* strip = host.findChild<QTabBar*>("PiPTabStrip");
+  rules.SetTabShow(false);
+  EXPECT_TRUE(strip->isHidden());
+  rules.SetTabShow(true);
+  EXPECT_FALSE(strip->isHidden());
+  rules.SetTabPos(TTabPosition::tpBottom);
+  EXPECT_EQ(strip->geometry(), QRect(control.x(), control.y() + control.height(), control.width(), 25));
+  EXPECT_FALSE(rules.Tab_RefreshConcept());
+  // A strip moved by hand comes back with a refresh.
+  strip->move(0, 0);
+  bool seenTrue = false;
+  const auto place = rules.OnPlaceTabStrip;
+  rules.OnPlaceTabStrip = [&] {
+    seenTrue = rules.Tab_RefreshConcept();
+    place();
+  };
+  rules.SetTab_RefreshConcept(true);
+  EXPECT_TRUE(seenTrue);
+  EXPECT_FALSE(rules.Tab_RefreshConcept());
+  EXPECT_EQ(strip->geometry(), QRect(control.x(), control.y() + control.height(), control.width(), 25));
 }
 
 TEST(PiPFramingWindows, ImageControlsHideAndGlyphsShowTheLock) {

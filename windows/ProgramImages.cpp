@@ -1,0 +1,40 @@
+#include "windows/ProgramImages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+QPixmap ProgramImage(int index) {
+  if (index < kImageDelete || index > kImageLoad) return {};
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (index) {
+    case kImageDelete:  // a red cross
+      p.setPen(QPen(QColor(200, 30, 30), 2.5, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(4, 4), QPointF(12, 12));
+      p.drawLine(QPointF(12, 4), QPointF(4, 12));
+      break;
+    case kImageRefresh: {  // a green circular arrow
+      p.setPen(QPen(QColor(30, 140, 50), 2));
+      p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
+      QPainterPath head;
+      head.moveTo(8, 0.5);
+      head.lineTo(12, 3);
+      head.lineTo(8, 5.5);
+      head.closeSubpath();
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(30, 140, 50));
+      p.drawPath(head);
+      break;
+    }
+    case kImageLoad:  // an open yellow folder
+      p.setPen(QPen(QColor(120, 90, 20), 1));
+      p.setBrush(QColor(240, 200, 70));
+      p.drawRect(QRectF(1.5, 4.5, 12, 9));
+      p.setBrush(QColor(250, 225, 120));
+      p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15, 7.5), QPointF(13, 13.5), QPointF(1.5, 13.5)}));
+      break;
+  }
+  return pixmap;
+}
