@@ -16,6 +16,7 @@
 
 #include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/pages/EffectPage.h"
+#include "mainwindow/tests/LibraryInput.h"
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "mainwindow/pages/TransitionPage.h"
@@ -266,6 +267,13 @@ TEST_F(EffectPageTest, TheViewShowsEachTypesControlsAndTheSlotsState) {
   Report("EFFOPT", 5);
   EXPECT_EQ(page.OWD_RadioGroup_Option_effect_courant->ItemIndex(), 3);
   EXPECT_TRUE(page.CheckBox_EdgeSmooth->Checked());
+  EXPECT_EQ(page.RadioGroup_TitleFade->ItemIndex(), 1);
+  // They only show the state: the operator's clicks change nothing.
+  library_input::ClickGlyph(page.CheckBox_EdgeSmooth);
+  library_input::ClickGlyph(page.OWD_RadioGroup_Option_effect_courant->Buttons(0));
+  library_input::ClickGlyph(page.RadioGroup_TitleFade->Buttons(0));
+  EXPECT_TRUE(page.CheckBox_EdgeSmooth->Checked());
+  EXPECT_EQ(page.OWD_RadioGroup_Option_effect_courant->ItemIndex(), 3);
   EXPECT_EQ(page.RadioGroup_TitleFade->ItemIndex(), 1);
   EXPECT_EQ(page.optionLabels[0]->text(), QStringLiteral("Edge size"));
   EXPECT_TRUE(sink.writes.empty());
