@@ -186,6 +186,7 @@ void BM_TbarDragStep(benchmark::State& state) {
   send(QEvent::MouseButtonPress, thumb, Qt::LeftButton, Qt::LeftButton);
   QImage canvas(bar->size(), QImage::Format_RGB32);
   std::vector<double> steps;
+  size_t writes = 0;
   int i = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
@@ -194,10 +195,12 @@ void BM_TbarDragStep(benchmark::State& state) {
     send(QEvent::MouseMove, QPoint(thumb.x(), y), Qt::NoButton, Qt::LeftButton);
     bar->render(&canvas);
     steps.push_back(Ms(start));
+    writes += sink.wire.size();
     sink.wire.clear();
   }
   send(QEvent::MouseButtonRelease, QPoint(thumb.x(), 10), Qt::LeftButton, Qt::NoButton);
   state.counters["median_ms"] = Median(steps);
+  state.counters["writes_per_step"] = steps.empty() ? 0 : double(writes) / double(steps.size());
 }
 BENCHMARK(BM_TbarDragStep)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
+#include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDevice.h"

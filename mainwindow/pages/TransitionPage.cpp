@@ -33,7 +33,7 @@ namespace {
 constexpr int kTbarWidth = 46;
 constexpr const char* kFadeColorHint = "Click to choose fade color";
 // The switch-effect group, and the column right of it.
-constexpr int kGroupWidth = 596, kColumn = kGroupWidth + 10, kColumnWidth = 130;
+constexpr int kGroupWidth = 672, kColumn = kGroupWidth + 10, kColumnWidth = 140;
 // The fade colour label: its cube shrinks the 32-pixel caption's letters.
 constexpr int kFadeColorHeight = 28;
 
@@ -159,6 +159,7 @@ void TransitionPage::CreateSwitchEffects() {
   OWDRadioGroup_SwitchEffects = NewRadioGroup(this, QStringLiteral("OWDRadioGroup_SwitchEffects"), tr("Switch effect"),
                                                items, 4);
   const int groupHeight = 100;
+  OWDRadioGroup_SwitchEffects->SetMultiLine(false);
   OWDRadioGroup_SwitchEffects->SetBounds(4, 0, kGroupWidth, groupHeight);
   OnPick(OWDRadioGroup_SwitchEffects, [this](int item) {
     rules_.SwitchEffectChosen(item);
@@ -187,7 +188,7 @@ void TransitionPage::CreateSwitchEffects() {
   OWDGraphicLabel_Transition->OnClick = [this](Persistent*) { PickTransitionBackgroundColor(); };
 
   Label_FadeFrame = NewLabel(this, "Label_FadeFrame", tr("Fade Frame"));
-  Label_FadeFrame->setGeometry(kColumn, kFadeColorHeight + 4, 64, 18);
+  Label_FadeFrame->setGeometry(kColumn, kFadeColorHeight + 4, 70, 18);
   for (int k = 1; k <= 4; ++k) {
     auto* cover = new QFrame(OWDRadioGroup_SwitchEffects);
     cover->setObjectName(QStringLiteral("Panel_Transition_CacheFrame%1").arg(k));
@@ -202,7 +203,7 @@ void TransitionPage::CreateSwitchEffects() {
   Panel_Transition_CacheFCleanFade->setObjectName(QStringLiteral("Panel_Transition_CacheFCleanFade"));
   Panel_Transition_CacheFCleanFade->setAutoFillBackground(true);
   Label_CleanFade = NewLabel(this, "Label_CleanFade", tr("Clean Fade"));
-  Label_CleanFade->setGeometry(kColumn + 66, kFadeColorHeight + 4, kColumnWidth - 66, 18);
+  Label_CleanFade->setGeometry(kColumn + 72, kFadeColorHeight + 4, kColumnWidth - 72, 18);
   Label_CleanFade->hide();
 
   Label10 = NewLabel(this, "Label10", tr("Fade frame duration"));
