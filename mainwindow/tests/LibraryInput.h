@@ -1,6 +1,8 @@
 #pragma once
 
 // The operator's mouse and keys on the widget library's controls, as real Qt events.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +47,8 @@ inline void Reach(QWidget* control) {
   if (window->isActiveWindow()) return;
   window->show();
   window->activateWindow();
-  QTest::qWaitForWindowActive(window, 2000);
+  if (!QTest::qWaitForWindowActive(window, 500)) QApplication::setActiveWindow(window);
+  EXPECT_TRUE(window->isActiveWindow()) << window->objectName().toStdString();
 }
 
 inline void Click(QWidget* w, QPoint at = {}) {
