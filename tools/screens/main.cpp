@@ -38,6 +38,7 @@
 #include "pictures/tests/TestPictures.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
 #include "windows/SmallCombo.h"
 
@@ -79,6 +80,15 @@ void CheckFits(const QWidget& window) {
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
       text = edit->text();
       needed = fm.horizontalAdvance(text) + 8;
+    } else if (const auto* library = dynamic_cast<const TOWDButtonControl*>(w)) {
+      // The library's radio and check buttons: the caption from where their last layout put it.
+      text = library->Caption();
+      text.remove('&');
+      const Rect& place = library->TextRect();
+      needed = QFontMetrics(library->EffectiveFont().ToQFont()).horizontalAdvance(text) + std::max(place.Left, 0);
+      // Wrapped onto more lines than the caption has.
+      if (place.Height() > QFontMetrics(library->EffectiveFont().ToQFont()).height() * (text.count('\n') + 1) + 2)
+        needed = std::max(needed, w->width() + 1);
     }
     text.remove('&');
     if (!text.isEmpty() && needed > w->width())
