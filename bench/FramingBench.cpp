@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,12 +18,14 @@
 #include "common/ManualTimer.h"
 #include "mainwindow/EffectSlots.h"
 #include "mainwindow/pages/PiPFramingHandlers.h"
+#include "mainwindow/pages/TransitionPage.h"
 #include "model/TamponVar.h"
 #include "model/VarTable.h"
 #include "windows/CadrageDoubleLogo.h"
 #include "windows/CadragePIP.h"
 #include "windows/DoubleLogoHandlers.h"
 #include "windows/RegisterSink.h"
+#include "widgets/editors/OWDTrackBar.h"
 
 namespace {
 
@@ -150,5 +153,44 @@ void BM_PiPDragStep(benchmark::State& state) {
   state.counters["median_ms"] = Median(steps);
 }
 BENCHMARK(BM_PiPDragStep)->Unit(benchmark::kMicrosecond);
+
+// One step of a T-bar drag: the mouse move the bar turns into a value, the write it queues,
+// and the repaint of the bar, forced into an image.
+void BM_TbarDragStep(benchmark::State& state) {
+  App();
+  RecordingSink sink;
+  FramingHost host;
+  TransitionRules rules(sink, host);
+  QWidget window;
+  window.resize(200, 400);
+  TransitionPage page(rules, &window, &window);
+  page.PlaceBesideKeys(QRect(0, 10, 100, 300), QRect(0, 340, 100, 40));
+  window.show();
+  TOWDTrackBar* bar = page.ScrollBar_Tbar;
+  auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), bar->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+  };
+  const QPoint thumb = bar->ThumbRect().ToQRect().center();
+  send(QEvent::MouseButtonPress, thumb, Qt::LeftButton, Qt::LeftButton);
+  QImage canvas(bar->size(), QImage::Format_RGB32);
+  std::vector<double> steps;
+  size_t writes = 0;
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    // Up and down the track, a new value every step.
+    const int y = 10 + (i++ % (bar->height() - 20));
+    send(QEvent::MouseMove, QPoint(thumb.x(), y), Qt::NoButton, Qt::LeftButton);
+    bar->render(&canvas);
+    steps.push_back(Ms(start));
+    writes += sink.wire.size();
+    sink.wire.clear();
+  }
+  send(QEvent::MouseButtonRelease, QPoint(thumb.x(), 10), Qt::LeftButton, Qt::NoButton);
+  state.counters["median_ms"] = Median(steps);
+  state.counters["writes_per_step"] = steps.empty() ? 0 : double(writes) / double(steps.size());
+}
+BENCHMARK(BM_TbarDragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

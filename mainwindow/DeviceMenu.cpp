@@ -2,6 +2,7 @@
 
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/pages/SwitcherChannels.h"
+#include "widgets/core/OWDScrollMath.h"
 
 namespace DeviceMenu {
 
@@ -22,6 +23,10 @@ uint32_t AllUnlockClick(uint32_t LOCK) { return LOCK == 3 ? 0 : 3; }
 std::string StandbyDelayText(uint32_t minutes) {
   if (minutes == 0) return "Off";
   return std::to_string(minutes / 60) + "h : " + std::to_string(minutes % 60) + "min";
+}
+
+bool StandbyScrollWrites(int scrollCode) {
+  return scrollCode == scEndScroll || scrollCode == scPageUp || scrollCode == scPageDown;
 }
 
 std::optional<int> TestPatternIndex(uint32_t value, int itemCount) {

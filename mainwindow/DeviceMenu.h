@@ -61,6 +61,9 @@ inline uint32_t InputUnlockClick(uint32_t LOCK) { return LOCK ^ 2; }
 
 // The stand-by delay label: "Off" for 0, otherwise hours and minutes ("2h : 15min").
 std::string StandbyDelayText(uint32_t minutes);
+// Whether a scroll code of the stand-by bar writes STDBYEN: the end of a scroll, and the page
+// keys' codes, which come without one.
+bool StandbyScrollWrites(int scrollCode);
 
 // Test pattern echo: the index to select, none when the value is beyond the items.
 std::optional<int> TestPatternIndex(uint32_t value, int itemCount);

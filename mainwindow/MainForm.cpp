@@ -39,6 +39,7 @@
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "mainwindow/pages/TransitionPage.h"
+#include "widgets/editors/OWDTrackBar.h"
 #include "model/QtTransports.h"
 #include "model/TextFile.h"
 #include "widgets/core/OWDGlobalHotKey.h"
@@ -227,7 +228,7 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   effects_.SetRequeryTimer(std::make_unique<QtLinkTimer>());
   const QRect keys = Panel_Effect_keys->geometry();
   Panel_Transition->PlaceBesideKeys(keys, Panel_Effect_keys->BitBtn_Take->geometry().translated(keys.topLeft()));
-  resize(std::max(width(), keys.right() + 44), height());
+  resize(std::max(width(), Panel_Transition->ScrollBar_Tbar->geometry().right() + 8), height());
   if (const QString point = QLocale().decimalPoint(); point.size() == 1 && point.at(0).unicode() < 0x80) {
     effects_.SetDecimalSeparator(char(point.at(0).unicode()));
     transitions_.SetDecimalSeparator(char(point.at(0).unicode()));
@@ -1088,7 +1089,6 @@ void TForm_Main_Zorvane::DebugHotKeyPressed() {
 }
 
 bool TForm_Main_Zorvane::eventFilter(QObject* watched, QEvent* event) {
-  StandbyBarEvent(watched, event);
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter || event->type() == QEvent::HoverMove) {
     if (watched == statusBar() || watched == connection) hover_ = true;
   } else if (event->type() == QEvent::Leave && watched == connection) {

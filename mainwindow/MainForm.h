@@ -44,6 +44,7 @@ class TransitionPage;
 class QAction;
 class QFrame;
 class QScrollBar;
+class TOWDScrollBar;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -205,7 +206,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   QAction* Input_Unlock = nullptr;
   QFrame* Panel_panelstby = nullptr;
   QLabel* Label_delay = nullptr;
-  QScrollBar* OWDScrollBar_delay = nullptr;
+  TOWDScrollBar* OWDScrollBar_delay = nullptr;
   QPushButton* BitBtn3 = nullptr;
 
  protected:
@@ -295,9 +296,6 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   void InitDeviceWindows();
   void ApplyDeviceLayout(const ModelLayout& layout);
   void CreateStandbyPanel();
-  void StandbyScrollEnded();
-  // The stand-by bar's end of a scroll, from the events that end one.
-  void StandbyBarEvent(QObject* watched, QEvent* event);
   void OpenProjectorMessage(TOnOFF mode);
   void ReadBackExpected(TOnOFF mode);
   void SendProjectorMessage(TOnOFF mode, const std::vector<int>& codes);

@@ -22,6 +22,7 @@
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/VersionInfo.h"
+#include "widgets/core/OWDSBar.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -121,35 +122,22 @@ void TForm_Main_Zorvane::CreateStandbyPanel() {
   Label_delay->setObjectName(QStringLiteral("Label_delay"));
   Label_delay->setAlignment(Qt::AlignCenter);
   Label_delay->setGeometry(8, 6, 204, 18);
-  OWDScrollBar_delay = new QScrollBar(Qt::Horizontal, Panel_panelstby);
+  OWDScrollBar_delay = new TOWDScrollBar(Panel_panelstby);
   OWDScrollBar_delay->setObjectName(QStringLiteral("OWDScrollBar_delay"));
-  OWDScrollBar_delay->setRange(0, 255);
-  OWDScrollBar_delay->setPageStep(10);
-  OWDScrollBar_delay->setGeometry(8, 28, 204, 18);
+  OWDScrollBar_delay->SetMax(255);
+  OWDScrollBar_delay->LargeChange = 10;
+  // 153 pixels of thumb travel: three pixels are five minutes.
+  OWDScrollBar_delay->SetBounds(8, 28, 203, 18);
   BitBtn3 = new QPushButton(tr("OK"), Panel_panelstby);
   BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
   BitBtn3->setGeometry(66, 54, 88, 26);
   connect(BitBtn3, &QPushButton::clicked, Panel_panelstby, &QWidget::hide);
-  connect(OWDScrollBar_delay, &QScrollBar::valueChanged, this,
-          [this](int p) { Label_delay->setText(Latin1(DeviceMenu::StandbyDelayText(uint32_t(p)))); });
-  // The end of a scroll: the thumb released, or the mouse or key that stepped the bar let go.
-  connect(OWDScrollBar_delay, &QScrollBar::sliderReleased, this, [this] { StandbyScrollEnded(); });
-  OWDScrollBar_delay->installEventFilter(this);
+  // Every scroll shows the delay; the end of a scroll writes it.
+  OWDScrollBar_delay->OnScroll = [this](Persistent*, TScrollCode code, int& position) {
+    Label_delay->setText(Latin1(DeviceMenu::StandbyDelayText(uint32_t(position))));
+    if (DeviceMenu::StandbyScrollWrites(code)) model_->SetSTDBYEN(uint32_t(position));
+  };
 }
-
-void TForm_Main_Zorvane::StandbyBarEvent(QObject* watched, QEvent* event) {
-  if (!OWDScrollBar_delay || watched != OWDScrollBar_delay) return;
-  // A dragged thumb ends with sliderReleased.
-  if (event->type() == QEvent::MouseButtonRelease && !OWDScrollBar_delay->isSliderDown()) StandbyScrollEnded();
-  if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
-        key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End)
-      StandbyScrollEnded();
-  }
-}
-
-void TForm_Main_Zorvane::StandbyScrollEnded() { model_->SetSTDBYEN(uint32_t(OWDScrollBar_delay->value())); }
 
 void TForm_Main_Zorvane::DelayStandbyClick() { ShowStandbyPanelAt(centralWidget()->mapFromGlobal(QCursor::pos())); }
 
@@ -268,10 +256,7 @@ void TForm_Main_Zorvane::WireDeviceSettings() {
   };
   model_->OnSTDBYENchange = [this](TKTR_417_d& m, int) {
     Label_delay->setText(Latin1(DeviceMenu::StandbyDelayText(m.STDBYEN())));
-    if (!OWDScrollBar_delay->isSliderDown()) {
-      const QSignalBlocker quiet(OWDScrollBar_delay);
-      OWDScrollBar_delay->setValue(int(m.STDBYEN()));
-    }
+    if (!OWDScrollBar_delay->Dragging()) OWDScrollBar_delay->SetPosition(int(m.STDBYEN()));
   };
 
   // The projector messages read back one byte at a time.

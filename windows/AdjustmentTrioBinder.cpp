@@ -4,9 +4,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <algorithm>
+
+#include "widgets/core/OWDSBar.h"
 
 AdjustmentTrioBinder::AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QScrollBar*> bars,
                                            std::vector<QLineEdit*> edits, QObject* parent)
+    : AdjustmentTrioBinder(trio, std::move(bars), std::move(edits), {}, parent) {}
+
+AdjustmentTrioBinder::AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QScrollBar*> bars,
+                                           std::vector<QLineEdit*> edits, std::vector<TOWDScrollBar*> libraryBars,
+                                           QObject* parent)
     : QObject(parent), trio_(trio) {
   for (size_t i = 0; i < bars.size(); ++i) {
     QScrollBar* bar = bars[i];
@@ -29,6 +37,18 @@ AdjustmentTrioBinder::AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QSc
     connect(bar, &QAbstractSlider::sliderReleased, this, [this, i, bar] {
       if (!showing_) trio_.Scroll(i, bar->sliderPosition(), true);
     });
+  }
+  for (size_t k = 0; k < libraryBars.size(); ++k) {
+    TOWDScrollBar* bar = libraryBars[k];
+    const size_t i = bars.size() + k;
+    libraryBars_.emplace_back(bar);
+    bar->OnMouseDown = [this, i, bar](Persistent*, TMouseButton, TShiftState, int, int) {
+      if (!showing_ && bar->Dragging()) trio_.Hold(i);
+    };
+    // The release clears the thumb's hold before its scPosition.
+    bar->OnScroll = [this, i, bar](Persistent*, TScrollCode, int& position) {
+      if (!showing_) trio_.Scroll(i, position, !bar->Dragging());
+    };
   }
   for (size_t i = 0; i < edits.size(); ++i) {
     QLineEdit* edit = edits[i];
@@ -62,7 +82,18 @@ void AdjustmentTrioBinder::SetEditText(size_t edit, const std::string& text) {
 }
 
 void AdjustmentTrioBinder::SetBarPosition(size_t bar, int32_t position) {
-  if (bar >= bars_.size() || !bars_[bar]) return;
+  if (bar >= bars_.size()) {
+    const size_t k = bar - bars_.size();
+    if (k >= libraryBars_.size() || !libraryBars_[k]) return;
+    TOWDScrollBar* library = libraryBars_[k];
+    const int32_t scale = std::max(trio_.Spec().barScale, 1);
+    if (library->Position() / scale == position / scale) return;
+    showing_ = true;
+    library->SetPosition(position);
+    showing_ = false;
+    return;
+  }
+  if (!bars_[bar]) return;
   showing_ = true;
   bars_[bar]->setValue(position);
   showing_ = false;

@@ -9,6 +9,7 @@
 class QLineEdit;
 class QMessageBox;
 class QScrollBar;
+class TOWDScrollBar;
 
 // Binds Qt's scroll bars and line edits to a trio. A drag gives a scroll event per move and
 // the end of the scroll at release; an arrow, page, key or wheel step gives one event followed
@@ -19,6 +20,12 @@ class AdjustmentTrioBinder : public QObject, private IAdjustmentView {
   // Bar i and edit i are the trio's bar i and edit i; the trio's counts must match.
   AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QScrollBar*> bars, std::vector<QLineEdit*> edits,
                        QObject* parent = nullptr);
+  // The library's scroll bars are the trio's bars after the Qt ones. The thumb is held from its
+  // press to its release, whatever codes it gets meanwhile; any other scroll ends at once. An
+  // echo of the value a bar already stands for leaves it where it is: its steps are finer than
+  // the value.
+  AdjustmentTrioBinder(AdjustmentTrio& trio, std::vector<QScrollBar*> bars, std::vector<QLineEdit*> edits,
+                       std::vector<TOWDScrollBar*> libraryBars, QObject* parent = nullptr);
   ~AdjustmentTrioBinder() override;
 
   // The open refusal box, if any.
@@ -31,6 +38,7 @@ class AdjustmentTrioBinder : public QObject, private IAdjustmentView {
 
   AdjustmentTrio& trio_;
   std::vector<QPointer<QScrollBar>> bars_;
+  std::vector<QPointer<TOWDScrollBar>> libraryBars_;
   std::vector<QPointer<QLineEdit>> edits_;
   QPointer<QMessageBox> refusalBox_;
   bool showing_ = false;

@@ -40,8 +40,8 @@ enum ShiftFlag : uint8_t {
 using namespace framing_shift;
 using ShiftState = uint8_t;
 
-inline bool ExactlyLeft(ShiftState s) { return s == fsLeft; }
-inline bool ExactlyRight(ShiftState s) { return s == fsRight; }
+inline bool ExactlyLeft(ShiftState s) { return s == framing_shift::fsLeft; }
+inline bool ExactlyRight(ShiftState s) { return s == framing_shift::fsRight; }
 
 // A rectangle in whole pixels; right and bottom are its edges' coordinates.
 struct PixelRect {

@@ -84,7 +84,8 @@ class TGestionSlide : public QWidget {
 // "Settings": the main window's pages behind the slide control's strip.
 class TForm_Settings : public QWidget {
  public:
-  static constexpr int kWidth = 894;
+  // Wider than the design's 894: the switch effects' longest caption on one line.
+  static constexpr int kWidth = 980;
   // Taller than the design's 373: the transitions page holds the effect panel around the docked
   // framing window and the switch effects under it, in the platform's control heights.
   static constexpr int kHeight = 524;

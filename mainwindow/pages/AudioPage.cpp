@@ -10,6 +10,7 @@
 #include "windows/UserNames.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "model/VarTable.h"
+#include "widgets/core/OWDRadioButton.h"
 
 namespace {
 
@@ -126,15 +127,19 @@ void AudioPage::CreateBus(AudioBus bus, QGroupBox* box) {
     });
   }
 
-  auto* automatic = new QRadioButton(tr(AudioControls::kAutomaticCaption), box);
+  auto* automatic = new TOWDRadioButton(box);
   automatic->setObjectName(QString::fromLatin1(AutomaticNames[b]));
-  automatic->setAutoExclusive(false);
-  automatic->setGeometry(8, 84, 120, kControlHeight);
+  automatic->SetCtlXP(false);
+  automatic->SetCaption(tr(AudioControls::kAutomaticCaption));
+  automatic->Alignment().SetAlignment(agTopLeft);
+  automatic->Alignment().SetSpacing(4);
+  automatic->SetBounds(8, 84, 120, kControlHeight);
   automatic_[b] = automatic;
-  connect(automatic, &QRadioButton::clicked, this, [this, bus, automatic](bool checked) {
+  // The mouse release asks for the other mode; the button shows the device's echo.
+  automatic->OnMouseUp = [this, bus, automatic, b](Persistent*, TMouseButton, TShiftState, int, int) {
     AudioControls::AutomaticClicked(sink_, bus);
-    ShowChecked(automatic, !checked);
-  });
+    automatic->SetChecked(automaticShown_[b]);
+  };
   for (int k = 1; k <= kAudioChannels; ++k) {
     auto* radio = new QRadioButton(tr("Audio %1").arg(k), box);
     radio->setObjectName(QString::fromLatin1(AudioChannelButtonNames[b][size_t(k - 1)]));
@@ -196,7 +201,8 @@ void AudioPage::RegisterChanged(uint16_t row, uint32_t value) {
     case kToggle: ShowToggle(bus, AudioToggle(target.toggle), value != 0); break;
     case kMode: {
       const AudioControls::AutomaticFace face = AudioControls::AutomaticChanged(value);
-      ShowChecked(automatic_[b], face.checked);
+      automaticShown_[b] = face.checked;
+      automatic_[b]->SetChecked(face.checked);
       for (int k = 1; k <= kAudioChannels; ++k) channelButtons_[b][size_t(k)]->setEnabled(face.channelButtonsEnabled);
       break;
     }

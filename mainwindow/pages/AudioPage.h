@@ -14,6 +14,7 @@ class IRegisterSink;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+class TOWDRadioButton;
 struct ModelLayout;
 struct SwitcherRefresh;
 struct UserNames;
@@ -42,7 +43,7 @@ class AudioPage : public QWidget {
   PageTrio& Level(int k) const { return *levels_.at(size_t(k)); }
   PageTrio& Balance(int k) const { return *balances_.at(size_t(k)); }
   GlyphSpeedButton* Toggle(AudioBus bus, AudioToggle toggle) const { return toggles_[size_t(bus)][size_t(toggle)]; }
-  QRadioButton* Automatic(AudioBus bus) const { return automatic_[size_t(bus)]; }
+  TOWDRadioButton* Automatic(AudioBus bus) const { return automatic_[size_t(bus)]; }
   QRadioButton* ChannelButton(AudioBus bus, int k) const { return channelButtons_[size_t(bus)].at(size_t(k)); }
   QLabel* Label_Audio(int k) const { return labels_.at(size_t(k)); }
 
@@ -57,7 +58,8 @@ class AudioPage : public QWidget {
   std::array<QLabel*, kAudioBuses> masterLabels_{};
   std::array<std::unique_ptr<PageTrio>, kAudioBuses> master_;
   std::array<std::array<GlyphSpeedButton*, kAudioToggles>, kAudioBuses> toggles_{};
-  std::array<QRadioButton*, kAudioBuses> automatic_{};
+  std::array<TOWDRadioButton*, kAudioBuses> automatic_{};
+  std::array<bool, kAudioBuses> automaticShown_{};
   std::array<std::array<QRadioButton*, kAudioChannels + 1>, kAudioBuses> channelButtons_{};  // 1..8
   std::array<QLabel*, kAudioChannels + 1> labels_{};                                           // 1..8
   std::array<std::unique_ptr<PageTrio>, kAudioChannels + 1> levels_;                           // 1..8

@@ -1,7 +1,6 @@
 #include "mainwindow/pages/EffectPage.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwindow/pages/PageWidgets.h"
+#include "widgets/core/OWDCheckBox.h"
+#include "widgets/core/OWDDrawEdge.h"
+#include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/OWDTechnicalLine.h"
 #include "windows/AdjustmentTrio.h"
 #include "windows/AdjustmentTrioBinder.h"
 #include "windows/Latin1Text.h"
@@ -65,6 +69,13 @@ constexpr std::array<const char*, 3> kOptionLabels = {"Label_EFFPI", "Label_EFFP
 void ShowOnly(QWidget* widget) {
   widget->setAttribute(Qt::WA_TransparentForMouseEvents);
   widget->setFocusPolicy(Qt::NoFocus);
+}
+
+// A radio group that only shows state: its buttons too.
+void ShowOnly(TOWDRadioGroup* group) {
+  group->SetReadOnly(true);
+  ShowOnly(static_cast<QWidget*>(group));
+  for (int i = 0; i < group->ButtonCount(); ++i) ShowOnly(group->Buttons(i));
 }
 
 // Checks one button of an exclusive row, or none for -1.
@@ -270,9 +281,24 @@ void EffectPage::CreateMask() {
       Apply({});
     });
   }
-  AddFrame(g, "OWDTechnicalLine_1pour1_Horizontal", 336, width + 8, 6, 2, true);
-  AddFrame(g, "OWDTechnicalLine_1pour1_Vertical", 336, height + 8, 6, 2, true);
-  AddFrame(g, "OWDTechnicalLine_Size", 340, width + 8, 2, height - width + 2, false);
+  // The one-to-one keys lead to the size link, which joins the width and the height.
+  const struct {
+    const char* name;
+    TOWDTechnicalLineTypes type;
+    QRect bounds;
+  } lines[] = {
+      {"OWDTechnicalLine_1pour1_Horizontal", lsTopLeftEdge, {336, width + 8, 8, 2}},
+      {"OWDTechnicalLine_1pour1_Vertical", lsBottomLeftEdge, {336, height + 7, 8, 2}},
+      {"OWDTechnicalLine_Size", lsTopLeftEdge, {340, width + 8, 4, height - width + 1}},
+  };
+  for (const auto& l : lines) {
+    auto* line = new TOWDTechnicalLine(g);
+    line->setObjectName(QString::fromLatin1(l.name));
+    line->SetArrowed(true);
+    line->SetSignPlaces(spNoWhere);
+    line->SetLineType(l.type);
+    line->SetBounds(l.bounds.x(), l.bounds.y(), l.bounds.width(), l.bounds.height());
+  }
   SpeedButton_size = new QToolButton(g);
   SpeedButton_size->setObjectName(QStringLiteral("SpeedButton_size"));
   SpeedButton_size->setText(QStringLiteral("="));
@@ -302,21 +328,26 @@ void EffectPage::CreatePicture() {
 
 void EffectPage::CreateOption() {
   QWidget* p = Panel_Effects;
-  OWD_RadioGroup_Option_effect_courant = new QGroupBox(QString::fromLatin1(effect_text::kBorderGroup), p);
-  OWD_RadioGroup_Option_effect_courant->setObjectName(QStringLiteral("OWD_RadioGroup_Option_effect_courant"));
-  OWD_RadioGroup_Option_effect_courant->setGeometry(kLeftColumn, 184, kLeftWidth, 64);
-  for (size_t i = 0; i < borderItems.size(); ++i) {
-    auto* item = new QRadioButton(QString::fromLatin1(BorderOptionItems[i]), OWD_RadioGroup_Option_effect_courant);
-    item->setGeometry(8 + int(i % 2) * 84, 20 + int(i / 2) * 20, 82, 20);
-    ShowOnly(item);
-    borderItems[i] = item;
-  }
+  std::vector<std::string> borders(BorderOptionItems.begin(), BorderOptionItems.end());
+  OWD_RadioGroup_Option_effect_courant = NewRadioGroup(p, QStringLiteral("OWD_RadioGroup_Option_effect_courant"),
+                                                       QString::fromLatin1(effect_text::kBorderGroup), borders, 2);
+  OWD_RadioGroup_Option_effect_courant->SetBounds(kLeftColumn, 184, kLeftWidth, 64);
+  ShowOnly(OWD_RadioGroup_Option_effect_courant);
   constexpr int x = 386;
   Bevel_option_effect_courant = AddFrame(p, "Bevel_option_effect_courant", x, kUnderHost, 348, 106, false);
-  AddFrame(p, "OWDDrawEdge1", x + 4, kUnderHost + 26, 340, 2, true);
-  CheckBox_EdgeSmooth = new QCheckBox(tr("Smooth"), p);
+  auto* edge = new TOWDDrawEdge(p);
+  edge->setObjectName(QStringLiteral("OWDDrawEdge1"));
+  edge->SetFilled(true);
+  edge->SetFrameSides(TOWDFrameSide::fsBottom | TOWDFrameSide::fsLeft | TOWDFrameSide::fsRight);
+  edge->SetBounds(x + 4, kUnderHost + 26, 340, 2);
+  CheckBox_EdgeSmooth = new TOWDCheckBox(p);
   CheckBox_EdgeSmooth->setObjectName(QStringLiteral("CheckBox_EdgeSmooth"));
-  CheckBox_EdgeSmooth->setGeometry(x + 6, kUnderHost + 4, 120, 20);
+  CheckBox_EdgeSmooth->SetCtlXP(false);
+  CheckBox_EdgeSmooth->SetCaption(tr("Smooth"));
+  CheckBox_EdgeSmooth->Alignment().SetAlignment(agTopRight);
+  CheckBox_EdgeSmooth->Alignment().SetAlignText2Glyph(taLeft);
+  CheckBox_EdgeSmooth->Alignment().SetSpacing(48);
+  CheckBox_EdgeSmooth->SetBounds(x + 6, kUnderHost + 4, 120, 20);
   ShowOnly(CheckBox_EdgeSmooth);
   for (size_t i = 0; i < kOptionLabels.size(); ++i) {
     const EffectTrio trio = EffectTrio(kTrioEFFPI + int(i));
@@ -367,15 +398,11 @@ void EffectPage::CreateAnimations() {
   group(true);
   group(false);
 
-  RadioGroup_TitleFade = new QGroupBox(Panel_Effects);
-  RadioGroup_TitleFade->setObjectName(QStringLiteral("RadioGroup_TitleFade"));
-  RadioGroup_TitleFade->setGeometry(kLeftColumn, 252, kLeftWidth, 28);
-  for (size_t i = 0; i < titleFadeItems.size(); ++i) {
-    auto* item = new QRadioButton(QString::fromLatin1(TitleFadeItems[i]), RadioGroup_TitleFade);
-    item->setGeometry(4 + int(i) * 84, 4, int(i) ? 88 : 80, 20);
-    ShowOnly(item);
-    titleFadeItems[i] = item;
-  }
+  std::vector<std::string> fades(TitleFadeItems.begin(), TitleFadeItems.end());
+  RadioGroup_TitleFade = NewRadioGroup(Panel_Effects, QStringLiteral("RadioGroup_TitleFade"), QString(), fades, 2);
+  RadioGroup_TitleFade->SetMultiLine(false);
+  RadioGroup_TitleFade->SetBounds(kLeftColumn, 252, kLeftWidth, 28);
+  ShowOnly(RadioGroup_TitleFade);
 }
 
 void EffectPage::BindTrio(EffectTrio trio) {
@@ -457,14 +484,14 @@ void EffectPage::Show(bool rewriteEdits) {
     SpeedButton_1pour1_Vertical->setEnabled(v.oneToOneEnabled);
   }
 
-  if (changed(&EffectPanelView::titleFadeIndex, v.titleFadeIndex)) CheckOne(titleFadeItems, v.titleFadeIndex);
-  if (changed(&EffectPanelView::borderIndex, v.borderIndex)) CheckOne(borderItems, v.borderIndex);
+  if (changed(&EffectPanelView::titleFadeIndex, v.titleFadeIndex)) ShowItem(RadioGroup_TitleFade, v.titleFadeIndex);
+  if (changed(&EffectPanelView::borderIndex, v.borderIndex)) ShowItem(OWD_RadioGroup_Option_effect_courant, v.borderIndex);
   for (size_t i = 0; i < optionLabels.size(); ++i) {
     if (changed(&EffectPanelView::optionCaptions, v.optionCaptions))
       optionLabels[i]->setText(Latin1(v.optionCaptions[i]));
     optionLabels[i]->setEnabled(v.trios[size_t(kTrioEFFPI) + i].enabled);
   }
-  if (CheckBox_EdgeSmooth->isChecked() != v.edgeSmoothChecked) CheckBox_EdgeSmooth->setChecked(v.edgeSmoothChecked);
+  if (CheckBox_EdgeSmooth->Checked() != v.edgeSmoothChecked) CheckBox_EdgeSmooth->SetChecked(v.edgeSmoothChecked);
   if (changed(&EffectPanelView::edgeSmoothEnabled, v.edgeSmoothEnabled))
     CheckBox_EdgeSmooth->setEnabled(v.edgeSmoothEnabled);
   if (changed(&EffectPanelView::optionBevelEnabled, v.optionBevelEnabled))

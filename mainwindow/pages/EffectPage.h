@@ -16,7 +16,8 @@ class AdjustmentTrioBinder;
 class IRegisterSink;
 class QAbstractButton;
 class QAction;
-class QCheckBox;
+class TOWDCheckBox;
+class TOWDRadioGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -75,13 +76,11 @@ class EffectPage : public QWidget {
   QGroupBox* GroupBox_Animation_Effect_Close = nullptr;
   std::array<QRadioButton*, kAnimationChoices> RadioButton_Open{};
   std::array<QRadioButton*, kAnimationChoices> RadioButton_Close{};
-  // The border option (a Qt stand-in for the library's radio group), the title fade group and
-  // the preset button only show state.
-  QGroupBox* OWD_RadioGroup_Option_effect_courant = nullptr;
-  std::array<QRadioButton*, 4> borderItems{};
-  QGroupBox* RadioGroup_TitleFade = nullptr;
-  std::array<QRadioButton*, 2> titleFadeItems{};
-  QCheckBox* CheckBox_EdgeSmooth = nullptr;
+  // The border option, the title fade group, the smoothing box and the preset button only show
+  // state.
+  TOWDRadioGroup* OWD_RadioGroup_Option_effect_courant = nullptr;
+  TOWDRadioGroup* RadioGroup_TitleFade = nullptr;
+  TOWDCheckBox* CheckBox_EdgeSmooth = nullptr;
   std::array<QLabel*, 3> optionLabels{};  // Label_EFFPI, Label_EFFPJ, Label_EFFPS
   QWidget* Bevel_option_effect_courant = nullptr;
   QPushButton* BitBtn_reset_effet = nullptr;

@@ -1,17 +1,13 @@
 #include "mainwindow/pages/LogoPage.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -27,6 +23,9 @@
 #include "windows/Latin1Text.h"
 #include "windows/LogoFrameLoader.h"
 #include "windows/SmallCombo.h"
+// After the framing headers: the library's frame sides share names with their shift flags.
+#include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/OWDSBar.h"
 
 namespace {
 
@@ -96,6 +95,32 @@ bool OnAnotherPage(const char* name) {
 }
 
 bool IsFadeEdit(const QString& name) { return name.contains(QLatin1String("Fade_duration")); }
+
+// A transparency bar as the forms stream it: a gradient track, a raised thumb, one step a
+// click.
+TOWDScrollBar* NewTransparencyBar(QWidget* parent, const char* name, int min, int max) {
+  auto* bar = new TOWDScrollBar(parent);
+  bar->setObjectName(QString::fromLatin1(name));
+  bar->SetMax(max);
+  bar->SetMin(min);
+  bar->LargeChange = 1;
+  bar->SetThumbLength(14);
+  bar->SetButtonWidth(21);
+  bar->SetFlat(true);
+  bar->SetCursor(Qt::PointingHandCursor);
+  bar->ThumbCursor = Qt::PointingHandCursor;
+  bar->Bevel().SetMode(bmStandard);
+  bar->Bevel().SetEdgeStyle(etSunkenOuter);
+  bar->SetBackStyle(bsUser);
+  bar->Back().SetStyle(sfGradient);
+  bar->Back().Gradient().SetStyle(gstHorizontal);
+  bar->Back().Gradient().SetColorCount(236);
+  bar->Back().Gradient().SetEndColor(clWhite);
+  bar->Back().SetOptions(foGrUseBitmap);
+  bar->ThumbBevel().SetMode(bmCustom);
+  bar->ThumbBevel().SetStyleOuter(bvRaised);
+  return bar;
+}
 
 }  // namespace
 
@@ -176,7 +201,7 @@ QLabel* LogoPage::AddLabel(QWidget* parent, const char* name, const QString& cap
 
 void LogoPage::PlaceRow(QWidget* label, QWidget* bar, QWidget* edit, int y) {
   if (label) label->setGeometry(kLabelLeft, y, kLabelWidth, kEditHeight);
-  if (bar) bar->setGeometry(kBarLeft, y + 2, kBarWidth, kBarHeight);
+  if (bar) Place(bar, QRect(kBarLeft, y + 2, kBarWidth, kBarHeight));
   if (edit) edit->setGeometry(kEditLeft, y, kEditWidth, kEditHeight);
 }
 
@@ -258,27 +283,10 @@ void LogoPage::CreatePanel(LogoSide side) {
     }
   }
 
-  // The luma key type: a stand-in for the widget library's radio group.
-  auto* group = new QGroupBox(area);
-  group->setObjectName("OWDRadioGroup_LumaKeyType" + s);
-  group->setGeometry(kLabelLeft, kLumaKeyTypeTop, kEditLeft + kEditWidth - kLabelLeft, 40);
-  auto* groupLayout = new QHBoxLayout(group);
-  groupLayout->setContentsMargins(6, 2, 6, 2);
-  auto* buttons = new QButtonGroup(group);
-  buttons->setExclusive(false);
-  for (int i = 0; i < int(LumaKeyTypeItems.size()); ++i) {
-    auto* choice = new QRadioButton(tr(LumaKeyTypeItems[size_t(i)]), group);
-    choice->setObjectName("OWDRadioGroup_LumaKeyType" + s + "_" + QString::number(i));
-    groupLayout->addWidget(choice);
-    buttons->addButton(choice, i);
-  }
-  connect(buttons, &QButtonGroup::idClicked, this, [this](int id) {
-    rules_.LumaKeyTypeClicked(id);
-    // The echo decides what is checked.
-    LogoView shown;
-    shown.lumaKeyType = lumaKeyTypeShown_ ? *lumaKeyTypeShown_ : -1;
-    Apply(shown);
-  });
+  std::vector<std::string> types(LumaKeyTypeItems.begin(), LumaKeyTypeItems.end());
+  TOWDRadioGroup* group = NewRadioGroup(area, "OWDRadioGroup_LumaKeyType" + s, QString(), types, 2);
+  group->SetBounds(kLabelLeft, kLumaKeyTypeTop, kEditLeft + kEditWidth - kLabelLeft, 40);
+  OnPick(group, [this](int id) { rules_.LumaKeyTypeClicked(id); });
   lumaKeyTypes_[side] = group;
 
   if (main) {
@@ -343,10 +351,15 @@ void LogoPage::CreateTrios() {
   for (int t = 0; t < kLogoTrios; ++t) {
     const LogoTrioDescription& d = LogoTrios[size_t(t)];
     std::vector<QScrollBar*> bars;
+    std::vector<TOWDScrollBar*> libraryBars;
     std::vector<QLineEdit*> edits;
     // The third frame-fade pair belongs to the transitions page, bound when that page exists.
     for (const char* name : d.bars) {
       if (!name || OnAnotherPage(name)) continue;
+      if (QLatin1String(name).startsWith(QLatin1String("OWDScrollBar_"))) {
+        libraryBars.push_back(NewTransparencyBar(areas_[SideOf(name)], name, d.barMin, d.barMax));
+        continue;
+      }
       auto* bar = new QScrollBar(Qt::Horizontal, areas_[SideOf(name)]);
       bar->setObjectName(QString::fromLatin1(name));
       bar->setRange(d.barMin, d.barMax);
@@ -361,7 +374,7 @@ void LogoPage::CreateTrios() {
       edits.push_back(edit);
     }
     AdjustmentTrio& trio = adjustments.Trio(LogoTrio(t));
-    binders_.push_back(std::make_unique<AdjustmentTrioBinder>(trio, bars, edits));
+    binders_.push_back(std::make_unique<AdjustmentTrioBinder>(trio, bars, edits, libraryBars));
     if (const std::optional<uint32_t> shown = adjustments.ShownValue(LogoTrio(t))) trio.Show(*shown);
   }
   for (LogoSide side : {kLogoMain, kLogoPreview}) {
@@ -606,13 +619,8 @@ void LogoPage::ApplyContent(const LogoView& view) {
     else if (view.names && selectorShown_[size_t(logo - 1)])
       ShowSelectors(logo, *selectorShown_[size_t(logo - 1)]);  // the new captions
   }
-  if (view.lumaKeyType) {
-    if (*view.lumaKeyType >= 0) lumaKeyTypeShown_ = *view.lumaKeyType;
-    for (QGroupBox* group : lumaKeyTypes_) {
-      const QList<QRadioButton*> choices = group->findChildren<QRadioButton*>();
-      for (int i = 0; i < choices.size(); ++i) ShowChecked(choices[i], i == *view.lumaKeyType);
-    }
-  }
+  if (view.lumaKeyType)
+    for (TOWDRadioGroup* group : lumaKeyTypes_) ShowItem(group, *view.lumaKeyType);
   if (loader_) {
     if (view.loaderLumaLevel) loader_->SetLLEVEL(*view.loaderLumaLevel);
     if (view.loaderLumaType) loader_->SetLLUMTYPE(*view.loaderLumaType);

@@ -15,9 +15,7 @@
 class AdjustmentTrioBinder;
 class ILogoFrameLoader;
 class QAction;
-class QButtonGroup;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -26,6 +24,8 @@ class QScrollBar;
 class QTabBar;
 class QTabWidget;
 class QToolButton;
+class TOWDRadioGroup;
+class TOWDScrollBar;
 class TSmallCombo;
 struct ModelLayout;
 
@@ -101,8 +101,7 @@ class LogoPage : public QWidget {
   std::array<QToolButton*, kLogoSides> storeButtons_{};
   std::array<TSmallCombo*, kLogoSides> storeLists_{};
   std::array<QFrame*, kLogoSides> storePanels_{};
-  std::array<QGroupBox*, kLogoSides> lumaKeyTypes_{};
-  std::optional<int> lumaKeyTypeShown_;
+  std::array<TOWDRadioGroup*, kLogoSides> lumaKeyTypes_{};
   QScrollBar* captureTimeBar_ = nullptr;
   QLineEdit* captureTimeEdit_ = nullptr;
   std::vector<QPushButton*> eraseButtons_;

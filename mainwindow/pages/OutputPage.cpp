@@ -6,8 +6,9 @@
 
 #include "mainwindow/StatusMirror.h"
 #include "mainwindow/VersionInfo.h"
-#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/pages/PageWidgets.h"
 #include "model/VarTable.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "windows/Latin1Text.h"
 #include "windows/LookupUtils.h"
 #include "windows/RegisterSink.h"
@@ -15,10 +16,8 @@
 
 namespace {
 
-QStringList Items(const auto& captions) {
-  QStringList items;
-  for (const char* caption : captions) items << QString::fromLatin1(caption);
-  return items;
+std::vector<std::string> Items(const auto& captions) {
+  return std::vector<std::string>(captions.begin(), captions.end());
 }
 
 }  // namespace
@@ -33,28 +32,26 @@ OutputPage::OutputPage(IRegisterSink& sink, QMenu* references, QMenu* formats, Q
     const char* name;
     const char* caption;
     QRect place;
+    int columns;
   };
   const GroupLayout layouts[] = {
-      {kOutputSyncMain, "OWDRadioGroup_osyn_Main", "Main:", {8, 114, 140, 96}},
-      {kOutputSyncPreview, "OWDRadioGroup_osyn_Preview", "Preview:", {156, 114, 140, 96}},
-      {kTestPatternMain, "OWDRadioGroup_test_pattern_Main", "Main:", {312, 114, 200, 170}},
-      {kTestPatternPreview, "OWDRadioGroup_test_pattern_Preview", "Preview:", {520, 114, 200, 170}},
-      {kScreenType, "OWDRadioGroup_typeofscreen", "Main && Preview", {8, 220, 140, 72}},
+      {kOutputSyncMain, "OWDRadioGroup_osyn_Main", "Main:", {8, 114, 140, 96}, 1},
+      {kOutputSyncPreview, "OWDRadioGroup_osyn_Preview", "Preview:", {156, 114, 140, 96}, 1},
+      {kTestPatternMain, "OWDRadioGroup_test_pattern_Main", "Main:", {312, 114, 200, 170}, 1},
+      {kTestPatternPreview, "OWDRadioGroup_test_pattern_Preview", "Preview:", {520, 114, 200, 170}, 1},
+      {kScreenType, "OWDRadioGroup_typeofscreen", "Main && Preview", {8, 220, 140, 72}, 1},
   };
   for (const GroupLayout& g : layouts) {
-    QStringList items;
+    std::vector<std::string> items;
     if (g.selector == kOutputSyncMain || g.selector == kOutputSyncPreview)
       items = Items(OutputSettings::kSyncItems);
     else if (g.selector == kScreenType)
       items = Items(OutputSettings::kScreenItems);
     else
       items = Items(OutputSettings::kTestPatternItems);
-    auto* group = new PageRadioGroup(tr(g.caption), items, 1, this);
-    group->setObjectName(QString::fromLatin1(g.name));
-    group->setGeometry(g.place);
-    group->OnChange = [this, selector = g.selector](PageRadioGroup&, int index) {
-      OutputSettings::Clicked(sink_, selector, index);
-    };
+    TOWDRadioGroup* group = NewRadioGroup(this, QString::fromLatin1(g.name), tr(g.caption), items, g.columns);
+    group->SetBounds(g.place.x(), g.place.y(), g.place.width(), g.place.height());
+    OnPick(group, [this, selector = g.selector](int index) { OutputSettings::Clicked(sink_, selector, index); });
     groups_[size_t(g.selector)] = group;
   }
   OWDRadioGroup_osyn_Main = groups_[kOutputSyncMain];
@@ -168,12 +165,12 @@ std::optional<OutputSettings::Echo::Zoom> OutputPage::RegisterChanged(uint16_t r
   else if (*echo.selector == kAspectPreview)
     RadioGroup_OASPP->SetItemIndex(*echo.index);
   else
-    groups_[size_t(*echo.selector)]->SetItemIndex(*echo.index);
+    ShowItem(groups_[size_t(*echo.selector)], *echo.index);
   return echo.zoom;
 }
 
 void OutputPage::ApplyLayout(bool previewShown, const std::string& screenTypeCaption) {
   OWDRadioGroup_osyn_Preview->setVisible(previewShown);
   OWDRadioGroup_test_pattern_Preview->setVisible(previewShown);
-  OWDRadioGroup_typeofscreen->setTitle(Latin1(screenTypeCaption));
+  OWDRadioGroup_typeofscreen->SetCaption(Latin1(screenTypeCaption));
 }

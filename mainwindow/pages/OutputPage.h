@@ -6,9 +6,9 @@
 #include "mainwindow/pages/OutputSettings.h"
 
 class IRegisterSink;
-class PageRadioGroup;
 class QLabel;
 class QMenu;
+class TOWDRadioGroup;
 class TSmallCombo;
 struct UserNames;
 
@@ -35,18 +35,18 @@ class OutputPage : public QWidget {
   // The clock makes the warning blink.
   void BlinkNoSignal();
 
-  PageRadioGroup* Group(OutputSelector selector) const { return groups_[size_t(selector)]; }
+  TOWDRadioGroup* Group(OutputSelector selector) const { return groups_[size_t(selector)]; }
 
   TSmallCombo* ComboBox_REFREQM_Main = nullptr;
   TSmallCombo* ComboBox_OFTMTM_Main = nullptr;
   TSmallCombo* ComboBox_ORATEM_Main = nullptr;
   QLabel* StaticText_REFREQM = nullptr;
   QLabel* RefreqM_Label_no_signal_Main_refreq = nullptr;
-  PageRadioGroup* OWDRadioGroup_osyn_Main = nullptr;
-  PageRadioGroup* OWDRadioGroup_osyn_Preview = nullptr;
-  PageRadioGroup* OWDRadioGroup_test_pattern_Main = nullptr;
-  PageRadioGroup* OWDRadioGroup_test_pattern_Preview = nullptr;
-  PageRadioGroup* OWDRadioGroup_typeofscreen = nullptr;
+  TOWDRadioGroup* OWDRadioGroup_osyn_Main = nullptr;
+  TOWDRadioGroup* OWDRadioGroup_osyn_Preview = nullptr;
+  TOWDRadioGroup* OWDRadioGroup_test_pattern_Main = nullptr;
+  TOWDRadioGroup* OWDRadioGroup_test_pattern_Preview = nullptr;
+  TOWDRadioGroup* OWDRadioGroup_typeofscreen = nullptr;
   TSmallCombo* RadioGroup_OASPM = nullptr;
   TSmallCombo* RadioGroup_OASPP = nullptr;
   QMenu* PopupMenu_OASPx = nullptr;
@@ -57,5 +57,5 @@ class OutputPage : public QWidget {
   IRegisterSink& sink_;
   QMenu* formats_ = nullptr;
   QMenu* rates_ = nullptr;
-  std::array<PageRadioGroup*, kOutputSelectors> groups_{};
+  std::array<TOWDRadioGroup*, kOutputSelectors> groups_{};
 };

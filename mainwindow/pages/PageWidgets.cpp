@@ -12,6 +12,7 @@
 #include "mainwindow/Tally.h"
 #include "model/Conversion.h"
 #include "model/LinkInterfaces.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "windows/AdjustmentTrioBinder.h"
 
 namespace {
@@ -28,6 +29,7 @@ const TConversion* ConversionOf(DisplayConversion conversion) {
 }
 
 constexpr int kGlyphSide = 12;
+constexpr const char* kShownItem = "shownItem";
 
 }  // namespace
 
@@ -47,6 +49,40 @@ void ShowChecked(QAbstractButton* button, bool checked) {
   if (button->isChecked() == checked) return;
   const QSignalBlocker quiet(button);
   button->setChecked(checked);
+}
+
+void Place(QWidget* control, const QRect& bounds) {
+  if (auto* library = dynamic_cast<Control*>(control))
+    library->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+  else
+    control->setGeometry(bounds);
+}
+
+TOWDRadioGroup* NewRadioGroup(QWidget* parent, const QString& name, const QString& caption,
+                              const std::vector<std::string>& items, int columns) {
+  auto* group = new TOWDRadioGroup(parent);
+  group->setObjectName(name);
+  group->SetCtlXP(false);
+  group->SetCaption(caption);
+  group->SetColumns(columns);
+  group->SetItemOffset(28);
+  group->BtnAlignment().SetAlignment(agCenterLeft);
+  group->SetCursor(Qt::PointingHandCursor);
+  group->Items().SetLines(items);
+  group->setProperty(kShownItem, -1);
+  return group;
+}
+
+void ShowItem(TOWDRadioGroup* group, int index) {
+  group->SetItemIndex(index);
+  group->setProperty(kShownItem, group->ItemIndex());
+}
+
+void OnPick(TOWDRadioGroup* group, std::function<void(int index)> pick) {
+  group->OnChange = [group, pick = std::move(pick)](Persistent*, int index) {
+    pick(index);
+    group->SetItemIndex(group->property(kShownItem).toInt());
+  };
 }
 
 GlyphSpeedButton::GlyphSpeedButton(QWidget* parent) : QToolButton(parent) {

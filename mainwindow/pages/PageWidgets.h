@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mainwindow/pages/TrioDescription.h"
@@ -17,6 +18,7 @@ class QLineEdit;
 class QPalette;
 class QScrollBar;
 class QWidget;
+class TOWDRadioGroup;
 
 // Makes the timer of a paced trio (a Qt timer in the program, a manual one in tests).
 using PageTimerFactory = std::function<std::unique_ptr<ILinkTimer>()>;
@@ -27,6 +29,19 @@ QColor PageColor(uint32_t color, const QPalette& palette);
 
 // Sets a control's checked state without it counting as a click.
 void ShowChecked(QAbstractButton* button, bool checked);
+
+// Moves and sizes a control; the library's own go through their bounds.
+void Place(QWidget* control, const QRect& bounds);
+
+// A library radio group as the forms set it: items in columns, the buttons 28 pixels in and
+// centred left, a hand cursor, the classic look; no item chosen yet.
+TOWDRadioGroup* NewRadioGroup(QWidget* parent, const QString& name, const QString& caption,
+                              const std::vector<std::string>& items, int columns);
+// The item the device reports (the group clamps it to its items).
+void ShowItem(TOWDRadioGroup* group, int index);
+// An operator's pick goes to pick; the group goes back to the item last shown, and the device's
+// echo moves it.
+void OnPick(TOWDRadioGroup* group, std::function<void(int index)> pick);
 
 // A speed button until the widget library's own exists: a checkable tool button whose glyph
 // count is kept and drawn as that many dots beside the caption.

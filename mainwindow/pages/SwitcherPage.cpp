@@ -5,10 +5,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QRadioButton>
 
 #include "mainwindow/pages/PageWidgets.h"
 #include "windows/RegisterSink.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -23,11 +23,12 @@ constexpr int kBoxHeight = BoxHeight(SwitcherChannels::kRows);
 
 // Columns: left and width.
 constexpr int kUsedLeft = 2, kUsedWidth = 80;
-constexpr int kLoadLeft = 85, kLoadWidth = 96;
-constexpr int kTypeLeft = 184, kTypeWidth = 188;
-constexpr int kStandardLeft = 375, kStandardWidth = 200;
-constexpr int kVcrLeft = 578, kVcrWidth = 34;
-constexpr int kSyncLeft = 614, kSyncWidth = 119;
+// The load groups' buttons stand 28 pixels in: their column is wide enough for "75 Ohms".
+constexpr int kLoadLeft = 85, kLoadWidth = 120;
+constexpr int kTypeLeft = 208, kTypeWidth = 188;
+constexpr int kStandardLeft = 399, kStandardWidth = 195;
+constexpr int kVcrLeft = 597, kVcrWidth = 34;
+constexpr int kSyncLeft = 633, kSyncWidth = 100;
 
 // Top of row n's controls, inside a group box.
 constexpr int RowTop(int n) { return kTitle + (n - 1) * kPitch + (kPitch - kControlHeight) / 2; }
@@ -86,21 +87,12 @@ void SwitcherPage::CreateRow(int n) {
     ShowChecked(CheckBox_input_[i], !checked);
   });
 
-  auto* group = new QWidget(loads_);
-  group->setObjectName("OWDRadioButton_HiZ" + number);
-  group->setGeometry(6, kTitle + (n - 1) * kPitch + 1, kLoadWidth - 10, kPitch - 2);
+  std::vector<std::string> items;
+  for (const char* item : LoadItems) items.emplace_back(item);
+  TOWDRadioGroup* group = NewRadioGroup(loads_, "OWDRadioButton_HiZ" + number, QString(), items, 1);
+  group->SetBounds(6, kTitle + (n - 1) * kPitch + 1, kLoadWidth - 10, kPitch - 2);
   OWDRadioButton_HiZ[i] = group;
-  for (int item = 0; item < 2; ++item) {
-    auto* radio = new QRadioButton(QString::fromLatin1(LoadItems[size_t(item)]), group);
-    radio->setAutoExclusive(false);
-    radio->setGeometry(2, item * 20, group->width() - 2, 20);
-    load_[i].items[size_t(item)] = radio;
-    connect(radio, &QRadioButton::clicked, this, [this, n, item] {
-      const int shown = load_[size_t(n)].shown;
-      if (item != shown) SwitcherChannels::LoadChanged(writer_, n, item);
-      ShowLoad(n, shown);
-    });
-  }
+  OnPick(group, [this, n](int item) { SwitcherChannels::LoadChanged(writer_, n, item); });
 
   auto* type = new TSmallCombo(this);
   type->setObjectName("ComboBox_signaltype" + number);
@@ -143,22 +135,11 @@ void SwitcherPage::CreateRow(int n) {
   });
 }
 
-void SwitcherPage::ShowLoad(int n, int index) {
-  LoadGroup& group = load_[size_t(n)];
-  group.shown = index;
-  for (int item = 0; item < 2; ++item) ShowChecked(group.items[size_t(item)], item == index);
-}
-
 void SwitcherPage::ShowLoadColor(int n, uint32_t color) {
   LoadGroup& group = load_[size_t(n)];
   if (group.color == color) return;
   group.color = color;
-  QWidget* box = OWDRadioButton_HiZ[size_t(n)];
-  QPalette palette = box->palette();
-  const QColor shown = PageColor(color, palette);
-  palette.setColor(QPalette::WindowText, shown);
-  palette.setColor(QPalette::ButtonText, shown);
-  box->setPalette(palette);
+  OWDRadioButton_HiZ[size_t(n)]->Font().SetColor(color);
 }
 
 void SwitcherPage::ShowColor(TSmallCombo* combo, uint32_t color) {
@@ -172,7 +153,7 @@ void SwitcherPage::ShowRefresh(const SwitcherRefresh& refresh) {
     const SwitcherRow& row = refresh.rows[i];
     if (row.used) ShowChecked(CheckBox_input_[i], *row.used);
     if (row.loadFontColor) ShowLoadColor(n, *row.loadFontColor);
-    if (row.loadIndex) ShowLoad(n, *row.loadIndex);
+    if (row.loadIndex) ShowItem(OWDRadioButton_HiZ[i], *row.loadIndex);
     if (row.signalTypeIndex) {
       signalTypeShown_[i] = *row.signalTypeIndex;
       if (ComboBox_signaltype[i]->ItemIndex() != signalTypeShown_[i]) ComboBox_signaltype[i]->SetItemIndex(signalTypeShown_[i]);

@@ -11,7 +11,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QRadioButton;
+class TOWDRadioGroup;
 class TSmallCombo;
 
 // "Inputs Settings" (TabSheet_Setting): per input whether it is used, its sync load, signal
@@ -31,7 +31,7 @@ class SwitcherPage : public QWidget {
 
   // Index n is input n (0 unused).
   std::array<QCheckBox*, kRows + 1> CheckBox_input_{};
-  std::array<QWidget*, kRows + 1> OWDRadioButton_HiZ{};
+  std::array<TOWDRadioGroup*, kRows + 1> OWDRadioButton_HiZ{};
   std::array<TSmallCombo*, kRows + 1> ComboBox_signaltype{};
   std::array<TSmallCombo*, kRows + 1> ComboBox_standard{};
   std::array<QCheckBox*, kRows + 1> CheckBox_PProc_pchan_{};
@@ -41,12 +41,9 @@ class SwitcherPage : public QWidget {
 
  private:
   struct LoadGroup {
-    std::array<QRadioButton*, 2> items{};  // "Hi-Z", "75 Ohms"
-    int shown = -1;
     std::optional<uint32_t> color;
   };
   void CreateRow(int n);
-  void ShowLoad(int n, int index);
   void ShowLoadColor(int n, uint32_t color);
   static void ShowColor(TSmallCombo* combo, uint32_t color);
 

@@ -21,15 +21,21 @@
 
 #include "mainwindow/DeviceIdentity.h"
 #include "common/ProgramPaths.h"
-#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/pages/PageWidgets.h"
 #include "widgets/core/Canvas.h"
+#include "widgets/core/OWDGraphicLabel.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "widgets/editors/OWDSpinEdit.h"
+#include "widgets/editors/OWDTrackBar.h"
 
 namespace {
 
+constexpr int kTbarWidth = 46;
 constexpr const char* kFadeColorHint = "Click to choose fade color";
 // The switch-effect group, and the column right of it.
-constexpr int kGroupWidth = 568, kColumn = kGroupWidth + 10, kColumnWidth = 158;
+constexpr int kGroupWidth = 672, kColumn = kGroupWidth + 10, kColumnWidth = 140;
+// The fade colour label: its cube shrinks the 32-pixel caption's letters.
+constexpr int kFadeColorHeight = 28;
 
 QString Text(const char* text) { return QString::fromLatin1(text); }
 
@@ -93,13 +99,21 @@ TransitionPage::TransitionPage(TransitionRules& rules, QWidget* tbarParent, QWid
 }
 
 void TransitionPage::CreateTbar(QWidget* parent) {
-  ScrollBar_Tbar = new QSlider(Qt::Vertical, parent);
+  ScrollBar_Tbar = new TOWDTrackBar(parent);
   ScrollBar_Tbar->setObjectName(QStringLiteral("ScrollBar_Tbar"));
-  ScrollBar_Tbar->setRange(0, TransitionRules::kTbarMax);
-  ScrollBar_Tbar->setPageStep(16);
-  // Drag steps, keys, page steps and wheel all change the value; the release reports it again.
-  connect(ScrollBar_Tbar, &QSlider::valueChanged, this, [this](int position) { rules_.TbarTrack(position); });
-  connect(ScrollBar_Tbar, &QSlider::sliderReleased, this, [this] { rules_.TbarTrack(ScrollBar_Tbar->value()); });
+  // Drawn classic: the themed thumb would not show the blink's colour.
+  ScrollBar_Tbar->SetCtlXP(false);
+  ScrollBar_Tbar->SetOrientation(toVertical);
+  ScrollBar_Tbar->SetMaxValue(TransitionRules::kTbarMax);
+  ScrollBar_Tbar->SetPageSize(1);
+  ScrollBar_Tbar->SetTickMarks(tmBoth);
+  ScrollBar_Tbar->SetTickStyle(tsOwnerDraw);
+  ScrollBar_Tbar->SetTrackWidth(35);
+  ScrollBar_Tbar->TrackFillObject().Gradient().SetColor(clBlack);
+  ScrollBar_Tbar->TrackFillObject().Gradient().SetEndColor(clWhite);
+  ScrollBar_Tbar->TrackFillObject().SetStyle(sfGradient);
+  // Every event carries the bar's value (a drag's before the bar takes it); equal ones write nothing.
+  ScrollBar_Tbar->OnTrack = [this](Persistent*, TScrollCode, int& position) { rules_.TbarTrack(position); };
   Label_Tbar = NewLabel(parent, "Label_Tbar", tr("T-Bar"));
   Label_Tbar->setAlignment(Qt::AlignCenter);
   BitBtn_DownTransition = new QToolButton(parent);
@@ -140,30 +154,41 @@ void TransitionPage::CreateSwitchMenu() {
 }
 
 void TransitionPage::CreateSwitchEffects() {
-  QStringList items;
-  for (const char* caption : TransitionRules::SwitchEffectCaptions) items << Text(caption);
-  OWDRadioGroup_SwitchEffects = new PageRadioGroup(tr("Switch effect"), items, 4, this);
-  OWDRadioGroup_SwitchEffects->setObjectName(QStringLiteral("OWDRadioGroup_SwitchEffects"));
-  OWDRadioGroup_SwitchEffects->layout()->setSpacing(0);
-  const int groupHeight = OWDRadioGroup_SwitchEffects->sizeHint().height();
-  OWDRadioGroup_SwitchEffects->setGeometry(4, 0, kGroupWidth, groupHeight);
-  OWDRadioGroup_SwitchEffects->OnChange = [this](PageRadioGroup&, int item) {
+  std::vector<std::string> items(TransitionRules::SwitchEffectCaptions.begin(),
+                                 TransitionRules::SwitchEffectCaptions.end());
+  OWDRadioGroup_SwitchEffects = NewRadioGroup(this, QStringLiteral("OWDRadioGroup_SwitchEffects"), tr("Switch effect"),
+                                               items, 4);
+  const int groupHeight = 100;
+  OWDRadioGroup_SwitchEffects->SetMultiLine(false);
+  OWDRadioGroup_SwitchEffects->SetBounds(4, 0, kGroupWidth, groupHeight);
+  OnPick(OWDRadioGroup_SwitchEffects, [this](int item) {
     rules_.SwitchEffectChosen(item);
     ShowSwitchEffect();
-  };
-  // Blank items are not offered.
-  for (int item = 0; item < OWDRadioGroup_SwitchEffects->Count(); ++item)
-    if (!*TransitionRules::SwitchEffectCaptions[size_t(item)]) OWDRadioGroup_SwitchEffects->Button(item)->hide();
+  });
+  HideBlankSwitchEffects();
 
-  OWDGraphicLabel_Transition = NewLabel(this, "OWDGraphicLabel_Transition", tr("Fade Color"));
-  OWDGraphicLabel_Transition->setToolTip(Text(kFadeColorHint));
-  OWDGraphicLabel_Transition->setAlignment(Qt::AlignCenter);
-  OWDGraphicLabel_Transition->setCursor(Qt::PointingHandCursor);
-  OWDGraphicLabel_Transition->setGeometry(kColumn, 4, 110, 24);
-  OWDGraphicLabel_Transition->installEventFilter(this);
+  OWDGraphicLabel_Transition = new TOWDGraphicLabel(this);
+  OWDGraphicLabel_Transition->setObjectName(QStringLiteral("OWDGraphicLabel_Transition"));
+  OWDGraphicLabel_Transition->SetHint(Text(kFadeColorHint));
+  OWDGraphicLabel_Transition->SetShowHint(true);
+  OWDGraphicLabel_Transition->SetCursor(Qt::PointingHandCursor);
+  OWDGraphicLabel_Transition->SetTransform(TOWDTransLabelTypes::tmCube);
+  ::Font font;
+  font.SetName("Arial");
+  font.SetHeight(32);
+  font.SetBold(true);
+  font.SetItalic(true);
+  OWDGraphicLabel_Transition->SetFont(font);
+  OWDGraphicLabel_Transition->SetTransparent(true);
+  OWDGraphicLabel_Transition->FillObject().Gradient().SetStyle(gstElliptic);
+  OWDGraphicLabel_Transition->FillObject().Gradient().SetColorCount(236);
+  OWDGraphicLabel_Transition->FillObject().SetStyle(sfGradient);
+  OWDGraphicLabel_Transition->SetCaption(tr("Fade Color"));
+  OWDGraphicLabel_Transition->SetBounds(kColumn, 0, kColumnWidth, kFadeColorHeight);
+  OWDGraphicLabel_Transition->OnClick = [this](Persistent*) { PickTransitionBackgroundColor(); };
 
   Label_FadeFrame = NewLabel(this, "Label_FadeFrame", tr("Fade Frame"));
-  Label_FadeFrame->setGeometry(kColumn, 32, 72, 18);
+  Label_FadeFrame->setGeometry(kColumn, kFadeColorHeight + 4, 70, 18);
   for (int k = 1; k <= 4; ++k) {
     auto* cover = new QFrame(OWDRadioGroup_SwitchEffects);
     cover->setObjectName(QStringLiteral("Panel_Transition_CacheFrame%1").arg(k));
@@ -178,22 +203,22 @@ void TransitionPage::CreateSwitchEffects() {
   Panel_Transition_CacheFCleanFade->setObjectName(QStringLiteral("Panel_Transition_CacheFCleanFade"));
   Panel_Transition_CacheFCleanFade->setAutoFillBackground(true);
   Label_CleanFade = NewLabel(this, "Label_CleanFade", tr("Clean Fade"));
-  Label_CleanFade->setGeometry(kColumn + 74, 32, kColumnWidth - 74, 18);
+  Label_CleanFade->setGeometry(kColumn + 72, kFadeColorHeight + 4, kColumnWidth - 72, 18);
   Label_CleanFade->hide();
 
   Label10 = NewLabel(this, "Label10", tr("Fade frame duration"));
-  Label10->setGeometry(kColumn, 54, kColumnWidth, 18);
+  Label10->setGeometry(kColumn, kFadeColorHeight + 26, kColumnWidth, 18);
   ScrollBar_frame2_fade_duration = new QScrollBar(Qt::Horizontal, this);
   ScrollBar_frame2_fade_duration->setObjectName(QStringLiteral("ScrollBar_frame2_fade_duration"));
   ScrollBar_frame2_fade_duration->setRange(5, 50);
   ScrollBar_frame2_fade_duration->setPageStep(5);
-  ScrollBar_frame2_fade_duration->setGeometry(kColumn, 78, 84, 18);
+  ScrollBar_frame2_fade_duration->setGeometry(kColumn, kFadeColorHeight + 50, 60, 18);
   Edit_Frame2_Fade_duration = new QLineEdit(this);
   Edit_Frame2_Fade_duration->setObjectName(QStringLiteral("Edit_Frame2_Fade_duration"));
-  Edit_Frame2_Fade_duration->setGeometry(kColumn + 88, 76, 46, 22);
+  Edit_Frame2_Fade_duration->setGeometry(kColumn + 64, kFadeColorHeight + 48, 46, 22);
   Label11 = NewLabel(this, "Label11", tr("s"));
-  Label11->setGeometry(kColumn + 138, 78, 16, 18);
-  setMinimumSize(kColumn + kColumnWidth, std::max(groupHeight, 98));
+  Label11->setGeometry(kColumn + 114, kFadeColorHeight + 50, 16, 18);
+  setMinimumSize(kColumn + kColumnWidth, std::max(groupHeight, kFadeColorHeight + 70));
   ShowSwitchEffect();
 }
 
@@ -201,8 +226,8 @@ void TransitionPage::RecordFadeFrameChoices() {
   for (int k = 1; k <= 4; ++k) {
     const QString caption = QStringLiteral("Fade frame n\u00B0%1").arg(k);
     fadeFrameItems_[size_t(k - 1)] = -1;
-    for (int item = 0; item < OWDRadioGroup_SwitchEffects->Count(); ++item)
-      if (OWDRadioGroup_SwitchEffects->Button(item)->text() == caption) {
+    for (int item = 0; item < OWDRadioGroup_SwitchEffects->ButtonCount(); ++item)
+      if (OWDRadioGroup_SwitchEffects->Buttons(item)->Caption() == caption) {
         fadeFrameItems_[size_t(k - 1)] = item;
         break;
       }
@@ -213,12 +238,13 @@ void TransitionPage::RecordFadeFrameChoices() {
 // A cover lies over its item's button, hiding it from the operator; the fade-frame covers reach
 // the group's right edge, where their longer text has room.
 void TransitionPage::PlaceCovers() {
-  OWDRadioGroup_SwitchEffects->ensurePolished();
-  if (QLayout* layout = OWDRadioGroup_SwitchEffects->layout()) layout->activate();
+  // The buttons stand where their group lays them, shown or not.
+  OWDRadioGroup_SwitchEffects->ArrangeButtons();
+  HideBlankSwitchEffects();
   auto cover = [this](QFrame* frame, int item, bool toRightEdge) {
     if (item < 0) return;
-    const QRect place = OWDRadioGroup_SwitchEffects->Button(item)->geometry();
-    const int width = toRightEdge ? OWDRadioGroup_SwitchEffects->contentsRect().right() - place.x() : place.width();
+    const QRect place = OWDRadioGroup_SwitchEffects->Buttons(item)->geometry();
+    const int width = toRightEdge ? OWDRadioGroup_SwitchEffects->width() - 3 - place.x() : place.width();
     frame->setGeometry(place.x(), place.y(), width, place.height());
     for (QLabel* label : frame->findChildren<QLabel*>()) label->setGeometry(frame->rect());
   };
@@ -228,8 +254,8 @@ void TransitionPage::PlaceCovers() {
 
 void TransitionPage::PlaceBesideKeys(const QRect& keys, const QRect& take) {
   BitBtn_DownTransition->setGeometry(keys.right() + 4, take.top(), 28, take.height());
-  ScrollBar_Tbar->setGeometry(keys.right() + 6, keys.top(), 24, take.top() - keys.top() - 24);
-  Label_Tbar->setGeometry(keys.right() + 1, take.top() - 22, 38, 18);
+  ScrollBar_Tbar->SetBounds(keys.right() + 6, keys.top(), kTbarWidth, take.top() - keys.top() - 24);
+  Label_Tbar->setGeometry(keys.right() + 6, take.top() - 22, kTbarWidth, 18);
 }
 
 void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, const std::array<QWidget*, 2>& durationGroups) {
@@ -355,11 +381,6 @@ bool TransitionPage::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (watched == OWDGraphicLabel_Transition && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    PickTransitionBackgroundColor();
-    return true;
-  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -382,7 +403,7 @@ void TransitionPage::ShowManualFraming(bool show) {
   }
 }
 
-void TransitionPage::FollowTbarHalf() { rules_.FollowTbarHalf(ScrollBar_Tbar->value()); }
+void TransitionPage::FollowTbarHalf() { rules_.FollowTbarHalf(ScrollBar_Tbar->Position()); }
 
 void TransitionPage::ShowAutotake() {
   const bool on = rules_.AutotakeOn();
@@ -392,7 +413,7 @@ void TransitionPage::ShowAutotake() {
 
 void TransitionPage::ShowSwitchEffect() {
   const TransitionRules::SwitchEffectView view = rules_.EffswChanged();
-  OWDRadioGroup_SwitchEffects->SetItemIndex(view.itemIndex);
+  ShowItem(OWDRadioGroup_SwitchEffects, view.itemIndex);
   for (size_t k = 0; k < view.checked.size(); ++k) SwitchMenuItems[k]->setChecked(view.checked[k]);
   for (QWidget* control : std::initializer_list<QWidget*>{Label10, ScrollBar_frame2_fade_duration,
                                                           Edit_Frame2_Fade_duration, Label11})
@@ -400,24 +421,17 @@ void TransitionPage::ShowSwitchEffect() {
 }
 
 void TransitionPage::ShowTransitionBackgroundColor() {
-  const QColor color = ToQColor(rules_.FadeColor());
-  const QString sheet =
-      QStringLiteral("QLabel { color: %1; border: 1px solid gray;"
-                     " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 %1); }")
-          .arg(color.name());
-  // Each effect report asks again; a style sheet is parsed on every assignment.
-  if (OWDGraphicLabel_Transition->styleSheet() != sheet) OWDGraphicLabel_Transition->setStyleSheet(sheet);
+  const uint32_t color = rules_.FadeColor();
+  OWDGraphicLabel_Transition->FillObject().Gradient().SetColor(color);
+  OWDGraphicLabel_Transition->Font().SetColor(color);
 }
 
-void TransitionPage::ShowTbarThumb(bool blue) {
-  QPalette palette = ScrollBar_Tbar->palette();
-  palette.setColor(QPalette::Button, blue ? QColor(Qt::blue) : parentWidget() ? parentWidget()->palette().color(QPalette::Button)
-                                                                               : palette.color(QPalette::Button));
-  ScrollBar_Tbar->setPalette(palette);
-}
+void TransitionPage::ShowTbarThumb(bool blue) { ScrollBar_Tbar->SetThumbColor(blue ? clBlue : clBtnFace); }
 
 void TransitionPage::ApplyLayout(const ModelLayout& layout) {
-  ScrollBar_Tbar->setEnabled(layout.tbarEnabled);
+  ScrollBar_Tbar->SetEnabled(layout.tbarEnabled);
+  ScrollBar_Tbar->TrackFillObject().SetStyle(layout.tbarEnabled ? sfGradient : sfBrush);
+  ScrollBar_Tbar->SetThumbStyle(layout.tbarEnabled ? tsStandard : tsCustom);
   Label_Tbar->setEnabled(layout.tbarEnabled);
   BitBtn_DownTransition->setVisible(layout.previewShown);
   AutoTake->menuAction()->setVisible(layout.previewShown);
@@ -457,14 +471,18 @@ void TransitionPage::ShowFadeFrameChoices(const std::array<std::string, 4>& capt
   bool changed = false;
   for (size_t k = 0; k < 4; ++k) {
     if (fadeFrameItems_[k] < 0) continue;
-    QRadioButton* choice = OWDRadioGroup_SwitchEffects->Button(fadeFrameItems_[k]);
-    const QString caption = QString::fromLatin1(captions[k].data(), qsizetype(captions[k].size()));
-    if (choice->text() == caption) continue;
-    choice->setText(caption);
+    if (OWDRadioGroup_SwitchEffects->Items().Lines()[size_t(fadeFrameItems_[k])] == captions[k]) continue;
+    // The group rebuilds its buttons and keeps its item.
+    OWDRadioGroup_SwitchEffects->Items().Set(fadeFrameItems_[k], captions[k]);
     changed = true;
   }
-  // The names change the column's width.
   if (changed) PlaceCovers();
+}
+
+// Blank items are not offered.
+void TransitionPage::HideBlankSwitchEffects() {
+  for (int item = 0; item < OWDRadioGroup_SwitchEffects->ButtonCount(); ++item)
+    if (!*TransitionRules::SwitchEffectCaptions[size_t(item)]) OWDRadioGroup_SwitchEffects->Buttons(item)->hide();
 }
 
 void TransitionPage::PickTransitionBackgroundColor() { rules_.ColorPicked(ChooseColor(rules_.FadeColor())); }

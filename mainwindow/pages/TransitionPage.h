@@ -12,17 +12,18 @@
 #include "mainwindow/pages/EffectNeighbours.h"
 #include "mainwindow/pages/TransitionRules.h"
 
-class PageRadioGroup;
 class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
-class QSlider;
 class QTimer;
 class QToolButton;
+class TOWDGraphicLabel;
+class TOWDRadioGroup;
 class TOWDSpinEdit;
+class TOWDTrackBar;
 struct ModelLayout;
 struct OptionPanels;
 
@@ -74,7 +75,7 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void PickTransitionBackgroundColor();
   void BitBtn_DownTransitionClick();
 
-  QSlider* ScrollBar_Tbar = nullptr;
+  TOWDTrackBar* ScrollBar_Tbar = nullptr;
   QLabel* Label_Tbar = nullptr;
   QToolButton* BitBtn_DownTransition = nullptr;
   QMenu* PopupMenu_SwitchEffect = nullptr;
@@ -82,8 +83,8 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   QMenu* AutoTake = nullptr;
   QAction* Autotake_On = nullptr;
   QAction* Autotake_Off = nullptr;
-  PageRadioGroup* OWDRadioGroup_SwitchEffects = nullptr;
-  QLabel* OWDGraphicLabel_Transition = nullptr;
+  TOWDRadioGroup* OWDRadioGroup_SwitchEffects = nullptr;
+  TOWDGraphicLabel* OWDGraphicLabel_Transition = nullptr;
   QLabel* Label_FadeFrame = nullptr;
   std::array<QFrame*, 4> Panel_Transition_CacheFrame{};
   std::array<QLabel*, 4> Label_FadeFrame_k{};  // Label_FadeFrame1..4
@@ -119,6 +120,7 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   void CreateSwitchMenu();
   void CreateSwitchEffects();
   void PlaceCovers();
+  void HideBlankSwitchEffects();
   void ShowFrameCovers();
   void DurationEntered(int half);
 

@@ -18,9 +18,10 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/OutputPage.h"
-#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/tests/LibraryInput.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -190,6 +191,7 @@ TEST_F(DeviceEndToEnd, DeviceMenuCommandsAndTheirEchoes) {
 }
 
 TEST_F(DeviceEndToEnd, StandbyPanelWritesAtTheEndOfTheScroll) {
+  library_input::Library library;
   Start();
   main->show();
   QWidget* central = main->centralWidget();
@@ -200,23 +202,46 @@ TEST_F(DeviceEndToEnd, StandbyPanelWritesAtTheEndOfTheScroll) {
   main->ShowStandbyPanelAt(QPoint(-50, -50));
   EXPECT_EQ(panel->pos(), QPoint(0, 0));
 
-  QScrollBar* bar = main->OWDScrollBar_delay;
-  bar->setSliderDown(true);
-  for (int p : {60, 120, 135}) bar->setSliderPosition(p);
+  // A drag writes once, when the thumb is let go; the label follows the thumb.
+  TOWDScrollBar* bar = main->OWDScrollBar_delay;
+  ASSERT_EQ(DeviceValue("STDBYEN"), 0u);
+  main->KTR_417_d1().SetSTDBYEN(20);
+  ASSERT_TRUE(WaitFor([&] { return bar->Position() == 20; }));
+  EXPECT_EQ(main->Label_delay->text(), "0h : 20min");
+  Take();
+  library_input::DragThumb(bar, {60, 135}, false);
   EXPECT_EQ(main->Label_delay->text(), "2h : 15min");
   EXPECT_EQ(Settled(200), Wire{});
-  bar->setSliderDown(false);
+  // The echo of the old value does not take the held thumb.
+  main->KTR_417_d1().QueryVar(detail::RowOf("STDBYEN"));
+  EXPECT_EQ(Settled(200), Wire{});
+  EXPECT_EQ(bar->Position(), 135);
+  library_input::Release(bar->Thumb(), bar->Thumb()->rect().center());
   EXPECT_EQ(Arrived(1), Wire{"135wp"});
+  EXPECT_EQ(Settled(200), Wire{});
   EXPECT_EQ(DeviceValue("STDBYEN"), 135u);
-  // A step of the bar ends with the key let go.
-  bar->setFocus();
+  EXPECT_EQ(main->Label_delay->text(), "2h : 15min");
+  // Page keys come without an end of scroll: they write too.
   QTest::keyClick(bar, Qt::Key_PageUp);
   EXPECT_EQ(Arrived(1), Wire{"125wp"});
-  bar->setSliderDown(true);
-  bar->setSliderPosition(0);
+  EXPECT_EQ(main->Label_delay->text(), "2h : 5min");
+  // An arrow writes at the end of its scroll.
+  library_input::Click(bar->DownButton());
+  EXPECT_EQ(Arrived(1), Wire{"126wp"});
+  EXPECT_EQ(Settled(200), Wire{});
+  EXPECT_EQ(DeviceValue("STDBYEN"), 126u);
+  EXPECT_EQ(main->Label_delay->text(), "2h : 6min");
+  // Held at the start, the thumb writes the start.
+  library_input::DragThumb(bar, {0});
   EXPECT_EQ(main->Label_delay->text(), "Off");
-  bar->setSliderDown(false);
-  EXPECT_EQ(Arrived(1), Wire{"0wp"});
+  EXPECT_TRUE(WaitFor([&] { return DeviceValue("STDBYEN") == 0; }));
+  Settled(200);
+  // The device's report moves the bar and the label and writes nothing.
+  main->KTR_417_d1().SetSTDBYEN(75);
+  Arrived(1);
+  ASSERT_TRUE(WaitFor([&] { return bar->Position() == 75; }));
+  EXPECT_EQ(main->Label_delay->text(), "1h : 15min");
+  EXPECT_EQ(Settled(200), Wire{});
   main->BitBtn3->click();
   EXPECT_TRUE(panel->isHidden());
 }
@@ -290,12 +315,20 @@ TEST_F(DeviceEndToEnd, OutputPageSelectorsAndAspectRule) {
   EXPECT_TRUE(previewPages->isTabVisible(1));
   previewPages->setCurrentIndex(1);
 
-  page.OWDRadioGroup_test_pattern_Main->Button(4)->click();
-  page.OWDRadioGroup_osyn_Preview->Button(2)->click();
-  page.OWDRadioGroup_typeofscreen->Button(1)->click();
+  // OPATP 6 is past the items: the last one shows.
+  EXPECT_EQ(page.OWDRadioGroup_test_pattern_Preview->Buttons(5)->Caption(), "Burst");
+  EXPECT_TRUE(page.OWDRadioGroup_test_pattern_Preview->Buttons(5)->GetChecked());
+  library_input::ClickGlyph(page.OWDRadioGroup_test_pattern_Main->Buttons(4));
+  library_input::ClickGlyph(page.OWDRadioGroup_osyn_Preview->Buttons(2));
+  library_input::ClickGlyph(page.OWDRadioGroup_typeofscreen->Buttons(1));
+  // The groups show the device's echo, not the click.
+  EXPECT_EQ(page.OWDRadioGroup_typeofscreen->ItemIndex(), 0);
   EXPECT_EQ(Arrived(3), (Wire{"4OP", "2oy", "1OS"}));
   EXPECT_TRUE(WaitFor([&] { return page.OWDRadioGroup_test_pattern_Main->ItemIndex() == 4; }));
   EXPECT_TRUE(WaitFor([&] { return page.OWDRadioGroup_typeofscreen->ItemIndex() == 1; }));
+  // A click on the item shown writes nothing.
+  library_input::ClickGlyph(page.OWDRadioGroup_typeofscreen->Buttons(1));
+  EXPECT_EQ(Settled(200), Wire{});
 
   page.RadioGroup_OASPP->DropDown();
   page.PopupMenu_OASPx->actions()[1]->trigger();
@@ -407,7 +440,7 @@ TEST_F(DeviceEndToEnd, FourInputModelHidesTheMissingInputs) {
     EXPECT_EQ(Item(("SyncLoss_input" + std::to_string(k)).c_str())->isVisible(), k <= 4) << k;
   for (int k = 9; k <= 12; ++k) EXPECT_TRUE(Item(("SyncLoss_Frame" + std::to_string(k)).c_str())->isVisible()) << k;
   EXPECT_TRUE(Item("EDIDDVI")->isVisible());
-  EXPECT_EQ(main->TabSheet_Output->OWDRadioGroup_typeofscreen->title(), "Main && Preview");
+  EXPECT_EQ(main->TabSheet_Output->OWDRadioGroup_typeofscreen->Caption(), "Main && Preview");
   EXPECT_FALSE(main->TabSheet_Output->OWDRadioGroup_osyn_Preview->isHidden());
   EXPECT_FALSE(windows->Form_UserFamx->SmallCombo_USERFAMP->isHidden());
 }

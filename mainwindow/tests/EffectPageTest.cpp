@@ -16,7 +16,9 @@
 
 #include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/pages/EffectPage.h"
-#include "mainwindow/pages/RadioGroup.h"
+#include "mainwindow/tests/LibraryInput.h"
+#include "widgets/core/OWDCheckBox.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "mainwindow/pages/TransitionPage.h"
 #include "mainwindow/tests/RecordingSinks.h"
 #include "windows/GestionSlide.h"
@@ -263,9 +265,16 @@ TEST_F(EffectPageTest, TheViewShowsEachTypesControlsAndTheSlotsState) {
   EXPECT_EQ(page.edits[kTrioVerticalPosition]->text(), QStringLiteral("40"));
   EXPECT_EQ(page.bars[kTrioVerticalPosition]->value(), 40);
   Report("EFFOPT", 5);
-  EXPECT_TRUE(page.borderItems[3]->isChecked());
-  EXPECT_TRUE(page.CheckBox_EdgeSmooth->isChecked());
-  EXPECT_TRUE(page.titleFadeItems[1]->isChecked());
+  EXPECT_EQ(page.OWD_RadioGroup_Option_effect_courant->ItemIndex(), 3);
+  EXPECT_TRUE(page.CheckBox_EdgeSmooth->Checked());
+  EXPECT_EQ(page.RadioGroup_TitleFade->ItemIndex(), 1);
+  // They only show the state: the operator's clicks change nothing.
+  library_input::ClickGlyph(page.CheckBox_EdgeSmooth);
+  library_input::ClickGlyph(page.OWD_RadioGroup_Option_effect_courant->Buttons(0));
+  library_input::ClickGlyph(page.RadioGroup_TitleFade->Buttons(0));
+  EXPECT_TRUE(page.CheckBox_EdgeSmooth->Checked());
+  EXPECT_EQ(page.OWD_RadioGroup_Option_effect_courant->ItemIndex(), 3);
+  EXPECT_EQ(page.RadioGroup_TitleFade->ItemIndex(), 1);
   EXPECT_EQ(page.optionLabels[0]->text(), QStringLiteral("Edge size"));
   EXPECT_TRUE(sink.writes.empty());
 }
@@ -357,7 +366,7 @@ TEST(EffectPageLayoutTest, ShownControlsFitThePageApartFromEachOtherAndTheDocked
         EXPECT_EQ(host.isVisibleTo(&page), type == kEffectPip) << what;
         ExpectShownApart(page.Panel_Effects, page.Panel_Effects->rect(), what);
         // A shown cover hides its own switch-effect item and no other.
-        PageRadioGroup& group = *transitions.OWDRadioGroup_SwitchEffects;
+        TOWDRadioGroup& group = *transitions.OWDRadioGroup_SwitchEffects;
         const std::pair<QFrame*, int> covers[] = {{transitions.Panel_Transition_CacheFrame[0], 12},
                                                   {transitions.Panel_Transition_CacheFrame[1], 13},
                                                   {transitions.Panel_Transition_CacheFrame[2], 14},
@@ -365,9 +374,9 @@ TEST(EffectPageLayoutTest, ShownControlsFitThePageApartFromEachOtherAndTheDocked
                                                   {transitions.Panel_Transition_CacheFCleanFade, 8}};
         for (const auto& [cover, item] : covers) {
           if (cover->isHidden()) continue;
-          for (int i = 0; i < group.Count(); ++i) {
-            if (group.Button(i)->isHidden()) continue;
-            EXPECT_EQ(cover->geometry().intersects(group.Button(i)->geometry()), i == item)
+          for (int i = 0; i < group.ButtonCount(); ++i) {
+            if (group.Buttons(i)->isHidden()) continue;
+            EXPECT_EQ(cover->geometry().intersects(group.Buttons(i)->geometry()), i == item)
                 << what << ": cover of item " << item << ", item " << i;
           }
         }

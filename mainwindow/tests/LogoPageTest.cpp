@@ -20,6 +20,7 @@
 #include "mainwindow/DeviceIdentity.h"
 #include "windows/UserNames.h"
 #include "mainwindow/pages/LogoPage.h"
+#include "mainwindow/tests/LibraryInput.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/GestionSlide.h"
@@ -28,6 +29,8 @@
 #include "windows/SmallCombo.h"
 #include "windows/StoringGauge.h"
 #include "windows/tests/FakeRegisterSink.h"
+#include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/OWDSBar.h"
 
 namespace {
 
@@ -296,7 +299,7 @@ TEST_F(LogoPageTest, SelectorsTriosAndKeyTypesWriteAndShowTheEcho) {
   Report("LLOGODUR", 150);
   Report("LTRANS2P", 7);
   EXPECT_EQ(Child<QLineEdit>("Edit_Logo_Fade_duration_M")->text(), "1,5");
-  EXPECT_EQ(Child<QScrollBar>("OWDScrollBar_Transparence_ltrans2P")->value(), 70);
+  EXPECT_EQ(Child<TOWDScrollBar>("OWDScrollBar_Transparence_ltrans2P")->Position(), 70);
   // A click into a fade edit selects its text.
   QTest::mouseClick(Child<QLineEdit>("Edit_Logo_Fade_duration_M"), Qt::LeftButton);
   EXPECT_EQ(Child<QLineEdit>("Edit_Logo_Fade_duration_M")->selectedText(), "1,5");
@@ -308,12 +311,21 @@ TEST_F(LogoPageTest, SelectorsTriosAndKeyTypesWriteAndShowTheEcho) {
   EXPECT_EQ(Child<QScrollBar>("ScrollBar_LTIMECAP")->value(), 25);
 
   // The key type shows only the echo; both groups follow it and the loader gets it.
-  Child<QRadioButton>("OWDRadioGroup_LumaKeyTypeM_1")->click();
+  auto* typeM = Child<TOWDRadioGroup>("OWDRadioGroup_LumaKeyTypeM");
+  auto* typeP = Child<TOWDRadioGroup>("OWDRadioGroup_LumaKeyTypeP");
+  typeM->show();
+  library_input::ClickGlyph(typeM->Buttons(1));
   EXPECT_EQ(sink.Take(), Wire{"1Le"});
-  EXPECT_FALSE(Child<QRadioButton>("OWDRadioGroup_LumaKeyTypeM_1")->isChecked());
+  EXPECT_FALSE(typeM->Buttons(1)->GetChecked());
   Report("LLUMTYPE", 1);
-  EXPECT_TRUE(Child<QRadioButton>("OWDRadioGroup_LumaKeyTypeP_1")->isChecked());
+  EXPECT_EQ(typeM->ItemIndex(), 1);
+  EXPECT_EQ(typeP->ItemIndex(), 1);
   EXPECT_EQ(loader.LLUMTYPE, 1u);
+  library_input::ClickGlyph(typeM->Buttons(1));  // the item shown: nothing
+  EXPECT_EQ(sink.Take(), Wire{});
+  // A type past the items leaves the groups as they are.
+  Report("LLUMTYPE", 2);
+  EXPECT_EQ(typeP->ItemIndex(), 1);
   loader.OnLLEVELEvent(40);
   EXPECT_EQ(sink.Take(), Wire{"40LE"});
 }
@@ -371,6 +383,74 @@ TEST_F(LogoPageTest, ASettingsPageChangePointsAtTheInputOfThePanelInFront) {
     page->Apply(page->SettingsPageChanged(c.logoPageShown, false));
     EXPECT_EQ(sink.Take(), c.wire) << c.panel << c.logoPageShown;
   }
+}
+
+// The transparency bars write a tenth of their position on every scroll event. The thumb held
+// ignores the echoes; an arrow or page step does not, and an echo of the value the bar already
+// stands for leaves it where it is.
+TEST_F(LogoPageTest, TransparencyBarsWriteTenthsAndFollowTheEchoWhenNotHeld) {
+  library_input::Library library;
+  Report("LGLOGO1", 4);
+  Report("LGLOGO2", 4);
+  Report("LTRANS1M", 5);
+  auto* bar = Child<TOWDScrollBar>("OWDScrollBar_Transparence_ltrans1M");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_TRUE(bar->isEnabled());
+  library_input::Reach(bar);
+  EXPECT_EQ(bar->Max(), 150);
+  EXPECT_EQ(bar->Position(), 50);
+  // Towards 120: the bar's steps of this width pass it at 125.
+  library_input::DragThumb(bar, {120}, false);
+  const int dragged = bar->Position();
+  ASSERT_GE(dragged, 120);
+  ASSERT_LT(dragged, 130);
+  Wire wire = sink.Take();
+  ASSERT_GT(wire.size(), 1u);
+  EXPECT_EQ(wire.back(), "12TL");
+  Report("LTRANS1M", 3);  // held: the thumb stays
+  EXPECT_EQ(bar->Position(), dragged);
+  library_input::Release(bar->Thumb(), bar->Thumb()->rect().center());
+  EXPECT_EQ(sink.Take(), (Wire{"12TL", "12TL"}));
+  Report("LTRANS1M", 12);
+  EXPECT_EQ(bar->Position(), dragged);
+  Report("LTRANS1M", 7);
+  EXPECT_EQ(bar->Position(), 70);
+  EXPECT_EQ(Child<QLineEdit>("Edit_Transparence_ltrans1M")->text(), "7");
+  // Held at the end: the end codes write the end and do not let go.
+  library_input::DragThumb(bar, {150}, false);
+  EXPECT_EQ(sink.Take().back(), "15TL");
+  Report("LTRANS1M", 3);
+  EXPECT_EQ(bar->Position(), 150);
+  library_input::Release(bar->Thumb(), bar->Thumb()->rect().center());
+  sink.Take();
+  Report("LTRANS1M", 3);
+  EXPECT_EQ(bar->Position(), 30);
+
+  // Preview, logo 2: one arrow step, then the device's 9 shows; each step after it is a tenth.
+  page->findChild<QTabWidget*>()->setCurrentIndex(kLogoPreview);
+  auto* bar2 = Child<TOWDScrollBar>("OWDScrollBar_Transparence_ltrans2P");
+  ASSERT_TRUE(bar2->isVisible());
+  Report("LTRANS2P", 0);
+  library_input::Click(bar2->DownButton());
+  EXPECT_EQ(bar2->Position(), 1);
+  // At the start when pressed, the bar reports its end, then the step.
+  EXPECT_EQ(sink.Take(), (Wire{"0tl", "0tl", "0tl", "0tl"}));
+  Report("LTRANS2P", 9);
+  EXPECT_EQ(bar2->Position(), 90);
+  for (int step = 1; step <= 10; ++step) {
+    library_input::Click(bar2->DownButton());
+    const std::string sent = std::to_string((90 + step) / 10) + "tl";
+    EXPECT_EQ(sink.Take(), (Wire{sent, sent})) << step;
+    Report("LTRANS2P", uint32_t((90 + step) / 10));
+    EXPECT_EQ(bar2->Position(), 90 + step) << step;
+  }
+  // Keys step it the same way.
+  QTest::keyClick(bar2, Qt::Key_Left);
+  EXPECT_EQ(bar2->Position(), 99);
+  EXPECT_EQ(sink.Take(), (Wire{"9tl", "9tl"}));
+  Report("LTRANS2P", 4);
+  EXPECT_EQ(bar2->Position(), 40);
 }
 
 }  // namespace

@@ -27,10 +27,12 @@
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
-#include "mainwindow/pages/RadioGroup.h"
 #include "mainwindow/pages/TransitionPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "mainwindow/tests/LibraryInput.h"
+#include "widgets/core/OWDRadioButton.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -337,7 +339,7 @@ TEST_F(PagesEndToEnd, SwitcherRowsWriteTheirChannelAndShowTheEcho) {
   for (int k = 1; k <= 8; ++k) {
     EXPECT_FALSE(page.CheckBox_input_[size_t(k)]->isChecked()) << k;
     EXPECT_EQ(page.ComboBox_signaltype[size_t(k)]->Color(), QColor(192, 192, 192)) << k;
-    EXPECT_EQ(page.OWDRadioButton_HiZ[size_t(k)]->palette().color(QPalette::WindowText), QColor(128, 128, 128)) << k;
+    EXPECT_EQ(page.OWDRadioButton_HiZ[size_t(k)]->Font().Color(), 0x808080u) << k;
   }
   for (int key = 1; key <= 12; ++key) EXPECT_FALSE(main->Panel_inputs->Key(key)->isEnabled()) << key;
   for (int ch = 0; ch <= 12; ++ch) EXPECT_EQ(channels.ChannelPENA()[size_t(ch)], 0u) << ch;
@@ -407,16 +409,27 @@ TEST_F(PagesEndToEnd, AudioLevelsAndBalancesGoThroughThePointerAndThePacing) {
   EXPECT_EQ(Arrived(1), Wire{"1AS"});
 
   // Automatic: checked with the channel buttons greyed; a click asks for the manual choice.
-  QRadioButton* automatic = Find<QRadioButton>("OWDRadioButton_AMODEM");
+  TOWDRadioButton* automatic = Find<TOWDRadioButton>("OWDRadioButton_AMODEM");
   QRadioButton* channel3 = Find<QRadioButton>("Radiobutton_audio_ACHANM_3");
   ASSERT_EQ(DeviceValue("AMODEM"), 0u);
-  EXPECT_TRUE(automatic->isChecked());
+  EXPECT_TRUE(automatic->Checked());
   EXPECT_FALSE(channel3->isEnabled());
-  automatic->click();
+  library_input::ClickGlyph(automatic);
   EXPECT_EQ(Arrived(1), Wire{"1AO"});
-  EXPECT_TRUE(automatic->isChecked());
+  EXPECT_TRUE(automatic->Checked());
   ASSERT_TRUE(WaitFor([&] { return channel3->isEnabled(); }));
-  EXPECT_FALSE(automatic->isChecked());
+  EXPECT_FALSE(automatic->Checked());
+  // Unchecked by the echo from code: nothing written. A click asks for automatic again.
+  EXPECT_EQ(Settled(300), Wire{});
+  library_input::ClickGlyph(automatic);
+  EXPECT_EQ(Arrived(1), Wire{"0AO"});
+  EXPECT_FALSE(automatic->Checked());
+  ASSERT_TRUE(WaitFor([&] { return automatic->Checked(); }));
+  EXPECT_FALSE(channel3->isEnabled());
+  EXPECT_EQ(Settled(300), Wire{});
+  library_input::ClickGlyph(automatic);
+  EXPECT_EQ(Arrived(1), Wire{"1AO"});
+  ASSERT_TRUE(WaitFor([&] { return channel3->isEnabled(); }));
   channel3->click();
   EXPECT_EQ(Arrived(1), Wire{"3AC"});
   ASSERT_TRUE(WaitFor([&] { return channel3->isChecked(); }));
@@ -525,8 +538,8 @@ TEST_F(PagesEndToEnd, AudioNamesFollowTheOneNamesPath) {
 TEST_F(PagesEndToEnd, QuickTbarStrokeWithDelayedRepliesEndsTheDeviceAtTheBar) {
   Start();
   sim.setReplyDelayMs(150);
-  QSlider* bar = main->Panel_Transition->ScrollBar_Tbar;
-  for (int position : {1, 2, 1, 0}) bar->setValue(position);
+  TOWDTrackBar* bar = main->Panel_Transition->ScrollBar_Tbar;
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) QTest::keyClick(bar, key);
   EXPECT_EQ(Arrived(4), (Wire{"1TP", "2TP", "1TP", "0TP"}));
   EXPECT_EQ(Settled(1000), Wire{});
   EXPECT_EQ(DeviceValue("TBARPO"), 0u);
@@ -535,10 +548,14 @@ TEST_F(PagesEndToEnd, QuickTbarStrokeWithDelayedRepliesEndsTheDeviceAtTheBar) {
 
 TEST_F(PagesEndToEnd, SwitchEffectItemWritesAndTheEchoSelectsIt) {
   Start();
-  main->Panel_Transition->OWDRadioGroup_SwitchEffects->Button(13)->click();
+  TOWDRadioGroup* group = main->Panel_Transition->OWDRadioGroup_SwitchEffects;
+  library_input::ClickGlyph(group->Buttons(13));
   EXPECT_EQ(Arrived(1), Wire{"3SW"});
   ASSERT_TRUE(WaitFor([&] { return main->Panel_Transition->SwitchMenuItems[TransitionRules::kFadeframe2]->isChecked(); }));
-  EXPECT_EQ(main->Panel_Transition->OWDRadioGroup_SwitchEffects->ItemIndex(), 13);
+  EXPECT_EQ(group->ItemIndex(), 13);
+  // The echo selected it: a click on it writes nothing.
+  library_input::ClickGlyph(group->Buttons(13));
+  EXPECT_EQ(Settled(300), Wire{});
 }
 
 }  // namespace

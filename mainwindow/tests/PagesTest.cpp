@@ -22,7 +22,10 @@
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/SwitcherPage.h"
+#include "mainwindow/tests/LibraryInput.h"
 #include "mainwindow/tests/RecordingSinks.h"
+#include "widgets/core/OWDRadioButton.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "common/ManualTimer.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/GestionSlide.h"
@@ -74,20 +77,21 @@ TEST(SwitcherPage, RowsWriteTheirChannelAndShowOnlyTheEcho) {
   Area area = PageArea(&page);
 
   // A load item writes when it is not the one shown, and the group keeps what the device said.
-  const QList<QRadioButton*> items = page.OWDRadioButton_HiZ[2]->findChildren<QRadioButton*>();
-  ASSERT_EQ(items.size(), 2);
-  items[1]->click();
-  EXPECT_FALSE(items[1]->isChecked());
+  TOWDRadioGroup* load = page.OWDRadioButton_HiZ[2];
+  ASSERT_EQ(load->ButtonCount(), 2);
+  library_input::ClickGlyph(load->Buttons(1));
+  EXPECT_EQ(load->ItemIndex(), -1);
   SwitcherRefresh refresh;
   refresh.rows[2].loadIndex = 1;
   refresh.rows[2].loadFontColor = SwitcherHiZFontColors[0];
   page.ShowRefresh(refresh);
-  EXPECT_TRUE(items[1]->isChecked());
-  EXPECT_FALSE(items[0]->isChecked());
-  EXPECT_EQ(items[0]->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-  items[1]->click();  // already so: nothing to change
-  items[0]->click();
-  EXPECT_TRUE(items[1]->isChecked());
+  EXPECT_EQ(load->ItemIndex(), 1);
+  EXPECT_TRUE(load->Buttons(1)->GetChecked());
+  EXPECT_FALSE(load->Buttons(0)->GetChecked());
+  EXPECT_EQ(load->Font().Color(), 0x808080u);
+  library_input::ClickGlyph(load->Buttons(1));  // already so: nothing to change
+  library_input::ClickGlyph(load->Buttons(0));
+  EXPECT_EQ(load->ItemIndex(), 1);
 
   page.CheckBox_input_[4]->click();
   page.CheckBox_Input[8]->click();
@@ -344,7 +348,7 @@ TEST_F(AudioPageTest, ButtonsWriteAndFollowTheEcho) {
   EXPECT_EQ(page.Master(kAudioPreview).Edit(0)->text(), "77");
 
   page.RegisterChanged(detail::RowOf("AMODEP"), 0);
-  EXPECT_TRUE(page.Automatic(kAudioPreview)->isChecked());
+  EXPECT_TRUE(page.Automatic(kAudioPreview)->Checked());
   EXPECT_FALSE(page.ChannelButton(kAudioPreview, 4)->isEnabled());
   EXPECT_TRUE(page.ChannelButton(kAudioMain, 4)->isEnabled());
   page.RegisterChanged(detail::RowOf("ACHANM"), 6);

@@ -17,9 +17,13 @@
 #include <QToolButton>
 
 #include "mainwindow/pages/EffectRules.h"
-#include "mainwindow/pages/RadioGroup.h"
 #include "mainwindow/pages/TransitionPage.h"
+#include "mainwindow/DeviceIdentity.h"
+#include "mainwindow/tests/LibraryInput.h"
 #include "mainwindow/tests/RecordingSinks.h"
+#include "widgets/core/OWDGraphicLabel.h"
+#include "widgets/core/OWDRadioGroup.h"
+#include "widgets/editors/OWDTrackBar.h"
 #include "widgets/editors/OWDSpinEdit.h"
 
 namespace {
@@ -50,7 +54,7 @@ TEST_F(TransitionPageTest, ControlsCarryTheirNames) {
   for (const char* name : {"Image_animation_effect", "SpinEdit_Animation_Effect_Open", "Edit_Animation_Effect_Close"})
     EXPECT_NE(panel.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(page.Autotake_On->objectName(), QStringLiteral("Autotake_On"));
-  EXPECT_EQ(page.OWDGraphicLabel_Transition->toolTip(), QStringLiteral("Click to choose fade color"));
+  EXPECT_EQ(page.OWDGraphicLabel_Transition->Hint(), QStringLiteral("Click to choose fade color"));
   for (int half = 0; half < 2; ++half) {
     TOWDSpinEdit* spin = page.SpinEdit_Animation_Effect[size_t(half)];
     EXPECT_EQ(spin->objectName(), half ? "SpinEdit_Animation_Effect_Close" : "SpinEdit_Animation_Effect_Open");
@@ -75,29 +79,95 @@ TEST_F(TransitionPageTest, DurationSpinStepsWriteAndShowTheSeconds) {
   EXPECT_EQ(Take(), "");
 }
 
-TEST_F(TransitionPageTest, TbarKeysAndDragsWriteThePosition) {
-  page.ScrollBar_Tbar->setFocus();
-  page.ScrollBar_Tbar->setValue(200);
-  EXPECT_EQ(Take(), "TBARPO=200");
-  QTest::keyClick(page.ScrollBar_Tbar, Qt::Key_Up);
-  EXPECT_EQ(Take(), "TBARPO=201");
+// The written values, in order.
+std::vector<int> TbarWrites(const std::string& writes) {
+  std::vector<int> values;
+  for (size_t at = writes.find("TBARPO="); at != std::string::npos; at = writes.find("TBARPO=", at + 1))
+    values.push_back(std::stoi(writes.substr(at + 7)));
+  return values;
+}
+
+TEST_F(TransitionPageTest, TbarDragsAndKeysWriteEachNewPositionOnce) {
+  host.resize(200, 420);
+  page.PlaceBesideKeys(QRect(0, 10, 100, 300), QRect(0, 340, 100, 40));
+  host.show();
+  TOWDTrackBar* bar = page.ScrollBar_Tbar;
+  EXPECT_FALSE(bar->GetCtlXP());
+  EXPECT_EQ(bar->Position(), 0);
+  // The minimum at the bottom: up the track to the top, then back down.
+  library_input::DragTbar(bar, {255, 0});
+  const std::vector<int> written = TbarWrites(Take());
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(std::count(written.begin(), written.end(), 255), 1);
+  EXPECT_EQ(written.back(), 0);
+  for (size_t i = 1; i < written.size(); ++i) EXPECT_NE(written[i], written[i - 1]) << i;
+  EXPECT_EQ(bar->Position(), 0);
+  // The device's report moves nothing; the next value still goes out.
+  Set("TBARPO", 0);
+  rules.TbarEchoed();
+  QTest::keyClick(bar, Qt::Key_Up);
+  EXPECT_EQ(Take(), "TBARPO=1");
+  QTest::keyClick(bar, Qt::Key_PageUp);
+  EXPECT_EQ(Take(), "TBARPO=2");
+  QTest::keyClick(bar, Qt::Key_Down);
+  EXPECT_EQ(Take(), "TBARPO=1");
+  EXPECT_EQ(bar->Position(), 1);
+}
+
+TEST_F(TransitionPageTest, TbarThumbBlinksAndFollowsTheModel) {
+  TOWDTrackBar* bar = page.ScrollBar_Tbar;
+  page.ShowTbarThumb(true);
+  EXPECT_EQ(bar->ThumbColor(), clBlue);
+  page.ShowTbarThumb(false);
+  EXPECT_EQ(bar->ThumbColor(), clBtnFace);
+  for (int model : {12, 13}) {
+    page.ApplyLayout(AdaptUiToDeviceModel(model, 0));
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->ThumbStyle(), tsStandard);
+    EXPECT_EQ(bar->TrackFillObject().Style(), sfGradient);
+  }
+  ModelLayout layout = AdaptUiToDeviceModel(12, 0);
+  layout.tbarEnabled = false;
+  page.ApplyLayout(layout);
+  EXPECT_FALSE(bar->isEnabled());
+  EXPECT_EQ(bar->ThumbStyle(), tsCustom);
+  EXPECT_EQ(bar->TrackFillObject().Style(), sfBrush);
 }
 
 TEST_F(TransitionPageTest, SwitchEffectPicksAndTheEcho) {
-  page.OWDRadioGroup_SwitchEffects->Button(13)->click();
+  TOWDRadioGroup* group = page.OWDRadioGroup_SwitchEffects;
+  host.show();
+  page.show();
+  EXPECT_EQ(group->ItemIndex(), 0);
+  library_input::ClickGlyph(group->Buttons(13));
   EXPECT_EQ(Take(), "EFFSW=3");
+  // The group waits for the device.
+  EXPECT_EQ(group->ItemIndex(), 0);
+  library_input::ClickGlyph(group->Buttons(0));  // the item shown: nothing
+  EXPECT_EQ(Take(), "");
   page.SwitchMenuItems[TransitionRules::kCleancutfromvideo]->trigger();
   EXPECT_EQ(Take(), "EFFSW=6");
   Set("EFFSW", 3);
   page.ShowSwitchEffect();
-  EXPECT_EQ(page.OWDRadioGroup_SwitchEffects->ItemIndex(), 13);
+  EXPECT_EQ(group->ItemIndex(), 13);
   EXPECT_TRUE(page.SwitchMenuItems[TransitionRules::kFadeFrameMain]->isChecked());
   EXPECT_TRUE(page.SwitchMenuItems[TransitionRules::kFadeframe2]->isChecked());
   EXPECT_TRUE(page.ScrollBar_frame2_fade_duration->isEnabled());
+  // Names on the fade-frame choices: the group rebuilds them and keeps its item.
+  page.ShowFadeFrameChoices({"Fade frame n\xB0" "1 (Sky)", "Fade frame n\xB0" "2 (Logo wall)", "Fade frame n\xB0" "3",
+                             "Fade frame n\xB0" "4"});
+  EXPECT_EQ(group->Buttons(13)->Caption(), QStringLiteral("Fade frame n\u00B02 (Logo wall)"));
+  EXPECT_EQ(group->ItemIndex(), 13);
+  EXPECT_TRUE(group->Buttons(13)->GetChecked());
+  EXPECT_TRUE(group->Buttons(1)->isHidden());
   Set("EFFSW", 6);
   page.ShowSwitchEffect();
   EXPECT_FALSE(page.ScrollBar_frame2_fade_duration->isEnabled());
   EXPECT_FALSE(page.SwitchMenuItems[TransitionRules::kFadeFrameMain]->isChecked());
+  // A blank item writes nothing.
+  group->Buttons(1)->show();
+  library_input::ClickGlyph(group->Buttons(1));
+  EXPECT_EQ(Take(), "");
 }
 
 TEST_F(TransitionPageTest, AutotakeMarkFollowsTheEchoOnly) {
@@ -118,7 +188,7 @@ TEST_F(TransitionPageTest, FadeColourLabelOpensTheDialogAndWritesBlueFirst) {
     offered = color;
     return color;  // Cancel
   };
-  QTest::mouseClick(page.OWDGraphicLabel_Transition, Qt::LeftButton);
+  library_input::Click(page.OWDGraphicLabel_Transition);
   EXPECT_EQ(offered, 0x030201u);
   EXPECT_EQ(Take(), "BCFBLUE=3 BCFGREEN=2 BCFRED=1");
 }

@@ -470,7 +470,9 @@ void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t 
   std::printf("%s\n", qPrintable(QDir(outDir).filePath("device-menu" + suffix + ".png")));
   main.Device1->hide();
   main.ShowStandbyPanelAt(QPoint(330, 120));
-  main.OWDScrollBar_delay->setValue(135);
+  // The device reports a delay: the bar and the label follow.
+  main.KTR_417_d1().SetSTDBYEN(135);
+  WaitFor([&] { return main.KTR_417_d1().STDBYEN() == 135; }, 3000);
   Shoot(main, "standby-panel" + suffix);
   main.Panel_panelstby->hide();
 
