@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -92,16 +94,20 @@ QPixmap DevicePicture(int model) {
 
 }  // namespace
 
+AboutPictureList::AboutPictureList(int count, std::function<QPixmap(int)> draw)
+    : pictures_(size_t(std::max(count, 0))), draw_(std::move(draw)) {}
+
 QPixmap AboutPictureList::Item(int index) const {
   if (index < 0 || index >= Count()) return {};
-  return pictures_[size_t(index)];
+  QPixmap& picture = pictures_[size_t(index)];
+  if (picture.isNull() && draw_) picture = draw_(index);
+  return picture;
 }
 
 AboutPictureList MakeAboutPictures() {
-  AboutPictureList list;
   // The served models are 12 and 13; not connected, the window alternates their two pictures.
-  for (int model = 0; model < TAbout_KTR::kPictures; ++model) list.Add(DevicePicture(model));
-  return list;
+  // Most are never shown: each is drawn when first asked for.
+  return AboutPictureList(TAbout_KTR::kPictures, DevicePicture);
 }
 
 QLabel* TAbout_KTR::AddLabel(const char* name, const QString& text, QWidget* parent) {

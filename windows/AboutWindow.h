@@ -9,19 +9,25 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 // A plain list of pictures picked by index; it stands where the form has a bitmap list
 // (OWDBitmapList1), under its own name so that it never meets the library's list class.
 class AboutPictureList {
  public:
+  AboutPictureList() = default;
+  // `count` pictures, each drawn by `draw` when first asked for.
+  AboutPictureList(int count, std::function<QPixmap(int)> draw);
+
   int Count() const { return int(pictures_.size()); }
   void Add(const QPixmap& picture) { pictures_.push_back(picture); }
   // A null pixmap for an index out of range.
   QPixmap Item(int index) const;
 
  private:
-  std::vector<QPixmap> pictures_;
+  mutable std::vector<QPixmap> pictures_;  // null until drawn, when drawn on demand
+  std::function<QPixmap(int)> draw_;
 };
 
 // The 14 pictures, one per model index; the not-connected blink alternates 12 and 13.
