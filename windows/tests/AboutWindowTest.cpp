@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,26 @@ TEST(AboutWindow, PicturesOnePerModelAndTwoThatBlink) {
   EXPECT_EQ(about.Image1->pixmap().toImage(), about.OWDBitmapList1.Item(3).toImage());
   about.SetPictureIndex(13);
   EXPECT_EQ(about.Image1->pixmap().toImage(), about.OWDBitmapList1.Item(13).toImage());
+}
+
+// Pictures are drawn when first asked for, once each, and stay the same afterwards.
+TEST(AboutWindow, PicturesAreDrawnOnDemandOnce) {
+  std::vector<int> drawn;
+  const AboutPictureList list(3, [&drawn](int index) {
+    drawn.push_back(index);
+    QPixmap p(4, 4);
+    p.fill(QColor::fromHsv(index * 100, 200, 200));
+    return p;
+  });
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_TRUE(drawn.empty());
+  const QImage first = list.Item(2).toImage();
+  EXPECT_EQ(list.Item(2).toImage(), first);
+  EXPECT_TRUE(list.Item(3).isNull());
+  EXPECT_TRUE(list.Item(-1).isNull());
+  EXPECT_EQ(drawn, std::vector<int>{2});
+  EXPECT_NE(list.Item(0).toImage(), first);
+  EXPECT_EQ(drawn, (std::vector<int>{2, 0}));
 }
 
 }  // namespace
