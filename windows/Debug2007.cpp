@@ -181,12 +181,13 @@ class CalculatorKeypad : public QWidget {
   explicit CalculatorKeypad(QWidget* parent) : QWidget(parent) {
     setFixedSize(kWidth, kHeight);
     setMouseTracking(true);
-    clean_ = Draw();
   }
   int Hover() const { return hover_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // Drawn at the first paint: the keypad is hidden until the calculator is asked for.
+    if (clean_.isNull()) clean_ = Draw();
     QPainter p(this);
     p.drawPixmap(0, 0, clean_);
     if (hover_ && CurrentRow && Calculator::KeyEnabled(CurrentRow(), hover_)) {

@@ -35,7 +35,7 @@ constexpr const char* kFadeColorHint = "Click to choose fade color";
 // The switch-effect group, and the column right of it.
 constexpr int kGroupWidth = 672, kColumn = kGroupWidth + 10, kColumnWidth = 140;
 // The fade colour label: its cube shrinks the 32-pixel caption's letters.
-constexpr int kFadeColorHeight = 28;
+constexpr int kFadeColorHeight = 38;
 
 QString Text(const char* text) { return QString::fromLatin1(text); }
 

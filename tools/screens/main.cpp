@@ -68,14 +68,16 @@ void Report(const QWidget& window, const QString& what) {
 QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
   if (const auto* button = dynamic_cast<const TOWDButtonControl*>(&w)) {
     text = button->Caption();
-    const QFontMetrics fm(button->Font().ToQFont());
+    const QString plain = QString(text).remove('&');
+    const QFontMetrics fm(button->EffectiveFont().ToQFont());
+    // From where the button's last layout put the text; before any layout, after the glyph.
     auto& layout = const_cast<TOWDButtonControl*>(button)->Alignment();
-    const int glyph = button->GlyphSize() + layout.Spacing() + layout.OffsetX();
-    const int line = fm.horizontalAdvance(QString(text).remove('&')) + glyph + 2;
+    const int glyph = button->TextRect().Left > 0 ? button->TextRect().Left
+                                                  : button->GlyphSize() + layout.Spacing() + layout.OffsetX();
+    const int line = fm.horizontalAdvance(plain) + glyph;
     if (line <= w.width() || !button->MultiLine()) return {line, fm.height()};
-    const QRect wrapped = fm.boundingRect(QRect(0, 0, std::max(1, w.width() - glyph - 2), 10000), Qt::TextWordWrap,
-                                          QString(text).remove('&'));
-    return {wrapped.width() + glyph + 2, wrapped.height()};
+    const QRect wrapped = fm.boundingRect(QRect(0, 0, std::max(1, w.width() - glyph), 10000), Qt::TextWordWrap, plain);
+    return {wrapped.width() + glyph, wrapped.height()};
   }
   if (const auto* push = dynamic_cast<const TOWDCustomButton*>(&w)) {
     // Drawn by the library: the caption inside its 3D border.
@@ -84,9 +86,11 @@ QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
     return {fm.horizontalAdvance(QString(text).remove('&')) + 8, fm.height() + 4};
   }
   if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
+    // The shaped figure as the label draws it, inside its bevel.
     text = label->Caption();
-    const QFontMetrics fm(label->Font().ToQFont());
-    return {fm.horizontalAdvance(text), fm.height()};
+    const QSize figure = OWDMeasureTextFigure(label->Figure());
+    const int bevel = label->BevelExtBoth();
+    return {figure.width() + bevel, figure.height() + bevel};
   }
   if (const auto* group = dynamic_cast<const TOWDCustomGroupBox*>(&w)) {
     text = group->Caption();

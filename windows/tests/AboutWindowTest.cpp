@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <vector>
 
 #include "widgets/core/OWDError.h"
 #include "widgets/core/OWDLists.h"
