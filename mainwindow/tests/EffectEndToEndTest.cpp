@@ -2,7 +2,6 @@
 // the operator's clicks and typing, the device's echoes and reports in the order the link
 // brings them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -13,8 +12,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "mainwindow/ProgramWindows.h"
@@ -23,27 +20,16 @@
 #include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/TransitionPage.h"
 #include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/TempFolder.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/editors/OWDSpinEdit.h"
 
 namespace {
 
-std::string TempDir() {
-  std::string dir = testing::TempDir() + "tarnel-effects-XXXXXX";
-  return mkdtemp(dir.data());
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class EffectEndToEnd : public testing::Test {
  protected:
-  EffectEndToEnd() : dir(TempDir()), options(QuietOptions(dir)) {}
+  EffectEndToEnd() : dir(folder.File("")), options(QuietOptions(dir)) {}
   ~EffectEndToEnd() override {
     if (main) main->KTR_417_d1().SetConType(CON_NONE);
   }
@@ -91,6 +77,7 @@ class EffectEndToEnd : public testing::Test {
     keys->effectItems[size_t(type)]->trigger();
   }
 
+  TempFolder folder;
   std::string dir;
   TForm_Main_Zorvane::Options options;
   SimDeviceServer sim;
@@ -146,7 +133,7 @@ TEST_F(EffectEndToEnd, AReportShownInThePanelRewritesNoUserPreset) {
   EXPECT_EQ(Slots().EFFOPNDUR[3], 40);
   EXPECT_EQ(model().EFFOPNDUR(), 10u);
   main->close();
-  const std::string saved = ReadFile(options.settingsFile);
+  const std::string saved = TempFolder::Read(options.settingsFile);
   EXPECT_NE(saved.find("\r\nEFFOPNDUR7=10\r\n"), std::string::npos);
   EXPECT_NE(saved.find("\r\nEFFOPNDUR9=10\r\n"), std::string::npos);
 }

@@ -23,15 +23,21 @@
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/Control.h"
 #include "widgets/core/OWDButton.h"
+#include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDDrawEdge.h"
 #include "widgets/core/OWDError.h"
 #include "widgets/core/OWDForm.h"
+#include "widgets/core/OWDGraphicLabel.h"
 #include "widgets/core/OWDHints.h"
 #include "widgets/core/OWDLists.h"
 #include "widgets/core/OWDMsg.h"
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/OWDSBar.h"
+#include "widgets/core/OWDTechnicalLine.h"
 #include "widgets/editors/OWDCustomProgress.h"
+#include "widgets/editors/OWDTrackBar.h"
 #include "windows/AboutWindow.h"
 #include "windows/PiPFramingWindows.h"
 #include "windows/SmallCombo.h"
@@ -48,12 +54,50 @@ bool Is(const QObject* o) {
 
 // A control of a window found by its system name, and the library class it must be.
 struct NamedControl {
-  const char* window;
+  const char* window;  // nullptr: the one control of that name among all the windows
   const char* control;
   const char* libraryClass;
   bool (*is)(const QObject*);
 };
 
+constexpr const char* kGroup = "TOWDRadioGroup";
+// The main window and its pages (the settings window holds the pages).
+const NamedControl kMainWindowControls[] = {
+    {nullptr, "OWDRadioButton_HiZ1", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ2", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ3", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ4", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ5", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ6", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ7", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_HiZ8", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_osyn_Main", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_osyn_Preview", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_test_pattern_Main", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_test_pattern_Preview", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_typeofscreen", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_LumaKeyTypeM", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_LumaKeyTypeP", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioGroup_SwitchEffects", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWD_RadioGroup_Option_effect_courant", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "RadioGroup_TitleFade", kGroup, Is<TOWDRadioGroup>},
+    {nullptr, "OWDRadioButton_AMODEM", "TOWDRadioButton", Is<TOWDRadioButton>},
+    {nullptr, "OWDRadioButton_AMODEP", "TOWDRadioButton", Is<TOWDRadioButton>},
+    {nullptr, "CheckBox_EdgeSmooth", "TOWDCheckBox", Is<TOWDCheckBox>},
+    {nullptr, "OWDScrollBar_Transparence_ltrans1M", "TOWDScrollBar", Is<TOWDScrollBar>},
+    {nullptr, "OWDScrollBar_Transparence_ltrans2M", "TOWDScrollBar", Is<TOWDScrollBar>},
+    {nullptr, "OWDScrollBar_Transparence_ltrans1P", "TOWDScrollBar", Is<TOWDScrollBar>},
+    {nullptr, "OWDScrollBar_Transparence_ltrans2P", "TOWDScrollBar", Is<TOWDScrollBar>},
+    {nullptr, "OWDScrollBar_delay", "TOWDScrollBar", Is<TOWDScrollBar>},
+    {nullptr, "ScrollBar_Tbar", "TOWDTrackBar", Is<TOWDTrackBar>},
+    {nullptr, "OWDGraphicLabel_Transition", "TOWDGraphicLabel", Is<TOWDGraphicLabel>},
+    {nullptr, "OWDTechnicalLine_Size", "TOWDTechnicalLine", Is<TOWDTechnicalLine>},
+    {nullptr, "OWDTechnicalLine_1pour1_Horizontal", "TOWDTechnicalLine", Is<TOWDTechnicalLine>},
+    {nullptr, "OWDTechnicalLine_1pour1_Vertical", "TOWDTechnicalLine", Is<TOWDTechnicalLine>},
+    {nullptr, "OWDDrawEdge1", "TOWDDrawEdge", Is<TOWDDrawEdge>},
+};
+
+// The other windows.
 const NamedControl kNamedControls[] = {
     {"TLogoFrameLoad", "RadioButton_Black", "TOWDRadioButton", Is<TOWDRadioButton>},
     {"TLogoFrameLoad", "RadioButton_White", "TOWDRadioButton", Is<TOWDRadioButton>},
@@ -80,6 +124,16 @@ const MemberControl kMemberControls[] = {
     {"the message hint", [](ProgramWindows& w) { return w.Form_Main_Zorvane->MessageHint; }, "TOWDMessageHint",
      Is<TOWDMessageHint>},
 };
+
+// Every widget of the program's windows that carries the name.
+std::vector<QWidget*> Named(const char* name) {
+  std::vector<QWidget*> found;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == QLatin1String(name)) found.push_back(top);
+    for (QWidget* w : top->findChildren<QWidget*>(QString::fromLatin1(name))) found.push_back(w);
+  }
+  return found;
+}
 
 QWidget* TopLevel(const char* name) {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -108,13 +162,14 @@ class LibraryControls : public testing::Test {
     main = windows->Form_Main_Zorvane.get();
   }
 
-  void Connect() {
+  void Connect(uint32_t code = 88) {
+    sim.device().SetDeviceCode(code);
     ASSERT_TRUE(sim.listenTcp(0));
     TKTR_417_d& model = main->KTR_417_d1();
     model.SetIpRemoteAddress("127.0.0.1");
     model.SetIpRemotePort(sim.tcpPort());
     model.SetConType(CON_TCP);
-    ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main->Panel_initial_please->isHidden(); },
+    ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == code && main->Panel_initial_please->isHidden(); },
                         8000));
     wire.clear();
   }
@@ -128,7 +183,17 @@ class LibraryControls : public testing::Test {
   TForm_Main_Zorvane* main = nullptr;
 };
 
-TEST_F(LibraryControls, OnTheWindowsEachControlIsOfItsLibraryClass) {
+class LibraryControlsOnEachModel : public LibraryControls, public testing::WithParamInterface<uint32_t> {};
+
+// Connected, so that the main window is adapted to the model: the controls it hides are still there.
+TEST_P(LibraryControlsOnEachModel, EachControlIsOfItsLibraryClass) {
+  Connect(GetParam());
+  for (const NamedControl& row : kMainWindowControls) {
+    SCOPED_TRACE(row.control);
+    const std::vector<QWidget*> found = Named(row.control);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(row.is(found[0])) << "a " << found[0]->metaObject()->className() << ", not a " << row.libraryClass;
+  }
   for (const NamedControl& row : kNamedControls) {
     SCOPED_TRACE(std::string(row.window) + " " + row.control);
     QWidget* window = TopLevel(row.window);
@@ -143,6 +208,8 @@ TEST_F(LibraryControls, OnTheWindowsEachControlIsOfItsLibraryClass) {
     EXPECT_TRUE(row.is(control)) << row.what << " is not a " << row.libraryClass;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, LibraryControlsOnEachModel, testing::Values(88u, 89u));
 
 TEST_F(LibraryControls, BitmapListsGiveTheWindowsTheirPictures) {
   TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
@@ -279,3 +346,4 @@ TEST_F(EraseAll, TheLinkRunsWhileTheBoxIsOpen) {
 }
 
 }  // namespace
+

@@ -1,7 +1,6 @@
 // The clean-fade option of the real main window against the simulated device: OPT comes with
 // the register dump, after DEV has adapted the window, as on a real link.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QAction>
 #include <QFrame>
@@ -14,15 +13,11 @@
 #include "mainwindow/RegisterEvents.h"
 #include "mainwindow/pages/TransitionPage.h"
 #include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/TempFolder.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 
 namespace {
-
-std::string TempDir() {
-  std::string dir = testing::TempDir() + "tarnel-options-XXXXXX";
-  return mkdtemp(dir.data());
-}
 
 // Label_CleanFade and MenuItem_CleanFadeMain shown, Panel_Transition_CacheFCleanFade hidden:
 // "shown"; the reverse: "covered"; anything else is a mix.
@@ -49,7 +44,8 @@ TEST(OptionPanelsEndToEnd, CleanFadeFollowsOptFromTheFirstConnectionOn) {
       {89, 0, "covered", 2, "shown"},
       {88, 1, "covered", 3, "shown"},
   };
-  const std::string dir = TempDir();
+  const TempFolder folder;
+  const std::string dir = folder.File("");
   for (const Case& c : cases) {
     SCOPED_TRACE("device " + std::to_string(c.code) + ", OPT " + std::to_string(c.OPT));
     SimDeviceServer sim;
