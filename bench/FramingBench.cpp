@@ -157,7 +157,6 @@ BENCHMARK(BM_PiPDragStep)->Unit(benchmark::kMicrosecond);
 // One step of a T-bar drag: the mouse move the bar turns into a value, the write it queues,
 // and the repaint of the bar, forced into an image.
 void BM_TbarDragStep(benchmark::State& state) {
-  App();
   RecordingSink sink;
   FramingHost host;
   TransitionRules rules(sink, host);
