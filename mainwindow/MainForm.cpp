@@ -10,8 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -46,6 +44,7 @@
 #include "widgets/core/OWDHints.h"
 #include "widgets/core/OWDMsg.h"
 #include "windows/LookupUtils.h"
+#include "windows/ProgramImages.h"
 #include "windows/SmallCombo.h"
 #include "tarnel_version.h"
 
@@ -80,27 +79,6 @@ void ShowStatusName(TStatusTqCustomControl_2& status, NameGroup group, int index
     case NameGroup::Audio: status.SetAudioName(index, name); break;
     case NameGroup::Outputs: status.SetOutputName(index, name); break;
   }
-}
-
-// The pictures beside the connection text: a green plug, or a red one with its cord cut.
-QPixmap ConnectionPicture(bool connected) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor colour = connected ? QColor(0, 150, 0) : QColor(200, 0, 0);
-  p.setPen(QPen(colour.darker(140), 1));
-  p.setBrush(colour);
-  p.drawRoundedRect(QRectF(6.5, 5.5, 8, 9), 2, 2);  // the plug's body
-  p.setPen(QPen(colour.darker(140), 2));
-  p.drawLine(QPointF(8.5, 1.5), QPointF(8.5, 5.5));  // its pins
-  p.drawLine(QPointF(12.5, 1.5), QPointF(12.5, 5.5));
-  p.drawLine(QPointF(10.5, 14.5), QPointF(10.5, 19));  // the cord
-  if (!connected) {
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(QPointF(2, 18), QPointF(18, 2));
-  }
-  return pixmap;
 }
 
 }  // namespace

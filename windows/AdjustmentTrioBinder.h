@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "windows/AdjustmentTrio.h"
 
 class QLineEdit;
-class QMessageBox;
 class QScrollBar;
 class TOWDScrollBar;
 

@@ -38,3 +38,23 @@ QPixmap ProgramImage(int index) {
   }
   return pixmap;
 }
+
+QPixmap ConnectionPicture(bool connected) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor colour = connected ? QColor(0, 150, 0) : QColor(200, 0, 0);
+  p.setPen(QPen(colour.darker(140), 1));
+  p.setBrush(colour);
+  p.drawRoundedRect(QRectF(6.5, 5.5, 8, 9), 2, 2);  // the plug's body
+  p.setPen(QPen(colour.darker(140), 2));
+  p.drawLine(QPointF(8.5, 1.5), QPointF(8.5, 5.5));  // its pins
+  p.drawLine(QPointF(12.5, 1.5), QPointF(12.5, 5.5));
+  p.drawLine(QPointF(10.5, 14.5), QPointF(10.5, 19));  // the cord
+  if (!connected) {
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(2, 18), QPointF(18, 2));
+  }
+  return pixmap;
+}

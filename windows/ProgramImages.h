@@ -9,3 +9,6 @@ inline constexpr int kImageRefresh = 17;
 inline constexpr int kImageLoad = 18;
 
 QPixmap ProgramImage(int index);
+
+// The pictures beside the connection text: a green plug, or a red one with its cord cut.
+QPixmap ConnectionPicture(bool connected);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -152,18 +151,8 @@ LogoPage::LogoPage(LogoRules& rules, QWidget* selectorParent, QWidget* parent) :
     });
   }
 
-  rules_.Store().AskEraseAll = [this] {
-    if (AskEraseAll) return AskEraseAll();
-    QMessageBox box(QMessageBox::Question, window()->windowTitle(), tr("ERASE ALL"), QMessageBox::NoButton, this);
-    QPushButton* logos = box.addButton(tr("Logos"), QMessageBox::ActionRole);
-    QPushButton* frames = box.addButton(tr("Frames"), QMessageBox::ActionRole);
-    // Closing the box or Escape answers neither.
-    box.addButton(QMessageBox::Cancel)->hide();
-    box.exec();
-    if (box.clickedButton() == logos) return EraseAllChoice::Logos;
-    if (box.clickedButton() == frames) return EraseAllChoice::Frames;
-    return EraseAllChoice::Closed;
-  };
+  // The main window asks through its "ERASE ALL" box; unasked, neither memory is erased.
+  rules_.Store().AskEraseAll = [this] { return AskEraseAll ? AskEraseAll() : EraseAllChoice::Closed; };
   // Before the first report: the page of LMODE 0 with the names in effect.
   ShowLayout(LayoutFor(kModeNormal));
   ShowStoreFace({LogoStore::kStore, false});

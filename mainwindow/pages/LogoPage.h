@@ -65,7 +65,7 @@ class LogoPage : public QWidget {
   QMenu* PopupMenu_Logos = nullptr;
   QMenu* PopupMenu_Frames = nullptr;
 
-  // The "ERASE ALL" box; a modal box with "Logos" and "Frames" unless replaced.
+  // Asks "ERASE ALL"; unset, the answer is Closed.
   std::function<EraseAllChoice()> AskEraseAll;
 
  protected:
