@@ -1100,6 +1100,9 @@ void TForm_Main_Zorvane::WirePages() {
   for (uint16_t row : AudioPage::Rows())
     *model_->ChangeEventOf(row) = [this, row](TKTR_417_d& m, int) { TabSheet_Audio->RegisterChanged(row, m.RegisterValue(row)); };
   Panel_inputs->OnLogoDisplayClicked = [this](int input) { switcherChannels_.LogoDisplayClicked(channelPointer_, input); };
+  model_->OnRepliesParsed = [this](TKTR_417_d&, int) {
+    if (switcherFollowPending_) FollowSwitcherRows();
+  };
 }
 
 void TForm_Main_Zorvane::ChannelChanged(SwitcherRegister reg, uint16_t row) {
@@ -1117,6 +1120,17 @@ void TForm_Main_Zorvane::ShowSwitcherRefresh(const SwitcherRefresh& refresh, uin
   for (int key = 1; key <= SwitcherRefresh::kInputKeys; ++key)
     if (const std::optional<bool> enabled = refresh.inputKeyEnabled[size_t(key)])
       Panel_inputs->Key(key)->setEnabled(*enabled);
+  // A register dump refreshes the rows some seventy times: within one received chunk the hints
+  // and the logo controls, which read all the rows, follow once, after its last reply.
+  if (model_->Parsing()) {
+    switcherFollowPending_ = true;
+    return;
+  }
+  FollowSwitcherRows();
+}
+
+void TForm_Main_Zorvane::FollowSwitcherRows() {
+  switcherFollowPending_ = false;
   UpdateInputButtonHints();
   UpdateMainLogoControls();
   UpdatePreviewLogoControls();

@@ -276,6 +276,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   // A per-channel register's echo: into the tables, then the rows it changes.
   void ChannelChanged(SwitcherRegister reg, uint16_t row);
   void ShowSwitcherRefresh(const SwitcherRefresh& refresh, uint32_t PCHAN);
+  void FollowSwitcherRows();
   void UpdateInputButtonHints();
   void ShowFadeFrameCaptions(const std::array<std::string, 5>& captions);
   void UpdateMainLogoControls();
@@ -316,6 +317,7 @@ class TForm_Main_Zorvane : public QMainWindow, private SettingsTarget, private I
   SwitcherChannels switcherChannels_;
   QPointer<QTabWidget> pages_;  // in the settings window once initialised
   InputButtonHints shownHints_;
+  bool switcherFollowPending_ = false;
   std::vector<std::string> comList_;
   UserNames names_;
   SettingsFile settingsFile_;

@@ -217,23 +217,28 @@ void TKTR_417_d::ParseReceivedString() {
   if (state_ == 1 || (state_ >= 3 && state_ <= 6)) RestartTimer(2000);
   // A handler that runs a nested event loop may bring more text: the running loop takes it.
   if (parsing_) return;
-  struct Guard {
-    TKTR_417_d& m;
-    ~Guard() {
-      m.rx_.TrimTail();
-      m.parsing_ = false;
+  bool handled = false;
+  {
+    struct Guard {
+      TKTR_417_d& m;
+      ~Guard() {
+        m.rx_.TrimTail();
+        m.parsing_ = false;
+      }
+    } guard{*this};
+    parsing_ = true;
+    std::string& line = line_;
+    while (rx_.NextLine(line)) {
+      uint16_t row;
+      uint32_t value;
+      if (!MatchReplyLine(line, row, value)) continue;
+      receivedString_.swap(line);
+      Fire(OnRecString);
+      ProcessVar(0, row, value);
+      handled = true;
     }
-  } guard{*this};
-  parsing_ = true;
-  std::string& line = line_;
-  while (rx_.NextLine(line)) {
-    uint16_t row;
-    uint32_t value;
-    if (!MatchReplyLine(line, row, value)) continue;
-    receivedString_.swap(line);
-    Fire(OnRecString);
-    ProcessVar(0, row, value);
   }
+  if (handled) Fire(OnRepliesParsed);
 }
 
 void TKTR_417_d::SetVarRanges(std::span<const VarRange> Ranges, bool Reset) {

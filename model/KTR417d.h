@@ -179,6 +179,8 @@ class TKTR_417_d {
   void SetDisableMSG(bool Value) { disableMsg_ = Value; }
   void SetVorel_s_plug_and_play(bool Value);
   const std::string& receivedString() const { return receivedString_; }
+  // True while the reply lines of a received chunk are being handled.
+  bool Parsing() const { return parsing_; }
   void SetreceivedString(const std::string& Value) { receivedString_ = Value; }
   const std::string& sentString() const { return sentString_; }
   void SetsentString(const std::string& Value) { sentString_ = Value; }
@@ -272,6 +274,8 @@ class TKTR_417_d {
   TKTR417TransportErrorEvent OnTransportError;
   // A transport opened: the serial port, the UDP socket bound, the TCP connection made.
   TKTR417NotifyEvent OnTransportOpen;
+  // The reply lines of one received chunk were all handled (fired after the last one).
+  TKTR417NotifyEvent OnRepliesParsed;
 
  private:
   void Fire(const TKTR417NotifyEvent& event) {

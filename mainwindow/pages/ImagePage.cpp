@@ -404,12 +404,15 @@ void ImagePage::ShowPanels(const ImageAdjustments::Panels& panels) {
 }
 
 void ImagePage::ApplyLayout(bool previewShown, const std::string& mainCaption) {
-  halvesTabs_->setTabVisible(kImagePreview, previewShown);
-  halvesTabs_->setTabText(kImageMain, QString::fromLatin1(mainCaption));
+  const QString caption = QString::fromLatin1(mainCaption);
+  if (halvesTabs_->isTabVisible(kImagePreview) != previewShown) halvesTabs_->setTabVisible(kImagePreview, previewShown);
+  if (halvesTabs_->tabText(kImageMain) != caption) halvesTabs_->setTabText(kImageMain, caption);
 }
 
 void ImagePage::ShowZoomTab(ImageHalf half, bool shown, bool firstPage) {
   const Half& h = halves_[size_t(half)];
   if (firstPage) h.sub->setCurrentIndex(0);
-  h.sub->setTabVisible(h.sub->indexOf(h.zoom), shown);
+  // The tab widget lays itself out and repaints whole on every call: only a change is passed.
+  const int zoom = h.sub->indexOf(h.zoom);
+  if (h.sub->isTabVisible(zoom) != shown) h.sub->setTabVisible(zoom, shown);
 }

@@ -638,6 +638,7 @@ void LogoPage::ApplyLayout(const ModelLayout& layout) {
   for (int k = 1; k <= 8; ++k) items[LogoMenuMap[size_t(k)]]->setVisible(layout.logoMenuShown[size_t(k - 1)]);
   items[kAnimatedLogoItem]->setVisible(layout.animatedLogoMenuShown);
   items[MenuIndexOf(LogoMenuItems, "N_SeparateAnimatedLogo")]->setVisible(layout.animatedLogoMenuShown);
-  panels_->setTabVisible(kLogoPreview, layout.previewShown);
-  panels_->setTabText(kLogoMain, Latin1(layout.mainTabCaption));
+  const QString caption = Latin1(layout.mainTabCaption);
+  if (panels_->isTabVisible(kLogoPreview) != layout.previewShown) panels_->setTabVisible(kLogoPreview, layout.previewShown);
+  if (panels_->tabText(kLogoMain) != caption) panels_->setTabText(kLogoMain, caption);
 }

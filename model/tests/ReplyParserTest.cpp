@@ -188,6 +188,24 @@ TEST_F(ParserTable, OutOfRangeIsAnnouncedButNotStored) {
   EXPECT_EQ(model.receivedString(), "HP300");
 }
 
+TEST_F(ParserTable, RepliesParsedFollowsTheLastReplyOfAChunk) {
+  EventLog log;
+  model.OnRecString = log.Record("rec");
+  model.OnHPOSMchange = log.Record("HPOSM");
+  model.OnRepliesParsed = log.Record("parsed");
+  bool parsingInHandler = false;
+  model.OnVPOSMchange = [&](TKTR_417_d& m, int) { parsingInHandler = m.Parsing(); };
+  Receive("HP12\r\nVP4\r\nHP1");
+  EXPECT_EQ(log.events, (std::vector<std::string>{"rec", "HPOSM", "rec", "parsed"}));
+  EXPECT_TRUE(parsingInHandler);
+  EXPECT_FALSE(model.Parsing());
+  // A chunk with no whole reply fires nothing; the one that ends it fires once.
+  log.events.clear();
+  Receive("3");
+  Receive("\r\nnoise\r\n");
+  EXPECT_EQ(log.events, (std::vector<std::string>{"rec", "HPOSM", "parsed"}));
+}
+
 TEST_F(ParserTable, RawModePassesTextThrough) {
   Connect();
   EventLog log;

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
@@ -179,17 +182,32 @@ void TOWDButtonControl::CreateGlyph() {
   const int n = SetSize(), sets = Flat() ? 2 : 1, g = glyphSize_;
   cellWidth_ = cellHeight_ = g;
   if (g == 0) return;
-  glyph_ = std::make_unique<Bitmap>(n * sets * g, g);
-  Canvas& c = glyph_->Canvas();
-  PaintScope scope(c);
-  c.Brush().SetStyle(bsSolid);
-  c.Brush().SetColor(glyphTransparentColor_);
-  c.FillRect({0, 0, n * sets * g, g});
-  for (int k = 0; k < n * sets; ++k) {
-    const unsigned flags = CellFlags(k % n);
-    if (flags == ~0u) continue;
-    c.DrawFrameControl({k * g, 0, (k + 1) * g, g}, DFC_BUTTON, flags | (glyphFlat_ ? DFCS_FLAT : 0));
+  // The strip is released after every paint and built again on the next: the strips drawn
+  // so far are kept, by everything they are drawn from (the system colours are fixed).
+  using Key = std::tuple<int, int, int, TColor, bool, std::vector<unsigned>>;
+  static std::map<Key, Bitmap> strips;
+  std::vector<unsigned> cells(size_t(std::max(n, 0)));
+  for (int k = 0; k < n; ++k) cells[size_t(k)] = CellFlags(k);
+  Key key{n, sets, g, ColorToRGB(glyphTransparentColor_), glyphFlat_, std::move(cells)};
+  if (const auto found = strips.find(key); found != strips.end()) {
+    glyph_ = std::make_unique<Bitmap>(found->second);
+    return;
   }
+  glyph_ = std::make_unique<Bitmap>(n * sets * g, g);
+  {
+    Canvas& c = glyph_->Canvas();
+    PaintScope scope(c);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(glyphTransparentColor_);
+    c.FillRect({0, 0, n * sets * g, g});
+    for (int k = 0; k < n * sets; ++k) {
+      const unsigned flags = CellFlags(k % n);
+      if (flags == ~0u) continue;
+      c.DrawFrameControl({k * g, 0, (k + 1) * g, g}, DFC_BUTTON, flags | (glyphFlat_ ? DFCS_FLAT : 0));
+    }
+  }
+  if (strips.size() >= 64) strips.clear();
+  strips.emplace(std::move(key), *glyph_);
 }
 
 int TOWDButtonControl::GlyphIndex() const {
