@@ -561,9 +561,11 @@ int main(int argc, char** argv) {
       main.TabSheet_Image->Halves()->setCurrentIndex(1);
       Shoot(settings, QStringLiteral("settings-image-preview-audio-only-%1").arg(code));
       main.TabSheet_Image->Halves()->setCurrentIndex(0);
+      // The zoom tab as an output zoom shows it.
+      main.TabSheet_Image->ShowZoomTab(kImageMain, true, false);
       main.TabSheet_Image->findChild<QTabWidget*>("PageControl_image_M")->setCurrentIndex(1);
       Shoot(settings, QStringLiteral("settings-image-zoom-%1").arg(code));
-      main.TabSheet_Image->findChild<QTabWidget*>("PageControl_image_M")->setCurrentIndex(0);
+      main.TabSheet_Image->ShowZoomTab(kImageMain, false, true);
     }
     ShowPage(*windows, main.TabSheet_Audio);
     Shoot(settings, QStringLiteral("settings-audio-%1").arg(code));
