@@ -41,10 +41,11 @@ void Control::ParentFontChanged() {
 }
 
 void Control::FontChanged() {
-  update();
-  // Children that follow this font take it.
+  // Children that follow this font take it, then this control repaints: asked in this order,
+  // Qt paints a transparent child and the control under it once, not the control twice.
   for (QObject* o : children())
     if (auto* c = dynamic_cast<Control*>(o)) c->ParentFontChanged();
+  update();
 }
 
 Control::~Control() { component_.Destroying(); }

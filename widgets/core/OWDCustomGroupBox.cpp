@@ -152,8 +152,8 @@ void TOWDCustomGroupBox::FollowFont() {
 }
 
 void TOWDCustomGroupBox::FontChanged() {
-  if (captionParentFont_) FollowFont();
   TOWDCustomParentPanel::FontChanged();
+  if (captionParentFont_) FollowFont();
 }
 
 void TOWDCustomGroupBox::ParentFontChanged() {

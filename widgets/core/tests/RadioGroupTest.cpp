@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 #include <climits>
+#include <map>
 
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDRadioGroup.h"
@@ -320,6 +321,30 @@ TEST(RadioGroup, FontEnabledAndBlankItemsReachTheButtons) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(w.B(i)->isEnabled()) << i;
   w.group.SetEnabled(true);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.B(i)->isEnabled()) << i;
+}
+
+// Counts the paint events each watched widget receives.
+struct PaintCount : QObject {
+  std::map<QObject*, int> paints;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints[o];
+    return false;
+  }
+};
+
+TEST(RadioGroup, AFontChangePaintsTheGroupAndEachButtonOnce) {
+  GroupWindow w(3);
+  w.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  QApplication::processEvents();
+  PaintCount count;
+  w.group.installEventFilter(&count);
+  for (int i = 0; i < 3; ++i) w.B(i)->installEventFilter(&count);
+  w.group.Font().SetColor(clRed);
+  QApplication::processEvents();
+  // The buttons are transparent: painting them paints the group under them as well.
+  EXPECT_EQ(count.paints[&w.group], 1);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(count.paints[w.B(i)], 1) << i;
 }
 
 TEST(RadioGroup, TabAndShiftTabThroughAGroup) {
