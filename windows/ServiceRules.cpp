@@ -279,7 +279,7 @@ bool RegisterDictionary::Names(std::string_view line, std::string_view name) {
   return false;
 }
 
-RegisterDictionary::RegisterDictionary() : checked_(Lines().size(), true), hidden_(Lines().size()) {}
+RegisterDictionary::RegisterDictionary() : checked_(Lines().size(), true) {}
 
 void RegisterDictionary::SetChecked(size_t i, bool checked) {
   if (i >= checked_.size()) return;
@@ -300,18 +300,16 @@ void RegisterDictionary::SetMarks(const std::vector<bool>& checked) {
 void RegisterDictionary::RebuildHidden() {
   // In list order, so of two lines sharing a reply name the later one decides.
   for (size_t i = 0; i < checked_.size(); ++i) {
-    const std::string word = SecondWord(Line(i));
-    const auto slot = std::find(hidden_.begin(), hidden_.end(), word);
-    if (!checked_[i]) {
-      if (slot == hidden_.end()) *std::find(hidden_.begin(), hidden_.end(), std::string()) = word;
-    } else if (slot != hidden_.end()) {
-      slot->clear();
-    }
+    std::string word = SecondWord(Line(i));
+    if (!checked_[i])
+      hidden_.insert(std::move(word));
+    else
+      hidden_.erase(word);
   }
 }
 
 bool RegisterDictionary::Hidden(const std::string& name) const {
-  return !name.empty() && std::find(hidden_.begin(), hidden_.end(), name) != hidden_.end();
+  return !name.empty() && hidden_.count(name) != 0;
 }
 
 int RegisterDictionary::LookUp(const std::string& name) const {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/LinkTimer.h"
@@ -112,7 +113,7 @@ class RegisterDictionary {
  private:
   void RebuildHidden();
   std::vector<bool> checked_;
-  std::vector<std::string> hidden_;
+  std::unordered_set<std::string> hidden_;  // every received line is looked up
 };
 
 // ---- Macros and Debug2007.ini
