@@ -423,8 +423,14 @@ void EffectPage::Apply(const EffectOutcome& outcome) {
 }
 
 void EffectPage::FormShow() {
-  auto fit = [](QLineEdit* edit, int height) {
-    const int least = std::max(height, edit->minimumSizeHint().height());
+  auto fit = [this](QLineEdit* edit, int height) {
+    // Every refresh fits the edits: the least height is measured again only with another font.
+    FittedEdit& fitted = fitted_[edit];
+    if (!fitted.least || fitted.font != edit->font()) {
+      fitted.font = edit->font();
+      fitted.least = edit->minimumSizeHint().height();
+    }
+    const int least = std::max(height, *fitted.least);
     if (edit->height() != least) edit->resize(edit->width(), least);
   };
   fit(Edit_duree, 18);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -111,4 +113,9 @@ class EffectPage : public QWidget {
   std::array<std::unique_ptr<AdjustmentTrioBinder>, kEffectTrios + 1> binders_;
   std::optional<EffectPanelView> shown_;
   QPointer<QWidget> framingHost_;
+  struct FittedEdit {
+    QFont font;
+    std::optional<int> least;
+  };
+  std::map<const QLineEdit*, FittedEdit> fitted_;
 };

@@ -111,6 +111,15 @@ TEST_F(EffectPageTest, EditsAreHighEnoughForTheirFont) {
     EXPECT_GE(edit->height(), 16) << edit->objectName().toStdString();
     EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << edit->objectName().toStdString();
   }
+  // A larger font: the next refresh measures again.
+  QFont large = page.font();
+  large.setPixelSize(30);
+  page.setFont(large);
+  page.Show(false);
+  EXPECT_GE(page.Edit_duree->height(), page.Edit_duree->minimumSizeHint().height());
+  EXPECT_GT(page.Edit_duree->height(), 30);
+  for (QLineEdit* edit : page.edits)
+    EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << edit->objectName().toStdString();
 }
 
 // Every window and picture pair stores in the selected slot and writes its own register, through
