@@ -112,15 +112,17 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  Image_connected = new QLabel(central);
-  Image_connected->setObjectName(QStringLiteral("Image_connected"));
-  Image_connected->setPixmap(ConnectionPicture(true));
-  Image_connected->setGeometry(8, 8, 20, 20);
+  // The two connection pictures share one place; the DEV change shows one of them.
+  auto connectionImage = [central](const char* name, bool connected) {
+    auto* image = new QLabel(central);
+    image->setObjectName(QLatin1String(name));
+    image->setPixmap(ConnectionPicture(connected));
+    image->setGeometry(8, 8, 20, 20);
+    return image;
+  };
+  Image_connected = connectionImage("Image_connected", true);
   Image_connected->hide();
-  Image_not_connected = new QLabel(central);
-  Image_not_connected->setObjectName(QStringLiteral("Image_not_connected"));
-  Image_not_connected->setPixmap(ConnectionPicture(false));
-  Image_not_connected->setGeometry(8, 8, 20, 20);
+  Image_not_connected = connectionImage("Image_not_connected", false);
   connection = new QLabel(QString::fromLatin1(DeviceIdentity::kNotConnected), central);
   connection->setGeometry(32, 8, 276, 20);
   connection->installEventFilter(this);

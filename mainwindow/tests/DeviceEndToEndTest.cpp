@@ -19,6 +19,7 @@
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/tests/LibraryInput.h"
+#include "mainwindow/tests/SimConnection.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/OWDRadioGroup.h"
@@ -53,13 +54,7 @@ class DeviceEndToEnd : public testing::Test {
   void Start() {
     windows = StartProgram(options);
     main = windows->Form_Main_Zorvane.get();
-    ASSERT_TRUE(sim.listenTcp(0));
-    TKTR_417_d& model = main->KTR_417_d1();
-    model.SetIpRemoteAddress("127.0.0.1");
-    model.SetIpRemotePort(sim.tcpPort());
-    model.SetConType(CON_TCP);
-    ASSERT_TRUE(WaitFor(
-        [&] { return model.Connected() && model.DEV() == code && main->Panel_initial_please->isHidden(); }, 8000));
+    ASSERT_TRUE(ConnectToSim(*main, sim, code));
     wire.clear();
   }
   Wire Take() { return std::exchange(wire, {}); }

@@ -12,19 +12,9 @@
 #include "tools/simdevice/WaitFor.h"
 #include "windows/CadrageDoubleLogo.h"
 #include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/SimConnection.h"
 
 namespace {
-
-// Connects the program to the simulated device and waits for its first dump.
-void ConnectOverTcp(SimDeviceServer& sim, TForm_Main_Zorvane& main) {
-  TKTR_417_d& model = main.KTR_417_d1();
-  ASSERT_TRUE(sim.listenTcp(0));
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
-                      8000));
-}
 
 // A logo drag on the main double-logo control against the simulated device answering late:
 // the channel is pointed once, one position write per axis is in flight at a time, and the
@@ -53,8 +43,7 @@ TEST(DoubleLogoEndToEnd, LogoDragKeepsOneWriteInFlightAndEndsAtTheLastPosition) 
   TKTR_417_d& model = main.KTR_417_d1();
   AlsoOnChange(model.OnLHPOS1Mchange, [&](TKTR_417_d&, int) { lhEchoed += dragging; });
   AlsoOnChange(model.OnLVPOS1Mchange, [&](TKTR_417_d&, int) { lvEchoed += dragging; });
-  ConnectOverTcp(sim, main);
-  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(ConnectToSim(main, sim));
   TCadrageDoubleLogo& control = *windows->Form_doubleLogo_Main->CadrageDoubleLogoMain;
   DoubleLogoFramingRules& rules = control.Rules();
   ASSERT_TRUE(WaitFor([&] { return rules.Get(DoubleLogoProperty::Logo1) == 1 && rules.PreviewWidth() == 340; }));
@@ -104,8 +93,7 @@ TEST(DoubleLogoEndToEnd, ALinkDropForgetsTheQueuedPositions) {
   std::unique_ptr<ProgramWindows> windows = StartProgram(options);
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   TKTR_417_d& model = main.KTR_417_d1();
-  ConnectOverTcp(sim, main);
-  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(ConnectToSim(main, sim));
   DoubleLogoFramingRules& rules = windows->Form_doubleLogo_Main->CadrageDoubleLogoMain->Rules();
   ASSERT_TRUE(WaitFor([&] { return rules.Get(DoubleLogoProperty::Logo1) == 1 && rules.PreviewWidth() == 340; }));
   RunFor(300);

@@ -16,6 +16,7 @@
 #include "mainwindow/pages/LogoModes.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/SimConnection.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "pictures/LogoFormProgress.h"
 #include "pictures/LogoFrameLoad.h"
@@ -164,13 +165,7 @@ class LibraryControls : public testing::Test {
 
   void Connect(uint32_t code = 88) {
     sim.device().SetDeviceCode(code);
-    ASSERT_TRUE(sim.listenTcp(0));
-    TKTR_417_d& model = main->KTR_417_d1();
-    model.SetIpRemoteAddress("127.0.0.1");
-    model.SetIpRemotePort(sim.tcpPort());
-    model.SetConType(CON_TCP);
-    ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == code && main->Panel_initial_please->isHidden(); },
-                        8000));
+    ASSERT_TRUE(ConnectToSim(*main, sim, code));
     wire.clear();
   }
 

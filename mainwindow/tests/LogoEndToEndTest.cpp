@@ -16,6 +16,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/TransitionPage.h"
+#include "mainwindow/tests/SimConnection.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "pictures/LogoFrameLoad.h"
 #include "tools/simdevice/SimDeviceServer.h"
@@ -48,13 +49,7 @@ class LogoEndToEnd : public testing::Test {
     main = windows->Form_Main_Zorvane.get();
     page = main->TabSheet_LogoFrame;
     bar = windows->StoringBar.get();
-    ASSERT_TRUE(sim.listenTcp(0));
-    TKTR_417_d& model = main->KTR_417_d1();
-    model.SetIpRemoteAddress("127.0.0.1");
-    model.SetIpRemotePort(sim.tcpPort());
-    model.SetConType(CON_TCP);
-    ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main->Panel_initial_please->isHidden(); },
-                        8000));
+    ASSERT_TRUE(ConnectToSim(*main, sim));
     wire.clear();
   }
   Wire Take() { return std::exchange(wire, {}); }

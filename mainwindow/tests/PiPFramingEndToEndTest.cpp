@@ -23,6 +23,7 @@
 #include "windows/CadragePIP.h"
 #include "windows/PiPFramingWindows.h"
 #include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/SimConnection.h"
 
 namespace {
 
@@ -44,15 +45,8 @@ TEST(PiPFramingEndToEnd, TamponDragKeepsOneWriteInFlightAndEndsAtTheLastPosition
   });
   std::unique_ptr<ProgramWindows> windows = StartProgram(options);
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
-  ASSERT_TRUE(sim.listenTcp(0));
-  TKTR_417_d& model = main.KTR_417_d1();
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
-                      8000));
-  main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
-  main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  ASSERT_TRUE(ConnectToSim(main, sim));
+  RunPipOnUserKey(main);
   // A drag while the key's effect is still going out is not the device's to follow.
   ASSERT_TRUE(WaitFor([&] { return downloaded && main.Effects().CanSendEffectParameter(); }, 8000));
   RunFor(500);
@@ -104,16 +98,9 @@ TEST(PiPFramingEndToEnd, MouseItemManualWindowAndPartLabels) {
   main.Mouse1->trigger();
   EXPECT_TRUE(host.isVisibleTo(panel));
 
-  ASSERT_TRUE(sim.listenTcp(0));
-  TKTR_417_d& model = main.KTR_417_d1();
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
-                      8000));
+  ASSERT_TRUE(ConnectToSim(main, sim));
   EXPECT_FALSE(manual.isVisible());
-  main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
-  main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  RunPipOnUserKey(main);
   ASSERT_TRUE(WaitFor([&] { return manual.isVisible(); }, 5000));
   EXPECT_TRUE(host.isVisibleTo(panel));
   EXPECT_EQ(manual.pos(), QPoint(main.x() + 28, main.y() + 164));
@@ -142,15 +129,8 @@ TEST(PiPFramingEndToEnd, RightClickOnTheMiniatureOpensOnlyTheManualWindow) {
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   TForm_CadragePIP& host = *windows->Form_CadragePIP;
   TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
-  ASSERT_TRUE(sim.listenTcp(0));
-  TKTR_417_d& model = main.KTR_417_d1();
-  model.SetIpRemoteAddress("127.0.0.1");
-  model.SetIpRemotePort(sim.tcpPort());
-  model.SetConType(CON_TCP);
-  ASSERT_TRUE(WaitFor([&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); },
-                      8000));
-  main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
-  main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+  ASSERT_TRUE(ConnectToSim(main, sim));
+  RunPipOnUserKey(main);
   ASSERT_TRUE(WaitFor([&] { return manual.isVisible(); }, 5000));
   ASSERT_TRUE(host.isVisibleTo(main.TabSheet_transition->Panel_Effects));
   manual.hide();

@@ -21,6 +21,7 @@
 #include "windows/CommitSpinEdit.h"
 #include "windows/PiPFramingWindows.h"
 #include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/SimConnection.h"
 
 namespace {
 
@@ -52,15 +53,8 @@ struct ManualFraming {
     });
     windows = StartProgram(options);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
-    ASSERT_TRUE(sim.listenTcp(0));
-    TKTR_417_d& model = main.KTR_417_d1();
-    model.SetIpRemoteAddress("127.0.0.1");
-    model.SetIpRemotePort(sim.tcpPort());
-    model.SetConType(CON_TCP);
-    ASSERT_TRUE(WaitFor(
-        [&] { return model.Connected() && model.DEV() == 88 && main.Panel_initial_please->isHidden(); }, 8000));
-    main.Panel_Effect_keys->SpeedButton_Effet[9]->click();
-    main.Panel_Effect_keys->Apply(main.Effects().SelectorChosen(kEffectPip));
+    ASSERT_TRUE(ConnectToSim(main, sim));
+    RunPipOnUserKey(main);
     ASSERT_TRUE(WaitFor([&] { return downloaded && main.Effects().CanSendEffectParameter(); }, 8000));
     ASSERT_TRUE(WaitFor([&] { return Manual().isVisible(); }, 5000));
     RunFor(500);
