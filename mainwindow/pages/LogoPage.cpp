@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "mainwindow/DeviceIdentity.h"
 #include "mainwindow/pages/PageWidgets.h"
@@ -418,7 +419,10 @@ void LogoPage::CreateEraseButtons() {
     button->setCursor(Qt::PointingHandCursor);
     // The keys keep their places; the memory names in them are long.
     QFont small = button->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    if (small.pixelSize() > 0)
+      small.setPixelSize(std::max(1, qRound(small.pixelSize() * 0.85)));
+    else
+      small.setPointSizeF(small.pointSizeF() * 0.85);
     button->setFont(small);
     connect(button, &QPushButton::clicked, this, [this, tag = place.tag] { rules_.EraseButtonClicked(tag); });
     eraseButtons_.push_back(button);

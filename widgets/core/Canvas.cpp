@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QThread>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -80,8 +82,140 @@ constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
 }  // namespace
 
+// ---- the application's look ----
+
+namespace {
+
+// What the library reads of the application: its palette as the system colours, and its font.
+struct ApplicationLook {
+  std::array<TColor, 31> colors = kSystemColors;
+  unsigned generation = 0;
+  QString fontName = QStringLiteral("DejaVu Sans");
+  int fontHeight = 11;
+  bool antialiased = false;
+  bool following = false;
+};
+
+ApplicationLook& Look() {
+  static ApplicationLook look;
+  return look;
+}
+
+// The system colours from a palette; those Qt has no role for keep the classic scheme.
+std::array<TColor, 31> ColorsOf(const QPalette& palette) {
+  std::array<TColor, 31> colors = kSystemColors;
+  auto role = [&](TColor color, QPalette::ColorRole r, QPalette::ColorGroup group = QPalette::Active) {
+    colors[color & 0xFF] = FromQColor(palette.color(group, r));
+  };
+  for (TColor face : {clBtnFace, clMenu, clScrollBar, TColor(kSystemColor + 30)}) role(face, QPalette::Window);
+  role(clWindow, QPalette::Base);
+  role(clWindowText, QPalette::Text);
+  role(clMenuText, QPalette::WindowText);
+  role(clBtnText, QPalette::ButtonText);
+  role(clBtnHighlight, QPalette::Light);
+  role(cl3DLight, QPalette::Midlight);
+  role(clBtnShadow, QPalette::Dark);
+  role(cl3DDkShadow, QPalette::Shadow);
+  role(clHighlight, QPalette::Highlight);
+  role(clHighlightText, QPalette::HighlightedText);
+  role(clGrayText, QPalette::Text, QPalette::Disabled);
+  role(clInfoBk, QPalette::ToolTipBase);
+  role(clInfoText, QPalette::ToolTipText);
+  role(kSystemColor + 26, QPalette::Link);  // hot light
+  // A raised edge runs highlight, 3D light, face: a 3D light outside them lies halfway.
+  auto lightness = [&](TColor color) { return ToQColor(colors[color & 0xFF]).lightness(); };
+  const int face = lightness(clBtnFace), light = lightness(cl3DLight), highlight = lightness(clBtnHighlight);
+  if (light < face || light > highlight) {
+    const TColor f = colors[clBtnFace & 0xFF], h = colors[clBtnHighlight & 0xFF];
+    colors[cl3DLight & 0xFF] = RGB((GetRValue(f) + GetRValue(h)) / 2, (GetGValue(f) + GetGValue(h)) / 2,
+                                   (GetBValue(f) + GetBValue(h)) / 2);
+  }
+  return colors;
+}
+
+void ReadPalette() {
+  ApplicationLook& look = Look();
+  const std::array<TColor, 31> colors = ColorsOf(QGuiApplication::palette());
+  if (colors == look.colors) return;
+  look.colors = colors;
+  ++look.generation;
+}
+
+void ReadFont() {
+  ApplicationLook& look = Look();
+  const QFont font = QGuiApplication::font();
+  look.fontName = font.family();
+  look.fontHeight = std::max(1, QFontInfo(font).pixelSize());
+  look.antialiased = !(font.styleStrategy() & QFont::NoAntialias);
+}
+
+// Reads the palette and the font again when the application's change.
+class ApplicationLookWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  ~ApplicationLookWatcher() override { Look().following = false; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == QCoreApplication::instance()) {
+      if (event->type() == QEvent::ApplicationPaletteChange) ReadPalette();
+      if (event->type() == QEvent::ApplicationFontChange) ReadFont();
+    }
+    return false;
+  }
+};
+
+// Called on every read: cheap once following.
+void EnsureFollowing() {
+  if (Look().following) return;
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app || QThread::currentThread() != app->thread()) return;
+  FollowApplicationLook();
+}
+
+}  // namespace
+
+void FollowApplicationLook() {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  ApplicationLook& look = Look();
+  if (!look.following) {
+    look.following = true;
+    app->installEventFilter(new ApplicationLookWatcher(app));
+  }
+  ReadPalette();
+  ReadFont();
+}
+
+QPalette ClassicSystemPalette() {
+  auto color = [](TColor c) { return ToQColor(kSystemColors[c & 0xFF]); };
+  QPalette palette(color(clBtnFace), color(clBtnFace));
+  const std::pair<QPalette::ColorRole, TColor> roles[] = {
+      {QPalette::Window, clBtnFace},        {QPalette::Button, clBtnFace},
+      {QPalette::Base, clWindow},           {QPalette::Text, clWindowText},
+      {QPalette::WindowText, clMenuText},   {QPalette::ButtonText, clBtnText},
+      {QPalette::Light, clBtnHighlight},    {QPalette::Midlight, cl3DLight},
+      {QPalette::Dark, clBtnShadow},        {QPalette::Shadow, cl3DDkShadow},
+      {QPalette::Highlight, clHighlight},   {QPalette::HighlightedText, clHighlightText},
+      {QPalette::ToolTipBase, clInfoBk},    {QPalette::ToolTipText, clInfoText},
+      {QPalette::Link, kSystemColor + 26},
+  };
+  for (const auto& [role, c] : roles)
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, role, color(c));
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, color(clGrayText));
+  return palette;
+}
+
+unsigned SystemColorGeneration() {
+  EnsureFollowing();
+  return Look().generation;
+}
+
 TColor SystemColorRGB(int index) {
-  return index >= 0 && index < int(kSystemColors.size()) ? kSystemColors[size_t(index)] : 0;
+  EnsureFollowing();
+  const std::array<TColor, 31>& colors = Look().colors;
+  return index >= 0 && index < int(colors.size()) ? colors[size_t(index)] : 0;
 }
 
 TColor ColorToRGB(TColor color) {
@@ -178,6 +312,18 @@ void Font::Assign(const Persistent* source) {
   Persistent::Assign(source);
 }
 
+Font::Font() {
+  EnsureFollowing();
+  name_ = Look().fontName;
+  height_ = Look().fontHeight;
+}
+
+bool Font::Antialiased() const {
+  if (quality_ == fqAntialiased) return true;
+  EnsureFollowing();
+  return Look().antialiased;
+}
+
 QFont Font::ToQFont(int charExtra) const {
   QFont f(name_);
   f.setPixelSize(std::max(1, height_));
@@ -185,8 +331,8 @@ QFont Font::ToQFont(int charExtra) const {
   f.setItalic(italic_);
   f.setUnderline(underline_);
   f.setStrikeOut(strikeOut_);
-  f.setStyleStrategy(quality_ == fqAntialiased ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
-                                               : QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  f.setStyleStrategy(Antialiased() ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
+                                   : QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
   f.setHintingPreference(QFont::PreferFullHinting);
   f.setKerning(false);
   if (charExtra) f.setLetterSpacing(QFont::AbsoluteSpacing, charExtra);
@@ -941,7 +1087,7 @@ void Canvas::PaintText(int x, int y, const QString& text, int escapement, const 
   const QFontMetrics fm(f);
   QPainter p(target_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setRenderHint(QPainter::TextAntialiasing, font_.Quality() == fqAntialiased);
+  p.setRenderHint(QPainter::TextAntialiasing, font_.Antialiased());
   if (clip_) p.setClipRegion(*clip_);
   p.translate(x, y);
   if (escapement % 3600 != 0) p.rotate(-escapement / 10.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QPainterPath>
 #include <QImage>
 #include <QRegion>
@@ -54,10 +55,20 @@ constexpr int GetBValue(TColor c) { return int(c >> 16 & 0xFF); }
 // A palette-relative colour.
 constexpr TColor PaletteRGB(int r, int g, int b) { return 0x02000000 | RGB(r, g, b); }
 
-// The system colour scheme (light grey); 0 for an index it lacks.
+// The system colours: the running application's palette, read when the application starts
+// and again at each application palette change; the classic light grey scheme where no
+// application runs. 0 for an index it lacks.
 TColor SystemColorRGB(int index);
 // System colours through the scheme, any other value its low 24 bits.
 TColor ColorToRGB(TColor color);
+// Changes each time the system colours change: pictures drawn in them keep it in their keys.
+unsigned SystemColorGeneration();
+// Reads the application's palette and font now, and follows their changes from here on. The
+// library does this on its own when first asked for a colour or a font on the application's
+// thread.
+void FollowApplicationLook();
+// The palette that gives the classic scheme back through the mapping.
+QPalette ClassicSystemPalette();
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 // As QRgb (opaque) for pixel work.
@@ -120,11 +131,13 @@ class Brush : public GraphicsObject {
   std::unique_ptr<Bitmap> pattern_;
 };
 
-// The font's rendering quality: the default draws without antialiasing.
+// The font's rendering quality: the default renders as the application's text does.
 enum TFontQuality { fqDefault, fqAntialiased };
 
 class Font : public GraphicsObject {
  public:
+  // The application's font, family and pixel size ("DejaVu Sans" 11 px without one).
+  Font();
   QString Name() const { return name_; }
   void SetName(const QString& n) { Set(name_, n); }
   // Points become round(size * 96 / 72) pixels.
@@ -150,12 +163,15 @@ class Font : public GraphicsObject {
   void SetQuality(TFontQuality q) { Set(quality_, q); }
   void Assign(const Persistent* source) override;
 
-  // The Qt font (antialiased only with fqAntialiased), with extra spacing after each character.
+  // The Qt font, with extra spacing after each character.
   QFont ToQFont(int charExtra = 0) const;
+  // Whether text in this font is antialiased: always with fqAntialiased, as the application's
+  // font is with fqDefault.
+  bool Antialiased() const;
 
  private:
-  QString name_ = QStringLiteral("DejaVu Sans");
-  int height_ = 11;
+  QString name_;
+  int height_;
   bool bold_ = false, italic_ = false, underline_ = false, strikeOut_ = false;
   TColor color_ = clWindowText;
   int escapement_ = 0;

@@ -291,7 +291,9 @@ bool Control::event(QEvent* e) {
       ParentFontChanged();
       break;
     case QEvent::ApplicationPaletteChange:
+      // The system colours are the palette's: everything drawn in them is drawn again.
       SysColorChange();
+      update();
       break;
     case QEvent::ShortcutOverride: {
       auto* k = static_cast<QKeyEvent*>(e);

@@ -183,12 +183,15 @@ void TOWDButtonControl::CreateGlyph() {
   cellWidth_ = cellHeight_ = g;
   if (g == 0) return;
   // The strip is released after every paint and built again on the next: the strips drawn
-  // so far are kept, by everything they are drawn from (the system colours are fixed).
-  using Key = std::tuple<int, int, int, TColor, bool, std::vector<unsigned>>;
+  // so far are kept, by everything they are drawn from, the system colours' generation too.
+  using Key = std::tuple<unsigned, int, int, int, TColor, bool, std::vector<unsigned>>;
   static std::map<Key, Bitmap> strips;
   std::vector<unsigned> cells(size_t(std::max(n, 0)));
   for (int k = 0; k < n; ++k) cells[size_t(k)] = CellFlags(k);
-  Key key{n, sets, g, ColorToRGB(glyphTransparentColor_), glyphFlat_, std::move(cells)};
+  const unsigned generation = SystemColorGeneration();
+  // Strips of older colours are never asked for again.
+  if (!strips.empty() && std::get<0>(strips.begin()->first) != generation) strips.clear();
+  Key key{generation, n, sets, g, ColorToRGB(glyphTransparentColor_), glyphFlat_, std::move(cells)};
   if (const auto found = strips.find(key); found != strips.end()) {
     glyph_ = std::make_unique<Bitmap>(found->second);
     return;

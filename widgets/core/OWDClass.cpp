@@ -288,12 +288,14 @@ const Bitmap& OWDPatternBitmap::Get(TColor color) {
     bitmap_.Fill(qRgb(255, 255, 255));
     color_ = clNone;
   }
-  if (color != color_) {
+  const unsigned generation = SystemColorGeneration();
+  if (color != color_ || generation != generation_) {
     bitmap_.Fill(qRgb(255, 255, 255));
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
         if ((x + y) % 2) bitmap_.SetPixel(x, y, ToQRgb(color));
     color_ = color;
+    generation_ = generation;
   }
   return bitmap_;
 }

@@ -148,7 +148,7 @@ class TOWDTimer : public Persistent {
 void OWDSetTimerErrorHandler(std::function<void(const std::string&)> handler);
 void OWDReportTimerError(const std::string& message);
 
-// The 8 x 8 pattern of a colour, redrawn only when the colour changes.
+// The 8 x 8 pattern of a colour, redrawn only when the colour or the system colours change.
 class OWDPatternBitmap {
  public:
   const Bitmap& Get(TColor color);
@@ -156,6 +156,7 @@ class OWDPatternBitmap {
  private:
   Bitmap bitmap_;
   TColor color_ = clNone;
+  unsigned generation_ = 0;
 };
 
 // Which failure the form-ownership check found.

@@ -32,11 +32,19 @@ void TOWDCustomParentPanel::UpdateBackground(bool force) {
     FreeCache();
     return;
   }
+  const unsigned generation = SystemColorGeneration();
   if (!cache_) cache_ = std::make_unique<Bitmap>();
-  else if (!force && cache_->Width() == Width() && cache_->Height() == Height())
+  else if (!force && cache_->Width() == Width() && cache_->Height() == Height() && cacheGeneration_ == generation)
     return;
   cache_->SetSize(Width(), Height());
+  cacheGeneration_ = generation;
   BuildBackground(*cache_);
+}
+
+Bitmap* TOWDCustomParentPanel::CurrentCache() {
+  // A picture drawn in system colours is drawn again once they changed.
+  if (cache_ && cacheGeneration_ != SystemColorGeneration()) UpdateBackground(false);
+  return cache_.get();
 }
 
 void TOWDCustomParentPanel::Loaded() {
@@ -77,7 +85,7 @@ bool TOWDCustomParentPanel::HasBackgroundProvider() {
 Bitmap* TOWDCustomParentPanel::GetBackgroundBitmap() {
   if (IOWDBackground* g = GrandparentProvider())
     if (Bitmap* b = g->GetBackgroundBitmap()) return b;
-  if (cache_) return cache_.get();
+  if (Bitmap* cache = CurrentCache()) return cache;
   return TOWDCustomBevelPanel::GetBackgroundBitmap();
 }
 
@@ -103,7 +111,7 @@ bool TOWDCustomParentPanel::DrawParentBackground(Canvas& canvas, const Rect& r, 
       return true;
     }
   }
-  if (cache_) {
+  if (CurrentCache()) {
     Rect target = r, source{r.Left + offset.x(), r.Top + offset.y(), r.Right + offset.x(), r.Bottom + offset.y()};
     if (r == ClientRect() && canvas.ClipRgn()) {
       target = Rect::FromQRect(canvas.ClipRgn()->boundingRect());

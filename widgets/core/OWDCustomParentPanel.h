@@ -35,6 +35,8 @@ class TOWDCustomParentPanel : public TOWDCustomBevelPanel {
   virtual bool WantsCache();
   virtual void BuildBackground(Bitmap& cache);
   void FreeCache();
+  // The cache, drawn again first when the system colours changed since it was drawn.
+  Bitmap* CurrentCache();
 
   void CtlXPChanged() override;
   void FillBackground(Canvas& canvas) override;
@@ -50,4 +52,5 @@ class TOWDCustomParentPanel : public TOWDCustomBevelPanel {
  private:
   bool fdSupport_ = false;
   std::unique_ptr<Bitmap> cache_;
+  unsigned cacheGeneration_ = 0;
 };

@@ -283,7 +283,7 @@ void ApplyEffects(TOWDBitmapEffectObject& fx, Bitmap& bitmap, const Rect& area, 
 }  // namespace
 
 void TOWDBitmapEffectObject::Apply(Bitmap& bitmap) {
-  if (Buffered() && cacheValid_ && buffer_) {
+  if (Buffered() && CacheValid() && buffer_) {
     bitmap.Assign(buffer_.get());
     return;
   }
@@ -293,12 +293,13 @@ void TOWDBitmapEffectObject::Apply(Bitmap& bitmap) {
   if (Buffered() && buffer_) {
     buffer_->Assign(&bitmap);
     cacheValid_ = true;
+    cacheGeneration_ = SystemColorGeneration();
   }
 }
 
 void TOWDBitmapEffectObject::Render(const Bitmap& source, const Rect& sourceRect, const Rect& targetRect,
                                     Bitmap& target) {
-  if (Buffered() && cacheValid_ && buffer_) {
+  if (Buffered() && CacheValid() && buffer_) {
     target.CopyRect({0, 0, buffer_->Width(), buffer_->Height()}, *buffer_, {0, 0, buffer_->Width(), buffer_->Height()});
     return;
   }
@@ -310,6 +311,7 @@ void TOWDBitmapEffectObject::Render(const Bitmap& source, const Rect& sourceRect
   if (Buffered() && buffer_) {
     buffer_->Assign(&target);
     cacheValid_ = true;
+    cacheGeneration_ = SystemColorGeneration();
   }
 }
 

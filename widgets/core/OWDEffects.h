@@ -92,7 +92,8 @@ class TOWDBitmapEffectObject : public TOWDObject {
   int Brightness() const { return brightness_; }
   void SetBrightness(int value) { SetValue(brightness_, value); }
 
-  bool CacheValid() const { return cacheValid_; }
+  // The buffer holds the last result, drawn in today's system colours.
+  bool CacheValid() const { return cacheValid_ && cacheGeneration_ == SystemColorGeneration(); }
   const Bitmap* Buffer() const { return buffer_.get(); }
   bool IsActive() const;
   void InvalidateCache() { cacheValid_ = false; }
@@ -108,6 +109,7 @@ class TOWDBitmapEffectObject : public TOWDObject {
 
   TOWDAlphaObject alpha_;
   bool cacheValid_ = false;
+  unsigned cacheGeneration_ = 0;
   bool switches_[6] = {};
   std::unique_ptr<Bitmap> buffer_;
   int brightness_ = 0;

@@ -105,6 +105,11 @@ void TOWDGlyph::SetButtonStyle(TOWDUserButtonStyle style) {
 
 int TOWDGlyph::GetImageIndex(int state) {
   if (state < 0 || state >= kStates) return -1;
+  // The disabled and embossed images are drawn in system colours.
+  if (const unsigned generation = SystemColorGeneration(); generation != generation_) {
+    Release();
+    generation_ = generation;
+  }
   int s = state;
   if (s == 7) {
     s = 1;

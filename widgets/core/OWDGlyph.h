@@ -78,6 +78,7 @@ class TOWDGlyph : public Persistent {
 
   ::Bitmap bitmap_;
   std::array<int, kStates> indexes_;
+  unsigned generation_ = SystemColorGeneration();
   TOWDGlyphList* list_ = nullptr;
   int numGlyphs_ = 1;
   uint8_t style_ = 0;

@@ -357,6 +357,7 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
   thumb_ = strip;
   settingThumb_ = false;
   themedThumb_ = themed;
+  thumbGeneration_ = SystemColorGeneration();
   across_ = vertical ? w : h;
   length_ = vertical ? h : w;
   half_ = length_ / 2;
@@ -496,6 +497,8 @@ void TOWDCustomTrackBar::Paint(Canvas& canvas) {
   }
   canvas.Brush().SetColor(Color());
   if (tickStyle_ != tsNone) DrawTicks(canvas);
+  // The standard thumb is drawn in system colours: again once they changed.
+  if (thumbStyle_ == tsStandard && thumbGeneration_ != SystemColorGeneration()) BuildStandardThumb();
   DrawThumb(canvas, ThumbRect());
   if (hasFocus() && focusStyle_ == tbFocus) DrawFocus(canvas);
 }

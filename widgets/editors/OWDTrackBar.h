@@ -181,6 +181,7 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
   bool trackTransparent_ = false;
   TOWDThumbStyle thumbStyle_ = tsStandard;
   Bitmap thumb_;
+  unsigned thumbGeneration_ = 0;
   TOWDTrackBarFocusStyle focusStyle_ = tbFocus;
   bool useFocusColor_ = false;
   bool useGlobalTimer_ = false;
