@@ -163,7 +163,7 @@ void InputPanel::ShowLogoDisplay(int input, const std::string& caption, uint32_t
   QToolButton* button = BitBtn_Input[size_t(input)];
   const QString text = Latin1(caption);
   if (button->text() != text) button->setText(text);
-  const QColor shown = PageColor(color, palette());
+  const QColor shown = PageColor(color);
   if (button->palette().color(QPalette::ButtonText) != shown) {
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, shown);

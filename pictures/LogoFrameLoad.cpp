@@ -183,14 +183,13 @@ void TLogoFrameLoad::BuildControls() {
   LumaKeyTypeGroup->setObjectName(QStringLiteral("GroupBox_LumaKeyType"));
   LumaKeyTypeGroup->SetCaption(QStringLiteral("Luma Key Type"));
   LumaKeyTypeGroup->SetBounds(258, 508, 150, 68);
-  // Over the window's own background, as the Qt groups beside it; its caption band too.
-  LumaKeyTypeGroup->SetTransparent(true);
-  LumaKeyTypeGroup->SetColor(FromQColor(palette().color(QPalette::Window)));
+  // Drawn as the main window's radio groups: classic, opaque in the button face.
+  LumaKeyTypeGroup->SetCtlXP(false);
   auto keyType = [&](const char* name, const char* caption, int top, int type) {
     auto* button = new TOWDRadioButton(LumaKeyTypeGroup);
     button->setObjectName(QString::fromLatin1(name));
     button->SetCaption(QString::fromLatin1(caption));
-    button->SetTransparent(true);
+    button->SetCtlXP(false);
     // Inside the frame, which starts under the group's caption.
     button->SetBounds(12, top, 120, 18);
     button->SetTabStop(true);

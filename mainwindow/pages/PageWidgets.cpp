@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -12,6 +11,7 @@
 #include "mainwindow/Tally.h"
 #include "model/Conversion.h"
 #include "model/LinkInterfaces.h"
+#include "widgets/core/Canvas.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "windows/AdjustmentTrioBinder.h"
 
@@ -33,17 +33,7 @@ constexpr const char* kShownItem = "shownItem";
 
 }  // namespace
 
-QColor PageColor(uint32_t color, const QPalette& palette) {
-  switch (color) {
-    case kWindowColor: return palette.color(QPalette::Active, QPalette::Base);
-    case kMenuTextColor:
-    case kWindowTextColor: return palette.color(QPalette::Active, QPalette::WindowText);
-    // The classic scheme's inactive caption text: a light grey.
-    case kInactiveCaptionTextColor: return QColor(212, 208, 200);
-    default: break;
-  }
-  return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
+QColor PageColor(uint32_t color) { return ToQColor(color); }
 
 void ShowChecked(QAbstractButton* button, bool checked) {
   if (button->isChecked() == checked) return;

@@ -15,7 +15,6 @@ class AdjustmentTrioBinder;
 class ILinkTimer;
 class QAbstractButton;
 class QLineEdit;
-class QPalette;
 class QScrollBar;
 class QWidget;
 class TOWDRadioGroup;
@@ -24,8 +23,8 @@ class TOWDRadioGroup;
 using PageTimerFactory = std::function<std::unique_ptr<ILinkTimer>()>;
 
 // A colour of the pages' rules (0x00BBGGRR, or one of the system colour sentinels) as the
-// widget shows it.
-QColor PageColor(uint32_t color, const QPalette& palette);
+// widget shows it: system colours are the application's palette.
+QColor PageColor(uint32_t color);
 
 // Sets a control's checked state without it counting as a click.
 void ShowChecked(QAbstractButton* button, bool checked);

@@ -14,8 +14,8 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
-#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 
@@ -44,6 +44,39 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   label->setObjectName(QString::fromLatin1(name));
   return label;
 }
+
+// Hides an unavailable choice of a radio group: opaque in the group's face, as a panel taking
+// its parent's colour is.
+class GroupCover : public QFrame {
+ public:
+  explicit GroupCover(TOWDRadioGroup* group) : QFrame(group), group_(group) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ToQColor(group_->Color())); }
+
+ private:
+  TOWDRadioGroup* group_;
+};
+
+// A cover's text in the group's item font and colour, as a label taking its parent's font is.
+class GroupCoverLabel : public QLabel {
+ public:
+  GroupCoverLabel(const QString& text, QWidget* cover, TOWDRadioGroup* group) : QLabel(text, cover), group_(group) {
+    setFont(group->Font().ToQFont());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const ::Font& font = group_->Font();
+    QPainter p(this);
+    p.setFont(font.ToQFont());
+    p.setPen(ToQColor(font.Color()));
+    p.drawText(contentsRect(), int(alignment()), text());
+  }
+
+ private:
+  TOWDRadioGroup* group_;
+};
 
 // The leaves of PopupMenu_SwitchEffect by submenu: caption, item, Tag.
 struct SwitchLeaf {
@@ -190,18 +223,17 @@ void TransitionPage::CreateSwitchEffects() {
   Label_FadeFrame = NewLabel(this, "Label_FadeFrame", tr("Fade Frame"));
   Label_FadeFrame->setGeometry(kColumn, kFadeColorHeight + 4, 70, 18);
   for (int k = 1; k <= 4; ++k) {
-    auto* cover = new QFrame(OWDRadioGroup_SwitchEffects);
+    auto* cover = new GroupCover(OWDRadioGroup_SwitchEffects);
     cover->setObjectName(QStringLiteral("Panel_Transition_CacheFrame%1").arg(k));
-    cover->setAutoFillBackground(true);
-    auto* label = new QLabel(QStringLiteral("      Fade frame n\u00B0%1 (Empty)").arg(k), cover);
+    auto* label = new GroupCoverLabel(QStringLiteral("      Fade frame n\u00B0%1 (Empty)").arg(k), cover,
+                                      OWDRadioGroup_SwitchEffects);
     label->setObjectName(QStringLiteral("Label_FadeFrame%1").arg(k));
     Panel_Transition_CacheFrame[size_t(k - 1)] = cover;
     Label_FadeFrame_k[size_t(k - 1)] = label;
     cover->hide();
   }
-  Panel_Transition_CacheFCleanFade = new QFrame(OWDRadioGroup_SwitchEffects);
+  Panel_Transition_CacheFCleanFade = new GroupCover(OWDRadioGroup_SwitchEffects);
   Panel_Transition_CacheFCleanFade->setObjectName(QStringLiteral("Panel_Transition_CacheFCleanFade"));
-  Panel_Transition_CacheFCleanFade->setAutoFillBackground(true);
   Label_CleanFade = NewLabel(this, "Label_CleanFade", tr("Clean Fade"));
   Label_CleanFade->setGeometry(kColumn + 72, kFadeColorHeight + 4, kColumnWidth - 72, 18);
   Label_CleanFade->hide();

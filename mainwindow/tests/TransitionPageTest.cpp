@@ -288,4 +288,38 @@ TEST_F(TransitionPageTest, ManualFramingGoesThroughTheFramingHost) {
   EXPECT_EQ(presses.size(), 1u);
 }
 
+// The covers of unavailable choices are opaque in the group's own face, whatever the palette,
+// and show their text in the group's font colour: nothing of the covered button shows.
+TEST_F(TransitionPageTest, CoversHideTheirChoiceInTheGroupsFace) {
+  TOWDRadioGroup* group = page.OWDRadioGroup_SwitchEffects;
+  const TColor face = RGB(30, 160, 90), ink = RGB(120, 20, 200);
+  group->SetColor(face);
+  group->Font().SetColor(ink);
+  page.show();
+  std::vector<QWidget*> covers(page.Panel_Transition_CacheFrame.begin(), page.Panel_Transition_CacheFrame.end());
+  covers.push_back(page.Panel_Transition_CacheFCleanFade);
+  for (QWidget* cover : covers) cover->show();
+  const QImage shot = group->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (QWidget* cover : covers) {
+    const QRect place = cover->geometry();
+    ASSERT_FALSE(place.isEmpty()) << cover->objectName().toStdString();
+    int text = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+      for (int x = place.left(); x <= place.right(); ++x) {
+        const TColor pixel = FromQRgb(shot.pixel(x, y));
+        // The glyph's place, left of the text, is all face.
+        if (x < place.left() + 16) {
+          ASSERT_EQ(pixel, face) << cover->objectName().toStdString() << " " << x << "," << y;
+        }
+        ASSERT_TRUE(pixel == face || pixel == ink) << cover->objectName().toStdString() << " " << x << "," << y;
+        text += pixel == ink;
+      }
+    // The fade-frame covers say "(Empty)"; the clean-fade one is blank.
+    if (cover == page.Panel_Transition_CacheFCleanFade)
+      EXPECT_EQ(text, 0);
+    else
+      EXPECT_GT(text, 0) << cover->objectName().toStdString();
+  }
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/OWDRadioButton.h"
+#include "widgets/core/OWDRadioGroup.h"
 #include "widgets/editors/OWDCustomProgress.h"
 #include "windows/ProgramImages.h"
 #include "windows/SmallCombo.h"
@@ -715,6 +716,33 @@ TEST(FormGradient, OkAndCancelGiveTheirResultsAndEscapeCancels) {
   }
   EXPECT_EQ(gradient.findChild<QPushButton*>("BtnOk")->text(), "&OK");
   EXPECT_EQ(gradient.findChild<QPushButton*>("BtnCancel")->text(), "&Cancel");
+}
+
+}  // namespace
+
+namespace {
+
+// The key-type group is drawn as the main window's radio groups: classic and opaque in the
+// button face, which is the application's window colour and follows it.
+TEST(LoaderLook, TheKeyTypeGroupIsAClassicGroupInTheButtonFace) {
+  const QPalette saved = QApplication::palette();
+  TLogoFrameLoad loader(nullptr, kTimeScale);
+  TOWDRadioGroup* group = loader.LumaKeyTypeGroup;
+  EXPECT_FALSE(group->GetCtlXP());
+  EXPECT_FALSE(group->Transparent());
+  EXPECT_EQ(group->Color(), clBtnFace);
+  for (TOWDRadioButton* b : {loader.RadioButton_Black, loader.RadioButton_White}) {
+    EXPECT_FALSE(b->GetCtlXP()) << b->objectName().toStdString();
+    EXPECT_FALSE(b->Transparent()) << b->objectName().toStdString();
+  }
+  QPalette palette = saved;
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(g, QPalette::Window, QColor(40, 170, 90));
+  QApplication::setPalette(palette);
+  const QImage shot = group->grab().toImage();
+  // Right of the buttons' captions, inside the frame.
+  EXPECT_EQ(shot.pixel(group->width() - 12, group->height() - 12), qRgb(40, 170, 90));
+  QApplication::setPalette(saved);
 }
 
 }  // namespace
