@@ -75,6 +75,8 @@ class AlsaPcm : public PcmDevice {
   }
   long Write(const char* frames, unsigned long count) override { return snd_pcm_writei(pcm_, frames, count); }
   int Recover(int error) override { return snd_pcm_recover(pcm_, error, 1); }
+  int State() override { return snd_pcm_state(pcm_); }
+  int Start() override { return snd_pcm_start(pcm_); }
   int Wait(int timeoutMs) override { return snd_pcm_wait(pcm_, timeoutMs); }
   int Delay(long& frames) override {
     snd_pcm_sframes_t delay = 0;
@@ -157,9 +159,13 @@ class AlsaSoundOutput : public SoundOutput {
         if (written < 0) break;
         done += static_cast<unsigned long>(written);
       }
+      // The stream starts by itself once a buffer's worth is written; a shorter sound (or the
+      // tail after a recovered underrun) leaves it prepared, holding its frames.
+      bool started = true;
+      if (!session->stop && done > 0 && device->State() == SND_PCM_STATE_PREPARED) started = device->Start() == 0;
       // Let the device play out what it holds, unless stopped meanwhile.
       long delay = 0;
-      while (!session->stop && device->Delay(delay) == 0 && delay > 0)
+      while (started && !session->stop && device->Delay(delay) == 0 && delay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       device->Close();
       std::lock_guard lock(session->mutex);

@@ -43,6 +43,10 @@ class PcmDevice {
   virtual int SetParams(const Params& params) = 0;
   virtual long Write(const char* frames, unsigned long count) = 0;
   virtual int Recover(int error) = 0;
+  // The stream's state (snd_pcm_state_t).
+  virtual int State() = 0;
+  // Starts a prepared stream before its start threshold is reached.
+  virtual int Start() = 0;
   // Waits up to timeoutMs for room in the buffer.
   virtual int Wait(int timeoutMs) = 0;
   // Frames still to be played.

@@ -392,6 +392,9 @@ void TOWDCustomMaskEdit::DoChange(int at) {
         break;
       }
       case MaskType::Date: {
+        // A year being entered stays as it stands: read now, "20" would be 2020 before the
+        // next digit comes. The change's position is where the caret stood.
+        if (InYearSegment(at)) break;
         const QDate date = ReadDate();
         if (date.isValid()) {
           const std::string edit = dateFormat_.DateToEditText(date);
@@ -617,6 +620,11 @@ void TOWDCustomMaskEdit::PasteFromClipboard() {
 
 // ---- dates ----
 
+bool TOWDCustomMaskEdit::InYearSegment(int position) const {
+  const int kind = dateFormat_.SegmentKind(dateFormat_.SegmentAt(position, engine_.Text()));
+  return kind >= 21 && kind <= 24;
+}
+
 void TOWDCustomMaskEdit::SelectDateSegment() {
   const int segment = dateFormat_.SegmentAt(engine_.Caret(), engine_.Text());
   if (segment == 0) return;
@@ -730,6 +738,7 @@ void TOWDCustomMaskEdit::TypeDateChar(char key) {
   text.replace(size_t(s.start - 1), size_t(width), next);
   const int typed = dateTyped_ + 1;
   const int month = monthTyped_;
+  // The whole value is replaced, so the change's position does not show the year.
   noReformat_ = year;
   ReplaceValue(text, s.start);
   noReformat_ = false;

@@ -150,6 +150,7 @@ class TOWDCustomMaskEdit : public TOWDCustomEdit {
   // The date of the text; null when it holds none.
   QDate ReadDate() const;
   void ReformatCurrency();
+  bool InYearSegment(int position) const;
   void SelectDateSegment();
   void MoveDateSegment(int direction);
   void StepDate(int step);

@@ -1,3 +1,4 @@
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -39,20 +40,20 @@ struct WaveFixture : testing::Test {
   RecordingOutput output;
 };
 
-// A 16-bit mono PCM image with a few samples, then any extra bytes.
-QByteArray WaveImage(uint16_t formatTag = 1, const QByteArray& extra = {}) {
+// A 16-bit mono PCM image at 8000 Hz with a few samples (4 unless told), then any extra bytes.
+QByteArray WaveImage(uint16_t formatTag = 1, const QByteArray& extra = {}, int frames = 4) {
   QByteArray b;
   QBuffer s(&b);
   s.open(QIODevice::WriteOnly);
   s.write("RIFF");
-  WriteInt(s, 36 + 8);
+  WriteInt(s, uint32_t(36 + 2 * frames));
   s.write("WAVEfmt ");
   WriteInt(s, 16);
   const uint8_t fmt[] = {uint8_t(formatTag), uint8_t(formatTag >> 8), 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0};
   s.write(reinterpret_cast<const char*>(fmt), sizeof fmt);
   s.write("data");
-  WriteInt(s, 8);
-  s.write(QByteArray(8, '\x10'));
+  WriteInt(s, uint32_t(2 * frames));
+  s.write(QByteArray(2 * frames, '\x10'));
   s.write(extra);
   return b;
 }
@@ -178,8 +179,13 @@ TEST_F(WaveFixture, RecordsFilesAndAssign) {
 namespace {
 
 // A PCM device under the ALSA output: open refused or granted, writes that block until
-// released, or a buffer that stays full.
+// released, or a buffer that stays full. Otherwise it plays as an ALSA stream set up by
+// snd_pcm_set_params does: prepared, it queues what is written and plays nothing until the
+// queue reaches the start threshold (the buffer size) or it is started; running, it plays a
+// tick's worth of frames at each wait or delay query, and runs under when the queue is empty.
 struct FakePcm {
+  static constexpr long kFramesPerTick = 80;
+
   struct State {
     int openResult = 0;
     enum { Accept, Block, Full } writes = Accept;
@@ -188,40 +194,79 @@ struct FakePcm {
     bool released = false;
     std::atomic<int> opened = 0, writeCalls = 0, waits = 0, closed = 0;
     std::atomic<bool> inWrite = false;
+    std::atomic<long> played = 0;
+    std::atomic<int> startsRefused = 0;
   };
 
   class Device : public PcmDevice {
    public:
-    explicit Device(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    explicit Device(std::shared_ptr<FakePcm::State> state) : state_(std::move(state)) {}
     int Open() override {
       ++state_->opened;
       return state_->openResult;
     }
-    int SetParams(const Params&) override { return 0; }
+    int SetParams(const Params& params) override {
+      buffer_ = long(uint64_t(params.rate) * params.latencyUs / 1000000);
+      stream_ = SND_PCM_STATE_PREPARED;
+      return 0;
+    }
     long Write(const char*, unsigned long count) override {
       ++state_->writeCalls;
-      if (state_->writes == State::Full) return -EAGAIN;
-      if (state_->writes == State::Block) {
+      if (state_->writes == FakePcm::State::Full) return -EAGAIN;
+      if (state_->writes == FakePcm::State::Block) {
         state_->inWrite = true;
         std::unique_lock lock(state_->mutex);
         state_->changed.wait(lock, [this] { return state_->released; });
       }
-      return long(count);
+      if (stream_ == SND_PCM_STATE_XRUN) return -EPIPE;
+      const long room = buffer_ - queued_;
+      if (room <= 0) return -EAGAIN;
+      const long n = std::min(long(count), room);
+      queued_ += n;
+      if (stream_ == SND_PCM_STATE_PREPARED && queued_ >= buffer_) stream_ = SND_PCM_STATE_RUNNING;
+      return n;
     }
-    int Recover(int error) override { return error; }
+    int Recover(int error) override {
+      if (error != -EPIPE) return error;
+      stream_ = SND_PCM_STATE_PREPARED;
+      queued_ = 0;
+      return 0;
+    }
+    int State() override { return stream_; }
+    int Start() override {
+      if (stream_ != SND_PCM_STATE_PREPARED) {
+        ++state_->startsRefused;
+        return -EBADFD;
+      }
+      stream_ = SND_PCM_STATE_RUNNING;
+      return 0;
+    }
     int Wait(int timeoutMs) override {
       ++state_->waits;
       std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, 5)));
+      Tick();
       return 0;
     }
     int Delay(long& frames) override {
-      frames = 0;
+      Tick();
+      if (stream_ == SND_PCM_STATE_XRUN) return -EPIPE;
+      frames = queued_;
       return 0;
     }
     void Close() override { ++state_->closed; }
 
    private:
-    std::shared_ptr<State> state_;
+    void Tick() {
+      if (stream_ != SND_PCM_STATE_RUNNING) return;
+      const long n = std::min(queued_, kFramesPerTick);
+      queued_ -= n;
+      state_->played += n;
+      if (queued_ == 0) stream_ = SND_PCM_STATE_XRUN;
+    }
+
+    std::shared_ptr<FakePcm::State> state_;
+    snd_pcm_state_t stream_ = SND_PCM_STATE_OPEN;
+    long buffer_ = 0, queued_ = 0;
   };
 
   std::shared_ptr<State> state = std::make_shared<State>();
@@ -241,8 +286,8 @@ int64_t MillisecondsOf(const std::function<void()>& f) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool WaitFor(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -295,5 +340,21 @@ TEST(AlsaSoundOutput, StopReturnsSoonWhateverTheDeviceDoes) {
     pcm.output->Stop();
     pcm.Release();
     EXPECT_TRUE(WaitFor([&] { return pcm.state->closed == 2; })) << "the stuck player ends once the write returns";
+  }
+}
+
+// A sound plays out whole and the player ends by itself, whether the sound fills the
+// device's buffer (the stream starts on its own) or not (the player starts it).
+TEST(AlsaSoundOutput, PlaysOutWhateverItsLength) {
+  // 400 frames fill the fake's buffer at 8000 Hz and 50 ms.
+  for (const int frames : {4, 399, 400, 1000}) {
+    SCOPED_TRACE(frames);
+    FakePcm pcm;
+    ASSERT_TRUE(pcm.output->Play(std::make_shared<QByteArray>(WaveImage(1, {}, frames))));
+    EXPECT_TRUE(WaitFor([&] { return pcm.state->closed == 1; }, std::chrono::seconds(3)))
+        << "the player still waits for the device to play out";
+    EXPECT_EQ(pcm.state->played, frames);
+    EXPECT_EQ(pcm.state->startsRefused, 0) << "a running stream is not started again";
+    pcm.output->Stop();
   }
 }

@@ -457,6 +457,53 @@ TEST(MaskEditDates, PasteAndCutTakeWholeDates) {
   EXPECT_EQ(f.Text(), "");
 }
 
+// While the caret stands in the year, a change leaves the date unread: a two-digit year stays
+// as entered, pasted or typed, until the edit is left or a change is made outside the year.
+TEST(MaskEditDates, AYearBeingEnteredIsCompletedOnlyOutsideIt) {
+  struct Row {
+    const char* name;
+    std::function<void(DateFixture&)> enter;  // with the year selected
+    const char* entered;
+    std::function<void(DateFixture&)> then;
+    const char* want;
+  };
+  const auto paste = [](DateFixture& f, const char* text) {
+    QGuiApplication::clipboard()->setText(text);
+    f.Key(Qt::Key_V, Qt::ControlModifier);
+  };
+  const auto pasteYear = [&](DateFixture& f) { paste(f, "20"); };
+  const auto typeYear = [](DateFixture& f) { f.Type("20"); };
+  const auto leave = [](DateFixture& f) { f.Leave(); };
+  const auto typeDay = [](DateFixture& f) {
+    f.edit->SetCaretPos(1);
+    f.Type("14");
+  };
+  const auto pasteDay = [&](DateFixture& f) {
+    f.edit->SetCaretPos(1);
+    paste(f, "14");
+  };
+  const std::vector<Row> rows = {
+      {"pasted, then leaving", pasteYear, "13.12.20", leave, "13.12.2020"},
+      {"pasted, then typing the day", pasteYear, "13.12.20", typeDay, "14.12.2020"},
+      {"pasted, then pasting the day", pasteYear, "13.12.20", pasteDay, "14.12.2020"},
+      {"typed, then leaving", typeYear, "13.12.20  ", leave, "13.12.2020"},
+      {"typed, then pasting the day", typeYear, "13.12.20  ", pasteDay, "14.12.2020"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DateFixture f;
+    f.Show("13.12.2026", 7);
+    ASSERT_EQ(f.edit->SelStart(), 7);
+    ASSERT_EQ(f.edit->SelLength(), 4);
+    row.enter(f);
+    EXPECT_EQ(f.Text(), row.entered);
+    EXPECT_EQ(f.edit->SelStart(), 7) << "the year stays selected";
+    row.then(f);
+    EXPECT_EQ(f.Text(), row.want);
+    EXPECT_EQ(f.edit->AsDate().year(), 2020);
+  }
+}
+
 TEST(MaskEditDates, StepsByKeysAndWheel) {
   struct Row {
     const char* name;
