@@ -85,7 +85,7 @@ class TGestionSlide : public QWidget {
 class TForm_Settings : public QWidget {
  public:
   // Wider than the design's 894: the switch effects' longest caption on one line.
-  static constexpr int kWidth = 980;
+  static constexpr int kWidth = 1016;
   // Taller than the design's 373: the transitions page holds the effect panel around the docked
   // framing window and the switch effects under it, in the platform's control heights.
   static constexpr int kHeight = 524;

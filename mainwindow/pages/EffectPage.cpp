@@ -27,8 +27,8 @@ namespace {
 constexpr int kRowHeight = 24;
 // The framing host takes the middle of the top; the panel's groups stand left of it, right of
 // it and under it.
-constexpr int kLeftColumn = 4, kLeftWidth = 178;
-constexpr int kRightColumn = 535, kRightWidth = 200;
+constexpr int kLeftColumn = 4, kLeftWidth = 184;
+constexpr int kRightColumn = 541, kRightWidth = 200;
 constexpr int kUnderHost = EffectPage::kFramingDock.y() + TForm_CadragePIP::kHeight + 4;
 constexpr int kPresetTop = 197;
 constexpr int kAnimationGroupHeight = 92;

@@ -49,7 +49,7 @@ class EffectPage : public QWidget {
   void AdoptTransitions(QWidget* part);
 
   // Where the framing host is docked in Panel_Effects, and its height there.
-  static constexpr QPoint kFramingDock{186, -4};
+  static constexpr QPoint kFramingDock{192, -4};
   static const int kFramingHostHeight;
   static const int kTransitionsTop;
   // Where the animation preview stands.

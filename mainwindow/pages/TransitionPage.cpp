@@ -33,7 +33,7 @@ namespace {
 constexpr int kTbarWidth = 46;
 constexpr const char* kFadeColorHint = "Click to choose fade color";
 // The switch-effect group, and the column right of it.
-constexpr int kGroupWidth = 672, kColumn = kGroupWidth + 10, kColumnWidth = 140;
+constexpr int kGroupWidth = 710, kColumn = kGroupWidth + 10, kColumnWidth = 140;
 // The fade colour label: its cube shrinks the 32-pixel caption's letters.
 constexpr int kFadeColorHeight = 38;
 

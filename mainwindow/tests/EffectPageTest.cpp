@@ -294,7 +294,7 @@ TEST_F(EffectPageTest, TheFramingHostIsDockedHiddenAndHandedBack) {
     EffectPage docking(rules, sink);
     docking.DockFramingHost(&host);
     EXPECT_EQ(host.parentWidget(), docking.Panel_Effects);
-    EXPECT_EQ(host.pos(), QPoint(186, -4));
+    EXPECT_EQ(host.pos(), QPoint(192, -4));
     EXPECT_FALSE(host.isVisibleTo(&docking));
   }
   EXPECT_EQ(host.parentWidget(), nullptr);  // it outlives the page
