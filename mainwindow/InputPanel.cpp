@@ -2,7 +2,8 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QToolButton>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <algorithm>
 
 #include "mainwindow/DeviceIdentity.h"
@@ -42,9 +43,62 @@ QIcon GlyphIcon(int glyph) {
 
 }  // namespace
 
+GlyphAboveCaptionButton::GlyphAboveCaptionButton(QWidget* parent) : QToolButton(parent) {
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+}
+
+void GlyphAboveCaptionButton::SetMargin(int margin) {
+  if (margin == margin_) return;
+  margin_ = margin;
+  update();
+}
+
+void GlyphAboveCaptionButton::SetSpacing(int spacing) {
+  if (spacing == spacing_) return;
+  spacing_ = spacing;
+  update();
+}
+
+void GlyphAboveCaptionButton::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  // The style draws the face; the glyph and the caption are placed here.
+  QStyleOptionToolButton face = option;
+  face.text.clear();
+  face.icon = QIcon();
+  p.drawComplexControl(QStyle::CC_ToolButton, face);
+
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+  QRect inner = style()
+                    ->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, this)
+                    .adjusted(frame, frame, -frame, -frame);
+  if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+    inner.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                    style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+  const bool enabled = option.state & QStyle::State_Enabled;
+  const QPixmap glyph = option.icon.pixmap(option.iconSize, devicePixelRatio(), enabled ? QIcon::Normal : QIcon::Disabled,
+                                           option.state & QStyle::State_On ? QIcon::On : QIcon::Off);
+  const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
+  const int flags = Qt::AlignHCenter | Qt::AlignTop |
+                    (style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
+                                                                                     : Qt::TextHideMnemonic);
+  const QSize textSize = option.text.isEmpty() ? QSize() : fontMetrics().size(flags, option.text);
+  // Without a glyph or a caption the spacing counts for nothing.
+  const int spacing = glyphSize.isEmpty() || textSize.isEmpty() ? 0 : spacing_;
+  const int glyphTop = margin_ >= 0 ? inner.top() + margin_
+                                    : inner.top() + (inner.height() - glyphSize.height() - spacing - textSize.height()) / 2;
+  if (!glyph.isNull())
+    p.drawPixmap(inner.left() + (inner.width() - glyphSize.width() + 1) / 2, glyphTop, glyph);
+  if (!textSize.isEmpty()) {
+    const QRect caption(inner.left(), glyphTop + glyphSize.height() + spacing, inner.width(), inner.height());
+    p.drawItemText(caption, flags, option.palette, enabled, option.text, QPalette::ButtonText);
+  }
+}
+
 InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
-  auto make = [this](const QString& name, const QString& caption) {
-    auto* key = new QToolButton(this);
+  auto make = [this](const QString& name, const QString& caption, bool input = false) {
+    QToolButton* key = input ? new GlyphAboveCaptionButton(this) : new QToolButton(this);
     key->setObjectName(name);
     key->setText(caption);
     key->setCheckable(true);
@@ -56,9 +110,8 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
   for (int n = 1; n <= InputTally::kInputButtons; ++n) {
     const bool video = n <= InputTally::kVideoInputs;
     QToolButton* key = make(QStringLiteral("SpeedButton_input%1").arg(n),
-                            video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs));
+                            video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs), video);
     if (video) {
-      key->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
       key->setGeometry(columns.left[size_t(n - 1)], kInputTop, columns.width, kInputHeight);
     } else {
       key->setGeometry(kSideLeft, kFrameTop + (n - InputTally::kVideoInputs - 1) * kFrameStep, kSideWidth,
@@ -109,6 +162,15 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
       if (OnSwitchClicked) OnSwitchClicked();
     });
   resize(SwitchLeft() + 2 * width + 4, kBlackTop + kSmallHeight + 4);
+  SetInputButtonLayout();
+}
+
+void InputPanel::SetInputButtonLayout() {
+  for (int n = 1; n <= InputTally::kVideoInputs; ++n) {
+    auto* key = static_cast<GlyphAboveCaptionButton*>(SpeedButton_input[size_t(n)]);
+    key->SetSpacing(-2);
+    key->SetMargin(0);
+  }
 }
 
 int InputPanel::BusKeyWidth(int designWidth) const { return designWidth * busKeyWidth_ / kBusKeyWidth; }

@@ -1,13 +1,32 @@
 #pragma once
 
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "mainwindow/Tally.h"
 
-class QToolButton;
 struct ModelLayout;
+
+// A key with its glyph above its caption, placed as a speed button places them: the glyph
+// Margin pixels below the face's inner top (a negative margin centres glyph and caption
+// together), the caption Spacing pixels below the glyph, both centred across.
+class GlyphAboveCaptionButton : public QToolButton {
+ public:
+  explicit GlyphAboveCaptionButton(QWidget* parent = nullptr);
+  int Margin() const { return margin_; }
+  void SetMargin(int margin);
+  int Spacing() const { return spacing_; }
+  void SetSpacing(int spacing);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int margin_ = -1;
+  int spacing_ = 4;
+};
 
 // The input keys of the main window: Black, the twelve inputs, the two freeze keys and the
 // two Switch keys. It shows the faces it is given and reports clicks; it decides nothing.
@@ -30,6 +49,8 @@ class InputPanel : public QWidget {
 
   // Visibility and placement of the keys for the connected model.
   void ApplyLayout(const ModelLayout& layout);
+  // Start-up: the eight input keys show their glyph at the top with the caption against it.
+  void SetInputButtonLayout();
 
   // SpeedButton_input0 (Black) .. SpeedButton_input12.
   std::array<QToolButton*, InputTally::kInputButtons + 1> SpeedButton_input{};

@@ -107,6 +107,11 @@ void TCadragePIP::Layout() {
 void TCadragePIP::moveEvent(QMoveEvent*) { PlaceTabStrip(); }
 
 void TCadragePIP::PlaceTabStrip() {
+  // The tabs face the control from the side the strip lies on.
+  static constexpr QTabBar::Shape kShapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                               QTabBar::RoundedEast};
+  const QTabBar::Shape shape = kShapes[size_t(rules_.TabPos())];
+  if (strip_->shape() != shape) strip_->setShape(shape);
   rules_.SetControlRect(x(), y());
   const PixelRect r = rules_.StripRect();
   strip_->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);

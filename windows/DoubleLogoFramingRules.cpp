@@ -59,7 +59,10 @@ bool DoubleLogoFramingRules::CaptureMode() const {
 void DoubleLogoFramingRules::Set(DoubleLogoProperty property, uint32_t value) {
   Store(property, value);
   switch (property) {
-    case P::LMODE: FitPreviewToOutputAspect(); break;
+    case P::LMODE:
+      if (CaptureMode()) Redraw();
+      FitPreviewToOutputAspect();
+      return;
     case P::PIXELSIZ1:
     case P::PIXELSIZ2:
     case P::LINESIZ1:
@@ -107,6 +110,8 @@ void DoubleLogoFramingRules::FitPreviewToOutputAspect() {
         if (!CaptureMode()) break;  // capture mode: the last match wins
       }
     }
+    // An aspect without a row leaves the logos' miniature as it is, unpainted.
+    if (!match && !CaptureMode()) return;
     if (match) SetPreviewSize(match->width, match->height);
   }
   Redraw();

@@ -44,7 +44,7 @@ TGestionSlide::TGestionSlide(QWidget* owner, LinkTimerFactory timers)
 void TGestionSlide::SetPageControl(QTabWidget* pages) {
   if (filteredPages_) filteredPages_->removeEventFilter(this);
   filteredPages_ = nullptr;
-  if (pageControl_) pageControl_->show();
+  if (pageControl_) Release(*pageControl_);
   for (QToolButton* button : buttons_) delete button;
   buttons_.clear();
   sheets_.clear();
@@ -53,7 +53,7 @@ void TGestionSlide::SetPageControl(QTabWidget* pages) {
     rules_.ClearSheets();
     return;
   }
-  pages->hide();
+  Stow(*pages);
   std::vector<bool> visible;
   for (int i = 0; i < pages->count(); ++i) {
     QWidget* sheet = pages->widget(i);
@@ -82,6 +82,24 @@ void TGestionSlide::SetPageControl(QTabWidget* pages) {
   pages->installEventFilter(this);
   filteredPages_ = pages;
   Relayout();
+}
+
+// Qt tells a hidden widget nothing of its resizes. The page control is kept out of sight as a
+// window that is never put on screen, so that its resizes still reach the strip.
+void TGestionSlide::Stow(QTabWidget& pages) {
+  stowedFlags_ = pages.windowFlags();
+  stowedPos_ = pages.pos();
+  pages.setAttribute(Qt::WA_DontShowOnScreen);
+  pages.setWindowFlags(Qt::Tool);
+  pages.show();
+}
+
+// The page control goes back to its place on its parent, visible again.
+void TGestionSlide::Release(QTabWidget& pages) {
+  pages.setWindowFlags(stowedFlags_);
+  pages.setAttribute(Qt::WA_DontShowOnScreen, false);
+  pages.move(stowedPos_);
+  pages.show();
 }
 
 void TGestionSlide::SetItemIndex(int n) {

@@ -68,10 +68,14 @@ class TGestionSlide : public QWidget {
   void Apply(int incoming, int outgoing);
   void Relayout();
   void Dress(QFrame& page) const;
+  void Stow(QTabWidget& pages);
+  void Release(QTabWidget& pages);
 
   GestionSlideRules rules_;
   QPointer<QTabWidget> pageControl_;
   QPointer<QObject> filteredPages_;  // the page control whose resizes lay the strip out
+  Qt::WindowFlags stowedFlags_;       // the page control's own, given back on release
+  QPoint stowedPos_;
   std::vector<QPointer<QWidget>> sheets_;
   std::vector<QToolButton*> buttons_;
   std::vector<QPointer<QFrame>> pageWindows_;

@@ -24,6 +24,7 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/RegisterEvents.h"
 #include "mainwindow/StatusMirror.h"
+#include "mainwindow/VersionInfo.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/LogoPage.h"
@@ -31,6 +32,7 @@
 #include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/OWDProcs.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -575,6 +577,47 @@ TEST_F(MainWindowEndToEnd, ConnectionPicturesInputSelectionTitleAndLogoSelectorH
   sim.device().SetSilent(true);
   ASSERT_TRUE(WaitFor([&] { return main.Image_connected->isHidden(); }, 5000));
   EXPECT_FALSE(main.Image_not_connected->isHidden());
+}
+
+// The device's register-set version against the one this program serves for its model (13):
+// a newer one asks for a new program, an older one for new firmware.
+TEST_F(MainWindowEndToEnd, DeviceVersionShowsTheUpdateNotice) {
+  struct Case {
+    const char* VERV;
+    const char* notice;  // empty: none
+  };
+  const Case cases[] = {
+      {"13xV", ""},
+      {"14xV", "       New Remote Control Software available, download update recommended !"},
+      {"12xV", "        New Tarnel Firmware available, download update recommended !"},
+  };
+  // The program's names, as its start registers them.
+  struct VersionRecord {
+    VersionRecord() { OWDRegisterVersionInfo(ProgramVersionRecord()); }
+    ~VersionRecord() { OWDUnregisterVersionInfo(); }
+  } record;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.VERV);
+    SimDeviceServer device;
+    device.device().Feed(c.VERV);
+    ASSERT_TRUE(device.listenTcp(0));
+    auto windows = Start();
+    TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+    main.show();
+    EXPECT_TRUE(main.Panel_updater->isHidden());
+    main.KTR_417_d1().SetIpRemoteAddress("127.0.0.1");
+    main.KTR_417_d1().SetIpRemotePort(device.tcpPort());
+    main.KTR_417_d1().SetConType(CON_TCP);
+    ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && main.Panel_initial_please->isHidden(); }, 5000));
+    if (*c.notice) {
+      ASSERT_TRUE(WaitFor([&] { return main.Panel_updater->isVisible(); }, 5000));
+      EXPECT_EQ(main.Label_updater->text().toStdString(), c.notice);
+    } else {
+      RunFor(300);
+      EXPECT_TRUE(main.Panel_updater->isHidden());
+    }
+    main.KTR_417_d1().SetConType(CON_NONE);
+  }
 }
 
 TEST_F(MainWindowEndToEnd, LongPanelTextsAreShortenedAndShownWholeInTheTooltip) {

@@ -84,6 +84,43 @@ TEST(DoubleLogoFramingRules, MiniatureTakesTheOutputsAspect) {
   }
 }
 
+// In logo mode an output aspect without a row changes nothing and paints nothing; capture mode
+// and a zero size paint.
+TEST(DoubleLogoFramingRules, AnAspectWithoutARowIsNotRepaintedInLogoMode) {
+  struct Case {
+    uint32_t lmode, oh, ov;
+    int redraws, width;
+  };
+  const Case cases[] = {
+      {0, 1280, 800, 0, 453},  // 1.6: no row
+      {0, 720, 576, 1, 340},   {1, 1280, 800, 1, 453}, {2, 1280, 800, 1, 453},
+      {0, 0, 800, 1, 255},     {0, 1280, 0, 1, 255},
+  };
+  for (const Case& c : cases) {
+    DoubleLogoFixture f;
+    f.rules.Set(P::OHSIZx, 1920);
+    f.rules.Set(P::OVSIZx, 1080);
+    f.rules.Set(P::LMODE, c.lmode);
+    // Straight into the values, as a register dump may leave them.
+    f.rules.Set(P::OHSIZx, c.oh);
+    f.rules.Set(P::OVSIZx, c.ov);
+    f.redraws = 0;
+    f.rules.FitPreviewToOutputAspect();
+    EXPECT_EQ(f.redraws, c.redraws) << c.lmode << ": " << c.oh << "x" << c.ov;
+    EXPECT_EQ(f.rules.PreviewWidth(), c.width) << c.lmode << ": " << c.oh << "x" << c.ov;
+  }
+  // The mode setter paints in capture mode only, then fits the miniature.
+  for (uint32_t lmode : {0u, 1u}) {
+    DoubleLogoFixture f;
+    f.rules.Set(P::OHSIZx, 1280);
+    f.rules.Set(P::OVSIZx, 800);
+    f.redraws = 0;
+    f.rules.Set(P::LMODE, lmode);
+    EXPECT_EQ(f.redraws > 0, lmode == 1) << lmode;
+    EXPECT_EQ(f.rules.PreviewWidth(), 255) << lmode;
+  }
+}
+
 // The colour is read by the next drawing; Logo1 and Logo2 redraw at once.
 TEST(DoubleLogoFramingRules, ColourIsStoredWithoutARedrawAndTheLogoFlagsRedraw) {
   DoubleLogoFixture f;

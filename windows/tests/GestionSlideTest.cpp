@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QFrame>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QTabWidget>
 
 #include "common/ManualTimer.h"
@@ -63,7 +62,10 @@ TEST_F(SettingsFixture, StartsOnTheFirstPageRestingRightOfTheStrip) {
   EXPECT_EQ(settings->windowTitle(), "Settings");
   EXPECT_EQ(Slide().objectName(), "GestionSlide1");
   EXPECT_EQ(Slide().geometry(), QRect(0, 0, 155, TForm_Settings::kHeight));
-  EXPECT_TRUE(pages->isHidden());
+  // Out of sight: a window never put on screen.
+  EXPECT_TRUE(pages->isWindow());
+  EXPECT_TRUE(pages->testAttribute(Qt::WA_DontShowOnScreen));
+  EXPECT_EQ(pages->parent(), settings.get());
   for (int i = 0; i < 6; ++i) {
     QToolButton* button = Button(kSheets[i]);
     ASSERT_NE(button, nullptr) << kSheets[i];
@@ -127,8 +129,8 @@ TEST_F(SettingsFixture, HiddenTabHasNoButtonAndSwipesSkipIt) {
   EXPECT_FALSE(Slide().Rules().Sliding());
 }
 
-// The page windows take the control's colour and border; a resize of the page control lays
-// the strip out again from the tabs it shows.
+// The page windows take the control's colour and border; a resize of the page control, out of
+// sight as it is, lays the strip out again from the tabs it shows.
 TEST(GestionSlide, PagesTakeColourAndBorderAndThePageControlsResizeLaysTheStripOut) {
   QWidget owner;
   owner.resize(600, 400);
@@ -137,6 +139,7 @@ TEST(GestionSlide, PagesTakeColourAndBorderAndThePageControlsResizeLaysTheStripO
   EXPECT_EQ(slide.BorderStyle(), TFormBorderStyle::bsNone);
   slide.setGeometry(0, 0, 155, 373);
   QTabWidget* pages = new QTabWidget(&owner);
+  pages->move(7, 9);
   for (int i = 0; i < 3; ++i) {
     auto* sheet = new QWidget;
     sheet->setObjectName(kSheets[i]);
@@ -152,8 +155,7 @@ TEST(GestionSlide, PagesTakeColourAndBorderAndThePageControlsResizeLaysTheStripO
   pages->setTabVisible(1, false);
   settle();
   EXPECT_TRUE(slide.Rules().ButtonVisible(1));  // only the page control's resize tells the strip
-  QResizeEvent resize(QSize(400, 417), pages->size());
-  QApplication::sendEvent(pages, &resize);
+  pages->resize(400, 417);
   settle();
   EXPECT_FALSE(slide.Rules().ButtonVisible(1));
   EXPECT_TRUE(slide.Rules().ButtonVisible(2));
@@ -170,6 +172,14 @@ TEST(GestionSlide, PagesTakeColourAndBorderAndThePageControlsResizeLaysTheStripO
   slide.SetBorderStyle(TFormBorderStyle::bsNone);
   EXPECT_EQ(page->palette().color(QPalette::Window), owner.palette().color(QPalette::Window));
   EXPECT_EQ(page->frameShape(), QFrame::NoFrame);
+
+  // Let go, the page control is back in its place on the owner, shown.
+  slide.SetPageControl(nullptr);
+  EXPECT_EQ(pages->parentWidget(), &owner);
+  EXPECT_FALSE(pages->isWindow());
+  EXPECT_FALSE(pages->testAttribute(Qt::WA_DontShowOnScreen));
+  EXPECT_TRUE(pages->isVisibleTo(&owner));
+  EXPECT_EQ(pages->geometry(), QRect(7, 9, 400, 417));
 }
 
 TEST_F(SettingsFixture, ARequestBeyondThePagesIsReported) {

@@ -97,6 +97,36 @@ TEST(PiPFramingWindows, TabPropertiesMoveTheStripThemselves) {
   EXPECT_EQ(strip->geometry(), QRect(control.x(), control.y() + control.height(), control.width(), 25));
 }
 
+// The strip takes its side's shape with its place: on the left or right its tabs stand one
+// above the other and face the control.
+TEST(PiPFramingWindows, TheStripsShapeFollowsItsSide) {
+  TForm_CadragePIP host;
+  TCadragePIP& control = *host.CadragePIP1;
+  control.move(60, 40);
+  auto* strip = host.findChild<QTabBar*>("PiPTabStrip");
+  EXPECT_EQ(strip->shape(), QTabBar::RoundedNorth);
+  struct Case {
+    TTabPosition pos;
+    QTabBar::Shape shape;
+    QRect place;
+  };
+  const QRect c = control.geometry();
+  const Case cases[] = {
+      {TTabPosition::tpLeft, QTabBar::RoundedWest, QRect(c.left() - 25, c.top(), 25, c.height())},
+      {TTabPosition::tpRight, QTabBar::RoundedEast, QRect(c.left() + c.width(), c.top(), 25, c.height())},
+      {TTabPosition::tpBottom, QTabBar::RoundedSouth, QRect(c.left(), c.top() + c.height(), c.width(), 25)},
+      {TTabPosition::tpTop, QTabBar::RoundedNorth, QRect(c.left(), c.top() - 25, c.width(), 25)},
+  };
+  for (const Case& k : cases) {
+    control.Rules().SetTabPos(k.pos);
+    EXPECT_EQ(strip->shape(), k.shape) << int(k.pos);
+    EXPECT_EQ(strip->geometry(), k.place) << int(k.pos);
+    const bool vertical = k.pos == TTabPosition::tpLeft || k.pos == TTabPosition::tpRight;
+    const QRect window = strip->tabRect(0), image = strip->tabRect(1);
+    EXPECT_EQ(vertical, image.top() >= window.bottom() && image.left() == window.left()) << int(k.pos);
+  }
+}
+
 TEST(PiPFramingWindows, ImageControlsHideAndGlyphsShowTheLock) {
   TForm_ManuelCadrage manual;
   manual.show();
