@@ -90,14 +90,29 @@ TEST(TOWDButton, RepeatedClickWhileHeldAndOver) {
     f.clock.Advance(1000);
     EXPECT_EQ(f.clicks.size(), 5u) << global;
   }
-  // Hidden while held: repeating stops.
-  ButtonFixture f;
-  f.button->RepeatedClick = true;
-  Press(f.button, {10, 10});
-  f.clock.Advance(550);
-  f.button->hide();
-  f.clock.Advance(1000);
-  EXPECT_EQ(f.clicks.size(), 1u);
+}
+
+// Hidden, disabled, or the button found up at a tick (its release went to a popup): the
+// repeating stops.
+TEST(TOWDButton, RepeatedClickStopsWhenThePressEndsUnheard) {
+  for (int how = 0; how < 3; ++how) {
+    ButtonFixture f;
+    f.button->RepeatedClick = true;
+    Press(f.button, {10, 10});
+    f.clock.Advance(550);
+    if (how == 0) f.button->hide();
+    if (how == 1) f.button->SetEnabled(false);
+    if (how == 2) LoseRelease();
+    f.clock.Advance(1000);
+    EXPECT_EQ(f.clicks.size(), 1u) << how;
+    if (how == 2) {
+      EXPECT_NE(f.button->FaceState(), fsPressedFace) << "the face no longer shows pressed";
+      Press(f.button, {10, 10});
+      f.clock.Advance(550);
+      EXPECT_EQ(f.clicks.size(), 2u) << "a new press repeats again";
+      Release(f.button, {10, 10});
+    }
+  }
 }
 
 TEST(TOWDButton, ModalResultEndsItsFormsLoop) {
