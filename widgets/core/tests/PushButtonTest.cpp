@@ -301,6 +301,40 @@ TEST(TOWDButton, Faces) {
   EXPECT_EQ(flatHot.copy(2, 2, 71, 21), flat.copy(2, 2, 71, 21));
 }
 
+// The focused default button: a one-pixel window-frame outline, the face's own frame one pixel
+// further in. Without the focus the default button keeps the ordinary frame.
+TEST(TOWDButton, DefaultFaceOutline) {
+  ButtonFixture f;
+  auto resolved = [](TColor c) { return FromQRgb(ToQColor(c).rgb()); };
+  const TColor fill = RGB(200, 180, 40);
+  f.button->SetColor(fill);
+  f.button->SetDefault(true);
+  auto* other = new TOWDButton(&f.form);
+  other->move(100, 20);
+  other->show();
+  QApplication::setActiveWindow(&f.form);
+  other->setFocus();
+  ASSERT_TRUE(other->hasFocus());
+  const QImage unfocused = f.Shot();
+  f.button->setFocus();
+  ASSERT_TRUE(f.button->hasFocus());
+  const QImage face = f.Shot();
+  const int right = face.width() - 1, bottom = face.height() - 1;
+  int outline = 0, ring = 0;
+  for (int x = 0; x <= right; ++x)
+    for (int y : {0, bottom}) ++ring, outline += Px(face, x, y) == resolved(clWindowFrame);
+  for (int y = 1; y < bottom; ++y)
+    for (int x : {0, right}) ++ring, outline += Px(face, x, y) == resolved(clWindowFrame);
+  EXPECT_EQ(outline, ring) << "the whole outer ring is the outline";
+  EXPECT_EQ(Px(face, right - 1, bottom - 1), resolved(cl3DDkShadow)) << "the dark outer edge, one pixel in";
+  EXPECT_EQ(Px(face, right - 1, bottom / 2), resolved(cl3DDkShadow));
+  EXPECT_EQ(Px(face, 1, 1), resolved(clBtnHighlight));
+  EXPECT_EQ(Px(face, 5, bottom / 2), fill);
+  EXPECT_EQ(Px(unfocused, right, bottom), resolved(cl3DDkShadow));
+  EXPECT_EQ(Px(unfocused, 0, 0), resolved(clBtnHighlight));
+  EXPECT_EQ(Px(unfocused, 5, bottom / 2), fill);
+}
+
 TEST(TOWDButton, LinkedImageListSuppliesTheGlyphAndMayGoFirst) {
   ButtonFixture f;
   auto solid = [](TColor colour) {
