@@ -41,9 +41,9 @@ Component::~Component() {
   for (QObject* child : children())
     if (auto* owned = dynamic_cast<Component*>(child)) owned->Destroying();
   // A copy: a handler may ask for or drop notifications while we walk.
-  const auto targets = notify_;
-  for (const auto& target : targets)
-    if (target) target->Notification(this, Operation::Remove);
+  const auto claims = notify_;
+  for (const Claim& claim : claims)
+    if (claim.target) claim.target->Notification(this, Operation::Remove);
 }
 
 Component* Component::Owner() const {
@@ -66,14 +66,18 @@ void Component::Destroying() {
 
 void Component::FreeNotification(Component* other) {
   if (!other || other == this) return;
-  notify_.erase(std::remove(notify_.begin(), notify_.end(), nullptr), notify_.end());
-  if (std::find(notify_.begin(), notify_.end(), other) == notify_.end()) notify_.emplace_back(other);
+  std::erase_if(notify_, [](const Claim& c) { return !c.target; });
+  auto it = std::find_if(notify_.begin(), notify_.end(), [other](const Claim& c) { return c.target == other; });
+  if (it != notify_.end())
+    ++it->count;
+  else
+    notify_.push_back({other, 1});
 }
 
 void Component::RemoveFreeNotification(Component* other) {
-  notify_.erase(std::remove_if(notify_.begin(), notify_.end(),
-                               [other](const QPointer<Component>& p) { return !p || p == other; }),
-                notify_.end());
+  std::erase_if(notify_, [](const Claim& c) { return !c.target; });
+  auto it = std::find_if(notify_.begin(), notify_.end(), [other](const Claim& c) { return c.target == other; });
+  if (it != notify_.end() && --it->count == 0) notify_.erase(it);
 }
 
 void Component::Notification(Component*, Operation) {}

@@ -55,7 +55,9 @@ class Component : public QObject, public Persistent {
   // what it owns. A descendant whose destructor does work calls it first.
   void Destroying();
 
-  // `other` is told (Notification with Remove) when this component is destroyed.
+  // `other` is told (Notification with Remove) when this component is destroyed. Each call
+  // is one claim and each RemoveFreeNotification withdraws one: a component that links us
+  // in two ways keeps the notice until both links are gone, and is told once.
   void FreeNotification(Component* other);
   void RemoveFreeNotification(Component* other);
 
@@ -65,7 +67,11 @@ class Component : public QObject, public Persistent {
   virtual void Notification(Component* component, Operation operation);
 
  private:
-  std::vector<QPointer<Component>> notify_;
+  struct Claim {
+    QPointer<Component> target;
+    int count;
+  };
+  std::vector<Claim> notify_;
   bool loading_ = false;
   bool reading_ = false;
   bool destroying_ = false;

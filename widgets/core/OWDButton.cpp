@@ -13,6 +13,7 @@
 #include "widgets/core/OWDForm.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/core/OWDSpinButton.h"
 
 TOWDCustomButton::TOWDCustomButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
@@ -260,8 +261,15 @@ void TOWDCustomButton::mouseReleaseEvent(QMouseEvent* e) {
 void TOWDCustomButton::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
 
 void TOWDCustomButton::RepeatTick() {
+  if (!repeat_) return;
+  // A release that never reached the button (a popup took it) ends the repeat and the press.
+  if (!(OWDMouseButtonsDown() & Qt::LeftButton)) {
+    StopRepeat();
+    if (!dropping_) setDown(false);
+    return;
+  }
   // isDown: held and over the button.
-  if (!repeat_ || !isDown()) return;
+  if (!isDown()) return;
   repeat_->SetInterval(RepeatingInterval);
   Click();
 }

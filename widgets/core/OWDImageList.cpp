@@ -390,7 +390,8 @@ Rect TOWDImageList::DrawExt(Canvas& canvas, const Rect& r, TColor color, int L, 
 
 void OWDRelinkImageList(TOWDCustomImageList*& held, TOWDCustomImageList* list, TOWDChangeLink& link,
                         Component* owner) {
-  if (held) {
+  // A list being destroyed has let go of its links already; it is not called into then.
+  if (held && link.Sender()) {
     held->UnRegisterChanges(&link);
     held->RemoveFreeNotification(owner);
   }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,36 @@ TEST(OWDCustomControl, AlphaImageListFreedFirstClearsThePicture) {
   {
     Probe gone;
     gone.BackFX().AlphaBlend().SetImageList(&kept);
+  }
+}
+
+// One list linked twice, as the image list and as the alpha list: letting go of either link
+// keeps the other's free notice, so freeing the list clears both.
+TEST(OWDCustomControl, OneListLinkedTwiceIsForgottenWhicheverLinkGoesFirst) {
+  for (const bool dropAlphaFirst : {false, true}) {
+    auto list = std::make_unique<TOWDBitmapList>();
+    list->GetBitmapItem(list->Add())->Bitmap() = Bitmap(4, 4);
+    Probe c;
+    TOWDAlphaObject& alpha = c.BackFX().AlphaBlend();
+    alpha.FillObject().SetStyle(sfBitmapList);
+    alpha.SetStrength(0.5f);
+    c.SetImageList(list.get());
+    alpha.SetImageList(list.get());
+    ASSERT_FALSE(c.IsImageMissing());
+    ASSERT_EQ(alpha.FillObject().ListBitmap().Width(), 4);
+    if (dropAlphaFirst) {
+      alpha.SetImageList(nullptr);
+      alpha.SetImageList(list.get());  // and back again
+      alpha.SetImageList(nullptr);
+    } else {
+      c.SetImageList(nullptr);
+    }
+    list.reset();
+    c.grab();
+    EXPECT_TRUE(c.IsImageMissing()) << dropAlphaFirst;
+    EXPECT_EQ(c.ImageList(), nullptr) << dropAlphaFirst;
+    EXPECT_EQ(alpha.ImageList(), nullptr) << dropAlphaFirst;
+    EXPECT_TRUE(alpha.FillObject().ListBitmap().Empty()) << dropAlphaFirst << ": the picture goes with the list";
   }
 }
 

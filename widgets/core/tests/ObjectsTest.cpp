@@ -263,6 +263,29 @@ TEST(Component, OwnerFreesWhatItOwnsAndFreeNotificationTellsTheAsker) {
   EXPECT_TRUE(kept.removed.empty());
 }
 
+TEST(Component, EachFreeNotificationIsAClaimOfItsOwn) {
+  // claims asked, claims withdrawn, told at the end
+  const struct {
+    int asked, withdrawn;
+    bool told;
+  } cases[] = {{2, 1, true}, {2, 2, false}, {3, 2, true}, {1, 3, false}};
+  for (const auto& c : cases) {
+    Watcher watcher;
+    auto* list = new Component;
+    for (int i = 0; i < c.asked; ++i) list->FreeNotification(&watcher);
+    for (int i = 0; i < c.withdrawn; ++i) list->RemoveFreeNotification(&watcher);
+    delete list;
+    EXPECT_EQ(watcher.removed.size(), c.told ? 1u : 0u) << c.asked << " asked, " << c.withdrawn << " withdrawn";
+  }
+  // Withdrawing more than was asked leaves no debt: a later claim still counts.
+  Watcher watcher;
+  auto* list = new Component;
+  list->RemoveFreeNotification(&watcher);
+  list->FreeNotification(&watcher);
+  delete list;
+  EXPECT_EQ(watcher.removed.size(), 1u);
+}
+
 // A collection whose update hook records what changed.
 class TestCollection : public TOWDCollection {
  public:

@@ -90,14 +90,29 @@ TEST(TOWDButton, RepeatedClickWhileHeldAndOver) {
     f.clock.Advance(1000);
     EXPECT_EQ(f.clicks.size(), 5u) << global;
   }
-  // Hidden while held: repeating stops.
-  ButtonFixture f;
-  f.button->RepeatedClick = true;
-  Press(f.button, {10, 10});
-  f.clock.Advance(550);
-  f.button->hide();
-  f.clock.Advance(1000);
-  EXPECT_EQ(f.clicks.size(), 1u);
+}
+
+// Hidden, disabled, or the button found up at a tick (its release went to a popup): the
+// repeating stops.
+TEST(TOWDButton, RepeatedClickStopsWhenThePressEndsUnheard) {
+  for (int how = 0; how < 3; ++how) {
+    ButtonFixture f;
+    f.button->RepeatedClick = true;
+    Press(f.button, {10, 10});
+    f.clock.Advance(550);
+    if (how == 0) f.button->hide();
+    if (how == 1) f.button->SetEnabled(false);
+    if (how == 2) LoseRelease();
+    f.clock.Advance(1000);
+    EXPECT_EQ(f.clicks.size(), 1u) << how;
+    if (how == 2) {
+      EXPECT_NE(f.button->FaceState(), fsPressedFace) << "the face no longer shows pressed";
+      Press(f.button, {10, 10});
+      f.clock.Advance(550);
+      EXPECT_EQ(f.clicks.size(), 2u) << "a new press repeats again";
+      Release(f.button, {10, 10});
+    }
+  }
 }
 
 TEST(TOWDButton, ModalResultEndsItsFormsLoop) {
@@ -284,6 +299,40 @@ TEST(TOWDButton, Faces) {
   EXPECT_NE(flatHot, flat);
   // Only the frame changes: the inner face stays as it was.
   EXPECT_EQ(flatHot.copy(2, 2, 71, 21), flat.copy(2, 2, 71, 21));
+}
+
+// The focused default button: a one-pixel window-frame outline, the face's own frame one pixel
+// further in. Without the focus the default button keeps the ordinary frame.
+TEST(TOWDButton, DefaultFaceOutline) {
+  ButtonFixture f;
+  auto resolved = [](TColor c) { return FromQRgb(ToQColor(c).rgb()); };
+  const TColor fill = RGB(200, 180, 40);
+  f.button->SetColor(fill);
+  f.button->SetDefault(true);
+  auto* other = new TOWDButton(&f.form);
+  other->move(100, 20);
+  other->show();
+  QApplication::setActiveWindow(&f.form);
+  other->setFocus();
+  ASSERT_TRUE(other->hasFocus());
+  const QImage unfocused = f.Shot();
+  f.button->setFocus();
+  ASSERT_TRUE(f.button->hasFocus());
+  const QImage face = f.Shot();
+  const int right = face.width() - 1, bottom = face.height() - 1;
+  int outline = 0, ring = 0;
+  for (int x = 0; x <= right; ++x)
+    for (int y : {0, bottom}) ++ring, outline += Px(face, x, y) == resolved(clWindowFrame);
+  for (int y = 1; y < bottom; ++y)
+    for (int x : {0, right}) ++ring, outline += Px(face, x, y) == resolved(clWindowFrame);
+  EXPECT_EQ(outline, ring) << "the whole outer ring is the outline";
+  EXPECT_EQ(Px(face, right - 1, bottom - 1), resolved(cl3DDkShadow)) << "the dark outer edge, one pixel in";
+  EXPECT_EQ(Px(face, right - 1, bottom / 2), resolved(cl3DDkShadow));
+  EXPECT_EQ(Px(face, 1, 1), resolved(clBtnHighlight));
+  EXPECT_EQ(Px(face, 5, bottom / 2), fill);
+  EXPECT_EQ(Px(unfocused, right, bottom), resolved(cl3DDkShadow));
+  EXPECT_EQ(Px(unfocused, 0, 0), resolved(clBtnHighlight));
+  EXPECT_EQ(Px(unfocused, 5, bottom / 2), fill);
 }
 
 TEST(TOWDButton, LinkedImageListSuppliesTheGlyphAndMayGoFirst) {

@@ -6,8 +6,11 @@
 #include <QWidget>
 #include <climits>
 #include <map>
+#include <memory>
 
+#include "widgets/core/Bitmap.h"
 #include "widgets/core/OWDCheckBox.h"
+#include "widgets/core/OWDLists.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "widgets/core/tests/EventTestUtil.h"
 
@@ -468,6 +471,34 @@ TEST(RadioGroup, HelpContexts) {
   EXPECT_EQ(g.Buttons(1)->HelpContext, 102);
   g.SetHelpContextBtn(ciSameAsParent);
   EXPECT_EQ(g.Buttons(1)->HelpContext, 100);
+}
+
+// The glyph list and the image list may be one list: letting go of either keeps the other's
+// free notice, so freeing the list clears both. The buttons, rebuilt while the group hears of
+// it, let go of the list without calling into it.
+TEST(RadioGroup, OneListAsGlyphAndImageListIsForgottenWhicheverGoesFirst) {
+  // 0: the glyph list alone; 1: both, then the image list dropped; 2: both, then the glyph list dropped.
+  for (int how = 0; how < 3; ++how) {
+    GroupWindow w;
+    auto list = std::make_unique<TOWDBitmapList>();
+    list->GetBitmapItem(list->Add())->Bitmap() = Bitmap(4, 4);
+    w.group.SetGlyphImageList(list.get());
+    if (how > 0) w.group.SetImageList(list.get());
+    ASSERT_EQ(w.B(0)->ImageList(), list.get());
+    if (how == 1) w.group.SetImageList(nullptr);
+    if (how == 2) w.group.SetGlyphImageList(nullptr);
+    list.reset();
+    w.window.grab();
+    EXPECT_TRUE(w.group.IsImageMissing()) << how;
+    EXPECT_EQ(w.group.ImageList(), nullptr) << how;
+    EXPECT_EQ(w.group.GlyphImageList(), nullptr) << how;
+    EXPECT_EQ(w.B(0)->ImageList(), nullptr) << how;
+    // Linking another list afterwards lets go of nothing stale.
+    TOWDBitmapList next;
+    w.group.SetGlyphImageList(&next);
+    w.group.SetImageList(&next);
+    EXPECT_EQ(w.B(0)->ImageList(), &next) << how;
+  }
 }
 
 }  // namespace
