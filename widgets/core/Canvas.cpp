@@ -682,7 +682,12 @@ bool Canvas::DrawEdge(Rect& r, unsigned edge, unsigned flags) {
   const bool hasOuter = edge & 3, hasInner = edge & 12;
   BorderColors outer = edge & BDR_RAISEDOUTER ? BorderColors{cl3DLight, cl3DDkShadow} : BorderColors{clBtnShadow, clBtnHighlight};
   BorderColors inner = edge & BDR_RAISEDINNER ? BorderColors{clBtnHighlight, clBtnShadow} : BorderColors{cl3DDkShadow, cl3DLight};
-  if (flags & BF_SOFT) std::swap(outer.topLeft, inner.topLeft);
+  // Soft: the top-left of each edge takes the other ring's colour of its own kind, whether or
+  // not that ring is drawn.
+  if (flags & BF_SOFT) {
+    outer.topLeft = edge & BDR_RAISEDOUTER ? clBtnHighlight : cl3DDkShadow;
+    inner.topLeft = edge & BDR_RAISEDINNER ? cl3DLight : clBtnShadow;
+  }
 
   if (flags & BF_DIAGONAL) {
     // A line from the opposite corner to the end corner given by the side flags.

@@ -158,6 +158,13 @@ TEST(CanvasEdges, ColoursPerEdgeSideAndFlag) {
       {EDGE_SUNKEN, BF_RECT | BF_SOFT, cl3DDkShadow, clBtnHighlight, clBtnShadow, cl3DLight, {0, 0, 10, 10}},
       {EDGE_ETCHED, BF_RECT, clBtnShadow, clBtnHighlight, clBtnHighlight, clBtnShadow, {0, 0, 10, 10}},
       {EDGE_BUMP, BF_RECT | BF_ADJUST, cl3DLight, cl3DDkShadow, cl3DDkShadow, cl3DLight, {2, 2, 8, 8}},
+      // Soft with one ring, or rings of both kinds: each top-left from its own kind.
+      {BDR_RAISEDOUTER, BF_RECT | BF_SOFT, clBtnHighlight, cl3DDkShadow, W, W, {0, 0, 10, 10}},
+      {BDR_SUNKENOUTER, BF_RECT | BF_SOFT, cl3DDkShadow, clBtnHighlight, W, W, {0, 0, 10, 10}},
+      {BDR_RAISEDINNER, BF_RECT | BF_SOFT, cl3DLight, clBtnShadow, W, W, {0, 0, 10, 10}},
+      {BDR_SUNKENINNER, BF_RECT | BF_SOFT, clBtnShadow, cl3DLight, W, W, {0, 0, 10, 10}},
+      {EDGE_ETCHED, BF_RECT | BF_SOFT, cl3DDkShadow, clBtnHighlight, cl3DLight, clBtnShadow, {0, 0, 10, 10}},
+      {EDGE_BUMP, BF_RECT | BF_SOFT, clBtnHighlight, cl3DDkShadow, clBtnShadow, cl3DLight, {0, 0, 10, 10}},
       {EDGE_RAISED, BF_TOPLEFT | BF_ADJUST, cl3DLight, W, clBtnHighlight, W, {2, 2, 10, 10}},
       {EDGE_RAISED, BF_BOTTOMRIGHT | BF_ADJUST, W, cl3DDkShadow, W, clBtnShadow, {0, 0, 8, 8}},
   };
