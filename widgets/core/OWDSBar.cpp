@@ -395,12 +395,13 @@ void TOWDScrollBar::CancelPress() {
   pageTimer_.reset();
   dragging_ = false;
   leftDown_ = false;
-  if (thumb_ && thumb_->pressed_) {
-    thumb_->pressed_ = false;
-    thumb_->Invalidate();
-  }
   for (TOWDSpinButton* b : buttons_)
     if (b) b->CancelPress();
+  if (!thumb_ || !thumb_->pressed_) return;
+  // A held thumb ends as its release would: the users learn where the scroll ended.
+  thumb_->pressed_ = false;
+  thumb_->Invalidate();
+  if (!IsDestroying()) DoScroll(scPosition);
 }
 
 void TOWDScrollBar::MouseExit() {

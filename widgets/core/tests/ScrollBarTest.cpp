@@ -646,3 +646,59 @@ TEST(TOWDScrollBar, ClassicThumbIsRaised) {
     EXPECT_EQ(Px(img, w / 2, h / 2), face);
   }
 }
+
+// A thumb drag that the bar cancels ends as a release does: the end of the scroll, then the
+// position, and the drag is over. A cancelled arrow or page repeat just stops.
+TEST(TOWDScrollBar, ACancelledThumbDragEndsAsAReleaseDoes) {
+  struct Cancel {
+    const char* name;
+    void (*run)(BarFixture&, QWidget& other);
+  } cancels[] = {
+      {"hidden", [](BarFixture& f, QWidget&) { f.window.hide(); }},
+      {"deactivated",
+       [](BarFixture& f, QWidget&) {
+         QEvent e(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&f.window, &e);
+       }},
+      {"another window activated", [](BarFixture&, QWidget& other) { QApplication::setActiveWindow(&other); }},
+      {"disabled", [](BarFixture& f, QWidget&) { f.bar->SetEnabled(false); }},
+  };
+  for (const Cancel& c : cancels) {
+    SCOPED_TRACE(c.name);
+    {
+      BarFixture f;
+      QWidget other;
+      other.show();
+      QApplication::setActiveWindow(&f.window);
+      f.bar->SetPosition(50);
+      QWidget* thumb = f.bar->Thumb();
+      const QPoint grab = f.ThumbCentre();
+      Press(thumb, grab);
+      Move(thumb, grab + QPoint(7, 0));  // 7 px of 70: 10 steps
+      EXPECT_EQ(f.Take(), (Events{{scTrack, 60}}));
+      c.run(f, other);
+      EXPECT_EQ(f.Take(), (Events{{scEndScroll, 60}, {scPosition, 60}}));
+      EXPECT_FALSE(f.bar->Dragging());
+      EXPECT_FALSE(f.bar->Thumb()->Pressed());
+      // Moves with the button still held no longer drag.
+      Move(thumb, grab + QPoint(20, 0));
+      EXPECT_TRUE(f.Take().empty());
+      EXPECT_EQ(f.bar->Position(), 60);
+    }
+    for (bool arrow : {false, true}) {
+      BarFixture f;
+      QWidget other;
+      other.show();
+      QApplication::setActiveWindow(&f.window);
+      f.bar->SetPosition(50);
+      QWidget* target = arrow ? static_cast<QWidget*>(f.bar->DownButton()) : f.bar;
+      const QPoint at = arrow ? QPoint(5, 5) : QPoint(110, 8);
+      Press(target, at);
+      f.clock.Advance(350);
+      EXPECT_FALSE(f.Take().empty()) << (arrow ? "arrow" : "page");
+      c.run(f, other);
+      f.clock.Advance(1000);
+      EXPECT_TRUE(f.Take().empty()) << (arrow ? "arrow" : "page");
+    }
+  }
+}
