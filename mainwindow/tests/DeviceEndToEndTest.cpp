@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "mainwindow/DeviceMenu.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/OutputPage.h"
@@ -239,6 +240,32 @@ TEST_F(DeviceEndToEnd, StandbyPanelWritesAtTheEndOfTheScroll) {
   EXPECT_EQ(Settled(200), Wire{});
   main->BitBtn3->click();
   EXPECT_TRUE(panel->isHidden());
+}
+
+// The delay bar's held thumb loses its window to another one: the drag ends as a release
+// would, and the device keeps the delay the label shows.
+TEST_F(DeviceEndToEnd, AStandbyDragCutShortByAnotherWindowWritesWhatTheLabelShows) {
+  library_input::Library library;
+  Start();
+  main->show();
+  main->ShowStandbyPanelAt(QPoint(0, 0));
+  TOWDScrollBar* bar = main->OWDScrollBar_delay;
+  ASSERT_EQ(DeviceValue("STDBYEN"), 0u);
+  library_input::DragThumb(bar, {135}, false);
+  ASSERT_TRUE(bar->Dragging());
+  const std::string shown = main->Label_delay->text().toStdString();
+  EXPECT_NE(shown, "Off");
+  EXPECT_EQ(Settled(200), Wire{});
+  // Another window comes to the front while the thumb is held.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  if (!QTest::qWaitForWindowActive(&other, 500)) QApplication::setActiveWindow(&other);
+  ASSERT_FALSE(main->isActiveWindow());
+  EXPECT_FALSE(bar->Dragging());
+  EXPECT_TRUE(WaitFor([&] { return DeviceValue("STDBYEN") != 0; }));
+  EXPECT_EQ(DeviceMenu::StandbyDelayText(DeviceValue("STDBYEN")), shown);
+  EXPECT_EQ(main->Label_delay->text().toStdString(), shown);
 }
 
 TEST_F(DeviceEndToEnd, ProjectorMessageIsReadBackEditedAndStored) {

@@ -16,11 +16,13 @@
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/TransitionPage.h"
+#include "mainwindow/tests/LibraryInput.h"
 #include "mainwindow/tests/SimConnection.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "pictures/LogoFrameLoad.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "windows/GestionSlide.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -226,6 +228,37 @@ TEST_F(LogoEndToEnd, TheTransferTabOpensTheLoaderWithTheDevicesLumaKey) {
   loader.close();
   ASSERT_TRUE(WaitFor([&] { return page->ModeStrip(kLogoMain)->currentIndex() == 0; }));
   EXPECT_FALSE(loader.isVisible());
+}
+
+// A transparency bar whose held thumb loses its window to another one ends the drag as a
+// release would: the next value from the device moves the bar.
+TEST_F(LogoEndToEnd, ATransparencyDragCutShortByAnotherWindowLetsTheDeviceMoveTheBar) {
+  library_input::Library library;
+  sim.device().Feed("4lA4lB5TL");  // global logos: the transparency bars show
+  Start();
+  TForm_Settings& settings = *windows->Form_Settings;
+  settings.show();
+  TGestionSlide& slide = *settings.GestionSlide1;
+  slide.SetItemIndex(slide.SheetIndex(page));
+  ASSERT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+  auto* transparency = page->findChild<TOWDScrollBar*>(QStringLiteral("OWDScrollBar_Transparence_ltrans1M"));
+  ASSERT_NE(transparency, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return transparency->isVisible() && transparency->Position() == 50; }));
+  const uint16_t LTRANS1M = detail::RowOf("LTRANS1M");
+
+  library_input::DragThumb(transparency, {120}, false);
+  ASSERT_TRUE(transparency->Dragging());
+  ASSERT_TRUE(WaitFor([&] { return sim.device().Value(LTRANS1M) == 12; }));
+  // Another window comes to the front while the thumb is held.
+  main->activateWindow();
+  if (!QTest::qWaitForWindowActive(main, 500)) QApplication::setActiveWindow(main);
+  ASSERT_FALSE(settings.isActiveWindow());
+  EXPECT_FALSE(transparency->Dragging());
+  RunFor(300);
+  // The device's own value reaches the bar.
+  sim.device().Feed("3TL");
+  main->KTR_417_d1().QueryVar(LTRANS1M);
+  EXPECT_TRUE(WaitFor([&] { return transparency->Position() == 30; })) << transparency->Position();
 }
 
 }  // namespace

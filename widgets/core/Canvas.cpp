@@ -21,6 +21,7 @@
 #include "common/Rounding.h"
 #include "widgets/core/Bitmap.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/ScrollBarTheme.h"
 
 namespace {
 
@@ -1330,7 +1331,10 @@ enum class ThemeElement {
   ProgressGroove,
   ProgressChunk,
   SliderTrack,
-  SliderThumb
+  SliderThumb,
+  ScrollArrow,
+  ScrollThumb,
+  ScrollTrack
 };
 
 struct ThemeMapping {
@@ -1353,6 +1357,11 @@ constexpr ThemeMapping kThemeMap[] = {
     {"TRACKBAR", 3, ThemeElement::SliderThumb},    {"TRACKBAR", 4, ThemeElement::SliderThumb},
     {"TRACKBAR", 5, ThemeElement::SliderThumb},    {"TRACKBAR", 6, ThemeElement::SliderThumb},
     {"TRACKBAR", 7, ThemeElement::SliderThumb},    {"TRACKBAR", 8, ThemeElement::SliderThumb},
+    // Arrow button; thumb, vertical thumb; lower and upper track, then the same vertical.
+    {"SCROLLBAR", 1, ThemeElement::ScrollArrow},   {"SCROLLBAR", 2, ThemeElement::ScrollThumb},
+    {"SCROLLBAR", 3, ThemeElement::ScrollThumb},   {"SCROLLBAR", 4, ThemeElement::ScrollTrack},
+    {"SCROLLBAR", 5, ThemeElement::ScrollTrack},   {"SCROLLBAR", 6, ThemeElement::ScrollTrack},
+    {"SCROLLBAR", 7, ThemeElement::ScrollTrack},
 };
 
 struct SliderPart {
@@ -1494,6 +1503,28 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     else DrawSliderThumb(p, style, r.ToQRect(), part, state);
     return true;
   }
+  if (mapping->element == ThemeElement::ScrollArrow || mapping->element == ThemeElement::ScrollThumb ||
+      mapping->element == ThemeElement::ScrollTrack) {
+    // Arrow buttons: up 1-4, down 5-8, left 9-12, right 13-16, each normal, hot, pressed and
+    // disabled. Thumbs and tracks: normal 1, hot 2, pressed 3, disabled 4; a track takes 0 too.
+    const bool arrow = mapping->element == ThemeElement::ScrollArrow;
+    const int first = mapping->element == ThemeElement::ScrollTrack ? 0 : 1;
+    if (state < first || state > (arrow ? 16 : 4)) return false;
+    PaintScope s(canvas);
+    if (canvas.Image().isNull()) return false;
+    QPainter p(&canvas.Image());
+    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    const auto look = ScrollPartLook((std::max(state, 1) - 1) % 4);
+    const Qt::Orientation o = part == 3 || part == 6 || part == 7 ? Qt::Vertical : Qt::Horizontal;
+    constexpr Qt::ArrowType kArrows[] = {Qt::UpArrow, Qt::DownArrow, Qt::LeftArrow, Qt::RightArrow};
+    if (arrow)
+      DrawStyledScrollArrow(p, style, r.ToQRect(), kArrows[(state - 1) / 4], look);
+    else if (mapping->element == ThemeElement::ScrollThumb)
+      DrawStyledScrollSlider(p, style, r.ToQRect(), o, look);
+    else
+      DrawStyledScrollGroove(p, style, r.ToQRect(), o, look);
+    return true;
+  }
   if (mapping->element == ThemeElement::ProgressGroove || mapping->element == ThemeElement::ProgressChunk) {
     // The progress parts have one look.
     PaintScope s(canvas);
@@ -1582,6 +1613,9 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     case ThemeElement::ProgressChunk:
     case ThemeElement::SliderTrack:
     case ThemeElement::SliderThumb:
+    case ThemeElement::ScrollArrow:
+    case ThemeElement::ScrollThumb:
+    case ThemeElement::ScrollTrack:
       break;  // drawn above
     case ThemeElement::SizeGrip: {
       QStyleOptionSizeGrip o;

@@ -418,7 +418,8 @@ const Bitmap& GetPatternBitmap(TColor color);
 struct ThemeHandle {
   std::string className;
 };
-// A handle for a class the mapping knows ("BUTTON", "TOOLBAR", "COMBOBOX", "PROGRESS", "TRACKBAR", ...); nullopt else.
+// A handle for a class the mapping knows ("BUTTON", "TOOLBAR", "COMBOBOX", "PROGRESS", "TRACKBAR", "SCROLLBAR",
+// ...); nullopt else.
 std::optional<ThemeHandle> OpenThemeData(const std::string& classList);
 // false when the class, part or state has no mapping.
 bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int state, const Rect& r);

@@ -1,10 +1,7 @@
 #include "widgets/core/OWDSBar.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDProcs.h"
@@ -57,19 +54,13 @@ void TOWDScrollBarThumb::Paint(Canvas& canvas) {
     return;
   }
   FillBackground(canvas);
-  QPainter p(&canvas.Image());
-  QStyleOptionSlider o;
-  o.initFrom(this);
-  o.rect = QRect(0, 0, Width(), Height());
-  o.orientation = bar_->Kind() == skVertical ? Qt::Vertical : Qt::Horizontal;
-  o.state = QStyle::State_Enabled;
-  if (o.orientation == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
-  if (IsMouseAbove()) o.state |= QStyle::State_MouseOver;
-  if (pressed_) o.state |= QStyle::State_Sunken;
-  if (!isEnabled()) o.state &= ~QStyle::State_Enabled;
-  o.subControls = QStyle::SC_ScrollBarSlider;
-  o.activeSubControls = pressed_ || IsMouseAbove() ? QStyle::SC_ScrollBarSlider : QStyle::SC_None;
-  QApplication::style()->drawControl(QStyle::CE_ScrollBarSlider, &o, &p);
+  // Normal 1, hot 2, pressed 3, disabled 4, each later rule winning. The style's slider
+  // carries its own gripper.
+  int state = 1;
+  if (IsMouseAbove()) state = 2;
+  if (pressed_) state = 3;
+  if (!isEnabled()) state = 4;
+  PaintThemePart(canvas, bar_->Kind() == skVertical ? 3 : 2, state, {0, 0, Width(), Height()});
 }
 
 void TOWDScrollBarThumb::paintEvent(QPaintEvent* e) {
@@ -260,17 +251,11 @@ void TOWDScrollBar::Layout() {
 void TOWDScrollBar::BuildThemedTrack() {
   themedTrack_ = QImage();
   if (!IsThemed() || !parentWidget() || Width() <= 0 || Height() <= 0) return;
-  themedTrack_ = QImage(Width(), Height(), QImage::Format_RGB32);
-  themedTrack_.fill(ToQColor(Color()));
-  QPainter p(&themedTrack_);
-  QStyleOptionSlider o;
-  o.initFrom(this);
-  o.rect = themedTrack_.rect();
-  o.orientation = kind_ == skVertical ? Qt::Vertical : Qt::Horizontal;
-  o.state = QStyle::State_Enabled | (kind_ == skHorizontal ? QStyle::State_Horizontal : QStyle::State_None);
-  o.subControls = QStyle::SC_ScrollBarGroove | QStyle::SC_ScrollBarAddPage | QStyle::SC_ScrollBarSubPage;
-  o.minimum = o.maximum = o.sliderPosition = o.sliderValue = 0;
-  QApplication::style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p);
+  Bitmap track(Width(), Height());
+  track.Fill(ToQRgb(Color()));
+  // The lower track, horizontal or vertical.
+  PaintThemePart(track.Canvas(), kind_ == skVertical ? 6 : 4, 0, {0, 0, Width(), Height()});
+  themedTrack_ = track.Image();
 }
 
 void TOWDScrollBar::Paint(Canvas& canvas) {
@@ -410,12 +395,13 @@ void TOWDScrollBar::CancelPress() {
   pageTimer_.reset();
   dragging_ = false;
   leftDown_ = false;
-  if (thumb_ && thumb_->pressed_) {
-    thumb_->pressed_ = false;
-    thumb_->Invalidate();
-  }
   for (TOWDSpinButton* b : buttons_)
     if (b) b->CancelPress();
+  if (!thumb_ || !thumb_->pressed_) return;
+  // A held thumb ends as its release would: the users learn where the scroll ended.
+  thumb_->pressed_ = false;
+  thumb_->Invalidate();
+  if (!IsDestroying()) DoScroll(scPosition);
 }
 
 void TOWDScrollBar::MouseExit() {

@@ -193,6 +193,11 @@ void TOWDSpinButton::BuildImages() {
         const TColor color = state == sbsHot ? hotColor_ : clBlack;
         const int x = (w - 5) / 2 + (arrow == 0 ? 1 : 0), y = (cellH - 3) / 2;
         OWDDrawArrow(c, x, y, 3, color, arrow == 1, state != sbsDisabled);
+      } else if (scrollBarLook_ && IsThemed()) {
+        // A scroll bar's own arrow button: up, down, left, right, four states each.
+        c.Brush().SetColor(Color());
+        c.FillRect({0, 0, w, h});
+        DrawThemeBackground(c, ThemeHandle{"SCROLLBAR"}, 1, arrow * 4 + state + 1, {0, 0, w, h});
       } else {
         DrawCell(c, arrow, state, w, h);
       }

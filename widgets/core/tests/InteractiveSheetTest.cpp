@@ -126,6 +126,23 @@ TEST(InteractiveSheet, SpinButtonsBarsAndButtons) {
     autoThumb->ThumbMode = tmAuto;
     autoThumb->SetBounds(40, top + 45, 16, 90);
     autoThumb->SetMax(20);
+    // The stand-by delay bar: the defaults, a longer range.
+    TOWDScrollBar* delay = Bar(&sheet, 640, top + 50, 203, 18, themed);
+    delay->SetMax(255);
+    delay->SetPosition(135);
+    Label(&sheet, 850, top + 50, "delay");
+    TOWDScrollBar* hotThumb = Bar(&sheet, 230, top + 80, 160, 16, themed);
+    hotThumb->SetPosition(40);
+    shown.push_back([hotThumb] { Hover(hotThumb->Thumb(), {5, 5}); });
+    TOWDScrollBar* pressedThumb = Bar(&sheet, 230, top + 105, 160, 16, themed);
+    pressedThumb->SetPosition(40);
+    shown.push_back([pressedThumb] { Press(pressedThumb->Thumb(), {5, 5}); });
+    TOWDScrollBar* pressedArrow = Bar(&sheet, 400, top + 80, 160, 16, themed);
+    shown.push_back([pressedArrow] { Press(pressedArrow->DownButton(), {5, 5}); });
+    TOWDScrollBar* hotArrow = Bar(&sheet, 400, top + 105, 160, 16, themed);
+    shown.push_back([hotArrow] { Hover(hotArrow->UpButton(), {5, 5}); });
+    Label(&sheet, 570, top + 80, "hot thumb, pressed thumb,");
+    Label(&sheet, 570, top + 100, "pressed arrow, hot arrow");
     if (!themed) {
       TOWDScrollBar* focused = Bar(&sheet, 230, top + 50, 200, 16, false);
       focused->SetPosition(70);

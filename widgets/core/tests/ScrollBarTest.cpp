@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +51,99 @@ struct Bounds {
 };
 Bounds B(const QWidget* w) { return {w->x(), w->y(), w->width(), w->height()}; }
 void PrintTo(const Bounds& b, std::ostream* os) { *os << "(" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << ")"; }
+
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+void Hover(QWidget* w, QPoint p) {
+  const QPointF local(p);
+  QEnterEvent e(local, local, QPointF(w->mapToGlobal(p)));
+  QApplication::sendEvent(w, &e);
+  Move(w, p, false);
+}
+
+// A scroll bar option of the style's own, in a look given as the style's state flags.
+QStyleOptionSlider StyleOption(Qt::Orientation o, QStyle::State state, QStyle::SubControl part) {
+  QStyleOptionSlider opt;
+  opt.palette = QApplication::palette();
+  if (!(state & QStyle::State_Enabled)) opt.palette.setCurrentColorGroup(QPalette::Disabled);
+  opt.direction = Qt::LeftToRight;
+  opt.orientation = o;
+  opt.state = state | (o == Qt::Horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+  opt.activeSubControls = state & (QStyle::State_MouseOver | QStyle::State_Sunken) ? part : QStyle::SC_None;
+  opt.minimum = opt.maximum = 0;
+  opt.pageStep = 1;
+  return opt;
+}
+
+// The style's own slider whose painted extent is `size`, over `ground`: an empty range makes
+// the slider fill the room between the style's buttons, and the bar is made as long and as thick
+// as it takes for the slider to paint `size`.
+QImage StyleSlider(QStyle* style, QSize size, Qt::Orientation o, QStyle::State state, TColor ground) {
+  const bool horizontal = o == Qt::Horizontal;
+  const int extent = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int wantAlong = horizontal ? size.width() : size.height();
+  const int wantAcross = horizontal ? size.height() : size.width();
+  QStyleOptionSlider opt = StyleOption(o, state, QStyle::SC_ScrollBarSlider);
+  opt.subControls = QStyle::SC_ScrollBarSlider;
+  constexpr int m = 8;
+  auto paint = [&](QImage& img) {
+    QPainter p(&img);
+    p.translate(m, m);
+    style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p);
+  };
+  for (int across = wantAcross; across > wantAcross - 6 && across > 0; --across) {
+    for (int along = wantAlong; along > wantAlong - 6 && along > 0; --along) {
+      opt.rect = horizontal ? QRect(0, 0, along + 2 * extent, across) : QRect(0, 0, across, along + 2 * extent);
+      QImage probe(opt.rect.size() + QSize(2 * m, 2 * m), QImage::Format_ARGB32_Premultiplied);
+      probe.fill(Qt::transparent);
+      paint(probe);
+      QRect box;
+      for (int y = 0; y < probe.height(); ++y)
+        for (int x = 0; x < probe.width(); ++x)
+          if (qAlpha(probe.pixel(x, y))) box |= QRect(x, y, 1, 1);
+      if (box.size() != size) continue;
+      QImage img(probe.size(), QImage::Format_RGB32);
+      img.fill(ToQRgb(ground));
+      paint(img);
+      return img.copy(box);
+    }
+  }
+  return {};
+}
+
+// The style's own arrow button as it lays it out in a bar of this thickness, over its groove.
+QImage StyleArrowButton(QStyle* style, Qt::Orientation o, int thickness, QStyle::SubControl line, QStyle::State state,
+                        TColor ground) {
+  const int extent = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+  QStyleOptionSlider opt = StyleOption(o, state, line);
+  opt.rect = o == Qt::Horizontal ? QRect(0, 0, 3 * extent, thickness) : QRect(0, 0, thickness, 3 * extent);
+  opt.subControls = QStyle::SC_ScrollBarGroove | line;
+  QImage img(opt.rect.size(), QImage::Format_RGB32);
+  img.fill(ToQRgb(ground));
+  {
+    QPainter p(&img);
+    style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p);
+  }
+  return img.copy(style->subControlRect(QStyle::CC_ScrollBar, &opt, line));
+}
+
+// The looks a part is drawn in, as the style's state flags.
+struct PartLook {
+  const char* name;
+  QStyle::State state;
+};
+constexpr QStyle::State kEnabled = QStyle::State_Enabled;
+const PartLook kLooks[] = {
+    {"normal", kEnabled},
+    {"hot", kEnabled | QStyle::State_MouseOver},
+    {"pressed", kEnabled | QStyle::State_MouseOver | QStyle::State_Sunken},
+    {"disabled", QStyle::State_None},
+};
+
+// The application's style, then another that draws its scroll bars in its own way.
+std::vector<std::pair<std::string, std::shared_ptr<QStyle>>> Styles() {
+  return {{"application", nullptr}, {"windows", std::shared_ptr<QStyle>(QStyleFactory::create("Windows"))}};
+}
 
 }  // namespace
 
@@ -411,4 +509,196 @@ TEST(TOWDScrollBar, FlatThumbShowsItsBevelWhileFocused) {
   other.setFocus();
   EXPECT_FALSE(thumb->FocusedState());
   EXPECT_EQ(corners(), std::pair(face, face)) << "flat again";
+}
+
+// Themed, the thumb is the style's own scroll-bar slider of the thumb's size in the thumb's
+// state, with whatever gripper the style gives it, drawn over the thumb's colour.
+TEST(TOWDScrollBar, ThemedThumbIsTheStylesOwnSlider) {
+  struct Config {
+    const char* name;
+    TOWDScrollBarKind kind;
+    bool transparency;
+  } configs[] = {
+      {"default", skHorizontal, false}, {"transparency", skHorizontal, true}, {"vertical", skVertical, false}};
+  for (const auto& [styleName, style] : Styles()) {
+    SetThemeStyle(style.get());
+    QStyle* drawing = style ? style.get() : QApplication::style();
+    for (const Config& c : configs) {
+      for (const PartLook& look : kLooks) {
+        const std::string what = styleName + " " + c.name + " " + look.name;
+        BarFixture f(200);
+        if (c.kind == skVertical) {
+          f.bar->SetKind(skVertical);
+          f.bar->SetBounds(10, 10, 16, 200);
+        }
+        if (c.transparency) {
+          f.bar->SetMax(150);
+          f.bar->SetThumbLength(14);
+          f.bar->SetButtonWidth(21);
+          f.bar->SetFlat(true);
+          f.bar->Bevel().SetEdgeStyle(etSunkenOuter);
+          f.bar->ThumbBevel().SetMode(bmCustom);
+        }
+        f.bar->SetCtlXP(true);
+        ASSERT_TRUE(f.bar->IsThemed());
+        f.bar->SetPosition(40);
+        TOWDScrollBarThumb* thumb = f.bar->Thumb();
+        const TColor ground = ColorToRGB(thumb->Color());
+        const QPoint centre = f.ThumbCentre();
+        if (look.state & QStyle::State_MouseOver) Hover(thumb, centre);
+        if (look.state & QStyle::State_Sunken) Press(thumb, centre);
+        if (!(look.state & QStyle::State_Enabled)) thumb->setEnabled(false);
+        const QImage want = StyleSlider(drawing, thumb->size(), c.kind == skVertical ? Qt::Vertical : Qt::Horizontal,
+                                        look.state, ground);
+        ASSERT_EQ(want.size(), thumb->size()) << what;
+        EXPECT_EQ(Shot(thumb), want) << what;
+        if (look.state & QStyle::State_Sunken) Release(thumb, centre);
+      }
+    }
+  }
+  SetThemeStyle(nullptr);
+}
+
+// Themed, the arrow buttons are the style's own: at the style's button length they equal what
+// it draws in its own bar.
+TEST(TOWDScrollBar, ThemedArrowsAreTheStylesOwnButtons) {
+  for (const auto& [styleName, style] : Styles()) {
+    SetThemeStyle(style.get());
+    QStyle* drawing = style ? style.get() : QApplication::style();
+    for (TOWDScrollBarKind kind : {skHorizontal, skVertical}) {
+      for (const PartLook& look : kLooks) {
+        for (int which = 0; which < 2; ++which) {
+          const std::string what = styleName + (kind == skVertical ? " vertical " : " horizontal ") + look.name +
+                                   (which ? " down" : " up");
+          BarFixture f;
+          if (kind == skVertical) {
+            f.bar->SetKind(skVertical);
+            f.bar->SetBounds(10, 10, 16, 120);
+          }
+          // A vertical bar's buttons are a pixel shorter than its button width.
+          f.bar->SetButtonWidth(drawing->pixelMetric(QStyle::PM_ScrollBarExtent) + (kind == skVertical ? 1 : 0));
+          f.bar->SetCtlXP(true);
+          f.bar->SetPosition(50);
+          TOWDSpinButton* button = which ? f.bar->DownButton() : f.bar->UpButton();
+          const QPoint centre = button->rect().center();
+          if (look.state & QStyle::State_Sunken) {
+            Press(button, centre);
+          } else if (look.state & QStyle::State_MouseOver) {
+            Hover(button, centre);
+          }
+          if (!(look.state & QStyle::State_Enabled)) f.bar->SetEnabled(false);
+          const Qt::Orientation o = kind == skVertical ? Qt::Vertical : Qt::Horizontal;
+          const QImage want =
+              StyleArrowButton(drawing, o, kind == skVertical ? button->width() : button->height(),
+                               which ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, look.state,
+                               ColorToRGB(button->Color()));
+          ASSERT_EQ(want.size(), button->size()) << what;
+          EXPECT_EQ(Shot(f.bar).copy(button->geometry()), want) << what;
+          if (look.state & QStyle::State_Sunken) Release(button, centre);
+        }
+      }
+    }
+  }
+  SetThemeStyle(nullptr);
+}
+
+// Classic, the thumb is raised: its light colour on the top and left edges, its shadow on the
+// right and bottom ones, its colour inside.
+TEST(TOWDScrollBar, ClassicThumbIsRaised) {
+  const TColor light = RGB(250, 240, 120), shadow = RGB(40, 30, 110);
+  for (bool transparency : {false, true}) {
+    BarFixture f;
+    f.bar->HideFocus = true;  // no caret over the thumb
+    if (transparency) {
+      f.bar->SetMax(150);
+      f.bar->SetThumbLength(14);
+      f.bar->SetButtonWidth(21);
+      f.bar->SetFlat(true);
+      f.bar->Bevel().SetEdgeStyle(etSunkenOuter);
+      f.bar->SetBackStyle(bsUser);
+      f.bar->Back().SetStyle(sfGradient);
+      f.bar->ThumbBevel().SetMode(bmCustom);
+      f.bar->ThumbBevel().SetStyleOuter(bvRaised);
+      f.bar->ThumbBevel().SetLightColor(light);
+      f.bar->ThumbBevel().SetShadowColor(shadow);
+    }
+    f.bar->SetPosition(40);
+    const QImage img = Shot(f.bar->Thumb());
+    const TColor face = ColorToRGB(f.bar->ThumbColor());
+    const int w = img.width(), h = img.height();
+    ASSERT_GT(w, 4);
+    ASSERT_GT(h, 4);
+    SCOPED_TRACE(transparency ? "transparency" : "default");
+    const TColor topLeft = Px(img, 0, 0), bottomRight = Px(img, w - 1, h - 1);
+    if (transparency) {
+      EXPECT_EQ(topLeft, light);
+      EXPECT_EQ(bottomRight, shadow);
+    } else {
+      // The standard raised edge: lighter than the face above and left, darker below and right.
+      auto luma = [](TColor c) { return GetRValue(c) * 3 + GetGValue(c) * 6 + GetBValue(c); };
+      EXPECT_GT(luma(topLeft), luma(face));
+      EXPECT_LT(luma(bottomRight), luma(face));
+    }
+    for (int x = 0; x < w - 1; ++x) EXPECT_EQ(Px(img, x, 0), topLeft) << "top " << x;
+    for (int y = 0; y < h - 1; ++y) EXPECT_EQ(Px(img, 0, y), topLeft) << "left " << y;
+    for (int x = 1; x < w; ++x) EXPECT_EQ(Px(img, x, h - 1), bottomRight) << "bottom " << x;
+    for (int y = 1; y < h; ++y) EXPECT_EQ(Px(img, w - 1, y), bottomRight) << "right " << y;
+    EXPECT_EQ(Px(img, w / 2, h / 2), face);
+  }
+}
+
+// A thumb drag that the bar cancels ends as a release does: the end of the scroll, then the
+// position, and the drag is over. A cancelled arrow or page repeat just stops.
+TEST(TOWDScrollBar, ACancelledThumbDragEndsAsAReleaseDoes) {
+  struct Cancel {
+    const char* name;
+    void (*run)(BarFixture&, QWidget& other);
+  } cancels[] = {
+      {"hidden", [](BarFixture& f, QWidget&) { f.window.hide(); }},
+      {"deactivated",
+       [](BarFixture& f, QWidget&) {
+         QEvent e(QEvent::WindowDeactivate);
+         QApplication::sendEvent(&f.window, &e);
+       }},
+      {"another window activated", [](BarFixture&, QWidget& other) { QApplication::setActiveWindow(&other); }},
+      {"disabled", [](BarFixture& f, QWidget&) { f.bar->SetEnabled(false); }},
+  };
+  for (const Cancel& c : cancels) {
+    SCOPED_TRACE(c.name);
+    {
+      BarFixture f;
+      QWidget other;
+      other.show();
+      QApplication::setActiveWindow(&f.window);
+      f.bar->SetPosition(50);
+      QWidget* thumb = f.bar->Thumb();
+      const QPoint grab = f.ThumbCentre();
+      Press(thumb, grab);
+      Move(thumb, grab + QPoint(7, 0));  // 7 px of 70: 10 steps
+      EXPECT_EQ(f.Take(), (Events{{scTrack, 60}}));
+      c.run(f, other);
+      EXPECT_EQ(f.Take(), (Events{{scEndScroll, 60}, {scPosition, 60}}));
+      EXPECT_FALSE(f.bar->Dragging());
+      EXPECT_FALSE(f.bar->Thumb()->Pressed());
+      // Moves with the button still held no longer drag.
+      Move(thumb, grab + QPoint(20, 0));
+      EXPECT_TRUE(f.Take().empty());
+      EXPECT_EQ(f.bar->Position(), 60);
+    }
+    for (bool arrow : {false, true}) {
+      BarFixture f;
+      QWidget other;
+      other.show();
+      QApplication::setActiveWindow(&f.window);
+      f.bar->SetPosition(50);
+      QWidget* target = arrow ? static_cast<QWidget*>(f.bar->DownButton()) : f.bar;
+      const QPoint at = arrow ? QPoint(5, 5) : QPoint(110, 8);
+      Press(target, at);
+      f.clock.Advance(350);
+      EXPECT_FALSE(f.Take().empty()) << (arrow ? "arrow" : "page");
+      c.run(f, other);
+      f.clock.Advance(1000);
+      EXPECT_TRUE(f.Take().empty()) << (arrow ? "arrow" : "page");
+    }
+  }
 }

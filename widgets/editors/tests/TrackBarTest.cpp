@@ -716,6 +716,36 @@ TEST(TOWDTrackBar, StandardThumbPixels) {
   }
 }
 
+// Classic, the T-bar's thumb is raised: light on its top and left edges, the dark shadow on
+// its right and bottom ones with the shadow a pixel inside them, its colour within.
+TEST(TOWDTrackBar, ClassicTbarThumbIsRaised) {
+  Fixture f;
+  SetUpTbar(*f.bar);
+  f.bar->SetBounds(10, 10, 60, 300);
+  const TColor face = RGB(0, 160, 255);
+  f.bar->SetThumbColor(face);
+  f.bar->SetPosition(180);
+  f.Show();
+  f.bar->clearFocus();
+  const QImage shot = Shot(f.bar);
+  const Rect t = f.bar->ThumbRect();
+  ASSERT_EQ(t.Width(), 43);
+  ASSERT_EQ(t.Height(), 35);
+  const TColor light = ColorToRGB(clBtnHighlight), dark = ColorToRGB(cl3DDkShadow), shadow = ColorToRGB(clBtnShadow);
+  auto luma = [](TColor c) { return GetRValue(c) * 3 + GetGValue(c) * 6 + GetBValue(c); };
+  EXPECT_GT(luma(light), luma(shadow));
+  EXPECT_GT(luma(shadow), luma(dark));
+  const int l = t.Left, r = t.Right - 1, top = t.Top, b = t.Bottom - 1;
+  for (int x = l; x < r; ++x) EXPECT_EQ(Px(shot, x, top), light) << "top " << x;
+  for (int y = top; y < b; ++y) EXPECT_EQ(Px(shot, l, y), light) << "left " << y;
+  for (int x = l; x <= r; ++x) EXPECT_EQ(Px(shot, x, b), dark) << "bottom " << x;
+  for (int y = top; y <= b; ++y) EXPECT_EQ(Px(shot, r, y), dark) << "right " << y;
+  for (int x = l + 1; x < r; ++x) EXPECT_EQ(Px(shot, x, b - 1), shadow) << "inner bottom " << x;
+  for (int y = top + 1; y < b; ++y) EXPECT_EQ(Px(shot, r - 1, y), shadow) << "inner right " << y;
+  for (QPoint p : {QPoint(l + 1, top + 1), QPoint(l + 21, top + 17), QPoint(r - 2, b - 2)})
+    EXPECT_EQ(Px(shot, p.x(), p.y()), face) << p.x() << "," << p.y();
+}
+
 TEST(TOWDTrackBar, PositionChangeRepaintsOnlyTheThumbPlaces) {
   Fixture f;
   f.bar->SetTickMarks(tmBoth);
