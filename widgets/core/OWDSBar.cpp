@@ -82,10 +82,8 @@ TOWDScrollBar::TOWDScrollBar(QWidget* parent) : TOWDCustomBevelPanel(parent) {
   setFocusPolicy(Qt::StrongFocus);
   back_.SetStyle(sfBrushBitmap);
   back_.OnChange = [this](Persistent*) { StateChanged(&back_); };
-  // White where x + y is even, the colour of the moment elsewhere.
-  pattern_ = Bitmap(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) pattern_.Canvas().SetPixel(x, y, (x + y) % 2 == 0 ? clWhite : Color());
+  patternColor_ = Color();
+  DrawPattern();
   for (int i = 0; i < 2; ++i) {
     auto* b = new TOWDSpinButton(this);
     b->SetCtlXP(GetCtlXP());
@@ -248,7 +246,18 @@ void TOWDScrollBar::Layout() {
   Invalidate();
 }
 
+void TOWDScrollBar::DrawPattern() {
+  // White where x + y is even, the colour of construction elsewhere: that colour stays, a system
+  // colour is taken again when the system colours change.
+  pattern_ = Bitmap(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) pattern_.Canvas().SetPixel(x, y, (x + y) % 2 == 0 ? clWhite : patternColor_);
+  patternGeneration_ = SystemColorGeneration();
+  if (caret_) caret_->SetBitmap(pattern_);
+}
+
 void TOWDScrollBar::BuildThemedTrack() {
+  trackGeneration_ = SystemColorGeneration();
   themedTrack_ = QImage();
   if (!IsThemed() || !parentWidget() || Width() <= 0 || Height() <= 0) return;
   Bitmap track(Width(), Height());
@@ -260,6 +269,8 @@ void TOWDScrollBar::BuildThemedTrack() {
 
 void TOWDScrollBar::Paint(Canvas& canvas) {
   if (IsUpdating()) return;
+  if (patternGeneration_ != SystemColorGeneration()) DrawPattern();
+  if (trackGeneration_ != SystemColorGeneration()) BuildThemedTrack();
   TOWDCustomBevelPanel::Paint(canvas);
   const Rect track = CurrentTrack();
   TOWDFillObject* fill = EffectiveFill();

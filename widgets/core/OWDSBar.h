@@ -123,6 +123,7 @@ class TOWDScrollBar : public TOWDCustomBevelPanel, public IOWDTimerOwner {
   friend class TOWDScrollBarThumb;
   void Layout();
   void BuildThemedTrack();
+  void DrawPattern();
   // One OnScroll call with a copy of Position; a changed copy comes back through the setter.
   void Notify(TScrollCode code);
   void StepPosition(int64_t delta) { SetIndex(2, range_.Offset(delta)); }
@@ -147,7 +148,10 @@ class TOWDScrollBar : public TOWDCustomBevelPanel, public IOWDTimerOwner {
   TOWDSpinButton* buttons_[2] = {nullptr, nullptr};
   Rect track_;
   Bitmap pattern_;
+  TColor patternColor_ = clNone;
+  unsigned patternGeneration_ = 0;
   QImage themedTrack_;
+  unsigned trackGeneration_ = 0;
   bool dragging_ = false;
   bool leftDown_ = false;
   int barLength_ = 100;
