@@ -85,7 +85,7 @@ GlyphSpeedButton::GlyphSpeedButton(QWidget* parent) : QToolButton(parent) {
 void GlyphSpeedButton::SetGlyphCount(int count) {
   if (count == glyphCount_) return;
   glyphCount_ = count;
-  // One dot per glyph: the widget library's speed button will show its glyph strip instead.
+  // One dot per glyph, red from three on.
   QPixmap pixmap(kGlyphSide, kGlyphSide);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);

@@ -42,8 +42,8 @@ void ShowItem(TOWDRadioGroup* group, int index);
 // echo moves it.
 void OnPick(TOWDRadioGroup* group, std::function<void(int index)> pick);
 
-// A speed button until the widget library's own exists: a checkable tool button whose glyph
-// count is kept and drawn as that many dots beside the caption.
+// A speed button: a checkable tool button whose glyph count is kept and drawn as that many dots
+// beside the caption.
 class GlyphSpeedButton : public QToolButton {
  public:
   explicit GlyphSpeedButton(QWidget* parent = nullptr);
