@@ -265,12 +265,16 @@ TEST_F(LoaderEndToEnd, JpegToFrame2WithProgress) {
   Load(WriteFile("IMG_0001.JPG", EncodeJpeg(TestPicture(320, 200))));
   ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors.front();
   Pick(14);
+  // Each record's answer a millisecond late until the bar has moved: on a quick machine the whole
+  // transfer could otherwise pass between two of the 150 ms ticks.
+  sim.setReplyDelayMs(1);
   loader->BtnDownload->click();
   std::vector<int> seen;
   ASSERT_TRUE(WaitFor(
       [&] {
         const int p = loader->Progress()->ProgressBar->Position();
         if (seen.empty() || seen.back() != p) seen.push_back(p);
+        if (p > 0) sim.setReplyDelayMs(0);
         return !loader->Rules().TransferRunning();
       },
       30000));
@@ -278,7 +282,7 @@ TEST_F(LoaderEndToEnd, JpegToFrame2WithProgress) {
   EXPECT_TRUE(Sent(":020001020102F8"));
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1)) << seen.size();
   // The bar moved with the transfer (the 150 ms ticks catch part of it).
-  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int p) { return p > 0 && p <= 100; }));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int p) { return p > 0 && p <= 100; })) << [&] { std::string s; for (int p : seen) s += std::to_string(p) + " "; return s; }();
   EXPECT_EQ(seen.back(), 0);  // back to 0 when the window closes
   const SimPicture* stored = sim.device().StoredPicture(1, 2);
   ASSERT_NE(stored, nullptr);
