@@ -175,11 +175,14 @@ class BitmapCanvas : public Canvas {
       return &bitmap_.image_;
     }
     bitmap_.work_ = bitmap_.image_.isNull() ? QImage() : bitmap_.image_.convertToFormat(QImage::Format_RGB32);
+    workKey_ = bitmap_.work_.cacheKey();
     return &bitmap_.work_;
   }
   void EndPaint() override {
     if (bitmap_.depth_ <= 8 && !bitmap_.image_.isNull()) {
-      bitmap_.image_ = Indexed(bitmap_.work_, bitmap_.image_.colorTable());
+      // Every write to the copy goes through a detaching call, which changes its key: a copy
+      // that was only read leaves the indexed pixels as they are.
+      if (bitmap_.work_.cacheKey() != workKey_) bitmap_.image_ = Indexed(bitmap_.work_, bitmap_.image_.colorTable());
       bitmap_.work_ = QImage();
     }
     bitmap_.Changed();
@@ -187,6 +190,7 @@ class BitmapCanvas : public Canvas {
 
  private:
   Bitmap& bitmap_;
+  qint64 workKey_ = 0;
 };
 
 Bitmap::Bitmap() = default;

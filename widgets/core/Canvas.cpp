@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QThread>
 #include <QPainter>
 #include <QPainterPath>
@@ -983,19 +984,51 @@ TextLine StripPrefix(const QString& s) {
 
 }  // namespace
 
+namespace {
+
+// The advance of a text in a font, kept: controls measure and lay out the same captions at
+// every paint, and shaping them is the costly part of drawing them.
+class AdvanceCache {
+ public:
+  AdvanceCache(const QFont& font, const QFontMetrics& metrics)
+      : metrics_(metrics),
+        prefix_(font.key() + QChar(int(font.hintingPreference()) + 1) + QChar(font.kerning() ? 2 : 1) + QChar(0)) {}
+  int operator()(const QString& text) const {
+    Table& table = Shared();
+    const QString key = prefix_ + text;
+    if (const auto it = table.constFind(key); it != table.constEnd()) return *it;
+    if (table.size() >= 4096) table.clear();
+    const int advance = metrics_.horizontalAdvance(text);
+    table.insert(key, advance);
+    return advance;
+  }
+
+ private:
+  using Table = QHash<QString, int>;
+  static Table& Shared() {
+    thread_local Table table;
+    return table;
+  }
+  const QFontMetrics& metrics_;
+  const QString prefix_;
+};
+
+}  // namespace
+
 int Canvas::DrawTextEx(const QString& text, Rect& r, unsigned format) {
   PaintScope s(*this);
   const QFont f = font_.ToQFont(charExtra_);
   const QFontMetrics fm(f);
+  const AdvanceCache advance(f, fm);
   const int lineHeight = fm.height();
   const int tabWidth = 8 * fm.averageCharWidth();
   const bool expandTabs = format & DT_EXPANDTABS;
   auto width = [&](const QString& t) {
-    if (!expandTabs) return fm.horizontalAdvance(t);
+    if (!expandTabs) return advance(t);
     int x = 0;
     const QStringList parts = t.split('\t');
     for (int i = 0; i < parts.size(); ++i) {
-      x += fm.horizontalAdvance(parts[i]);
+      x += advance(parts[i]);
       if (i + 1 < parts.size() && tabWidth > 0) x = (x / tabWidth + 1) * tabWidth;
     }
     return x;
@@ -1072,7 +1105,7 @@ int Canvas::DrawTextEx(const QString& text, Rect& r, unsigned format) {
       for (int i = 0; i < parts.size(); ++i) {
         TextLine piece{parts[i], l.underline >= index && l.underline < index + parts[i].size() ? l.underline - index : -1};
         PaintText(x + px, y, piece.text, 0, piece.underline >= 0 ? piece.text.left(piece.underline) : QString());
-        px += fm.horizontalAdvance(parts[i]);
+        px += advance(parts[i]);
         index += int(parts[i].size()) + 1;
         if (i + 1 < parts.size() && tabWidth > 0) px = (px / tabWidth + 1) * tabWidth;
       }

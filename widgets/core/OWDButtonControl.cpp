@@ -158,6 +158,7 @@ void TOWDButtonControl::Loaded() {
 
 void TOWDButtonControl::LoadGlyph() {
   glyph_ = std::make_unique<Bitmap>();
+  glyphMask_.reset();
   cellWidth_ = cellHeight_ = 0;
   if (UsesImageList()) {
     if (ImageList()->GetBitmap(ListIndex(), ImageIndex(), glyph_.get()) && !glyph_->Empty()) {
@@ -185,7 +186,10 @@ void TOWDButtonControl::CreateGlyph() {
   // The strip is released after every paint and built again on the next: the strips drawn
   // so far are kept, by everything they are drawn from, the system colours' generation too.
   using Key = std::tuple<unsigned, int, int, int, TColor, bool, std::vector<unsigned>>;
-  static std::map<Key, Bitmap> strips;
+  struct Strip {
+    Bitmap glyphs, mask;
+  };
+  static std::map<Key, Strip> strips;
   std::vector<unsigned> cells(size_t(std::max(n, 0)));
   for (int k = 0; k < n; ++k) cells[size_t(k)] = CellFlags(k);
   const unsigned generation = SystemColorGeneration();
@@ -193,7 +197,8 @@ void TOWDButtonControl::CreateGlyph() {
   if (!strips.empty() && std::get<0>(strips.begin()->first) != generation) strips.clear();
   Key key{generation, n, sets, g, ColorToRGB(glyphTransparentColor_), glyphFlat_, std::move(cells)};
   if (const auto found = strips.find(key); found != strips.end()) {
-    glyph_ = std::make_unique<Bitmap>(found->second);
+    glyph_ = std::make_unique<Bitmap>(found->second.glyphs);
+    glyphMask_ = std::make_unique<Bitmap>(found->second.mask);
     return;
   }
   glyph_ = std::make_unique<Bitmap>(n * sets * g, g);
@@ -209,8 +214,11 @@ void TOWDButtonControl::CreateGlyph() {
       c.DrawFrameControl({k * g, 0, (k + 1) * g, g}, DFC_BUTTON, flags | (glyphFlat_ ? DFCS_FLAT : 0));
     }
   }
+  // The mask too is drawn once, not at each paint.
+  glyphMask_ = std::make_unique<Bitmap>();
+  OWDMakeMask(glyph_->Canvas(), {0, 0, glyph_->Width(), glyph_->Height()}, glyphTransparentColor_, *glyphMask_);
   if (strips.size() >= 64) strips.clear();
-  strips.emplace(std::move(key), *glyph_);
+  strips.emplace(std::move(key), Strip{*glyph_, *glyphMask_});
 }
 
 int TOWDButtonControl::GlyphIndex() const {
@@ -290,7 +298,8 @@ void TOWDButtonControl::DrawCaption(Canvas& canvas, const Rect& box, unsigned fl
   }
   Rect text, glyphR;
   const unsigned format = multiLine_ ? 0 : DT_SINGLELINE;
-  OWDDrawGlyphText(canvas, Caption(), format, flags | 0x400, box, glyph, transparent, glyphTransparentColor_, nullptr,
+  Bitmap* mask = !themed && inStrip ? glyphMask_.get() : nullptr;
+  OWDDrawGlyphText(canvas, Caption(), format, flags | 0x400, box, glyph, transparent, glyphTransparentColor_, mask,
                    &alignment_, multiLine_, &font3D_, text, glyphR);
   textRect_ = text;
   glyphRect_ = glyphR;

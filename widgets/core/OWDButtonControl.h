@@ -169,7 +169,10 @@ class TOWDButtonControl : public TOWDCustomPanel {
 
   // The check changed: a linked action follows.
   void CheckChanged();
-  void FreeGlyph() { glyph_.reset(); }
+  void FreeGlyph() {
+    glyph_.reset();
+    glyphMask_.reset();
+  }
 
   bool clicksDisabled_ = false;
 
@@ -192,6 +195,8 @@ class TOWDButtonControl : public TOWDCustomPanel {
   bool readOnly_ = false;
   bool multiLine_ = true;
   std::unique_ptr<Bitmap> glyph_;
+  // The mask of a drawn strip, from its transparent colour; none for a list's strip.
+  std::unique_ptr<Bitmap> glyphMask_;
   int cellWidth_ = 0, cellHeight_ = 0;
   uint8_t glyphSize_ = 0;
   TColor glyphTransparentColor_ = clOlive;
