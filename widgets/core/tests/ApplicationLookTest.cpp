@@ -14,6 +14,7 @@
 #include "widgets/core/OWDCustomGroupBox.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "widgets/core/OWDSBar.h"
+#include "widgets/core/OWDTechnicalLine.h"
 #include "widgets/core/tests/DrawTestUtil.h"
 
 namespace {
@@ -193,6 +194,9 @@ struct FaceWindow {
   TOWDCheckBox check{&window};
   TOWDScrollBar bar{&window};
   TOWDCustomGroupBox box{&window};
+  // A windowless control and a transparent one.
+  TOWDTechnicalLine line{&window};
+  TOWDCheckBox clear{&window};
   std::map<QWidget*, int> paints;
 
   FaceWindow() {
@@ -207,6 +211,10 @@ struct FaceWindow {
     bar.SetPosition(40);
     box.SetBounds(5, 145, 180, 60);
     box.SetCaption("Box");
+    line.SetBounds(200, 5, 60, 20);
+    clear.SetBounds(200, 40, 80, 17);
+    clear.SetCaption("Clear");
+    clear.SetTransparent(true);
     for (TOWDCustomControl* c : Controls()) c->SetCtlXP(false);
     for (QWidget* w : window.findChildren<QWidget*>()) w->installEventFilter(&counter);
     counter.paints = &paints;
