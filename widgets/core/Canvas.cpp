@@ -169,17 +169,14 @@ class ApplicationLookWatcher : public QObject {
 
 // Called on every read: cheap once following.
 void EnsureFollowing() {
-  if (Look().following) return;
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app || QThread::currentThread() != app->thread()) return;
-  FollowApplicationLook();
+  if (!Look().following) FollowApplicationLook();
 }
 
 }  // namespace
 
 void FollowApplicationLook() {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app) return;
+  if (!app || QThread::currentThread() != app->thread()) return;
   ApplicationLook& look = Look();
   if (!look.following) {
     look.following = true;

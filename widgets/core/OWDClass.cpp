@@ -326,6 +326,8 @@ TOWDApplication::TOWDApplication(Options options)
       checkWidth_(kCheckBoxGlyphWidth),
       checkHeight_(kCheckBoxGlyphHeight) {
   themeLibrary_ = theme_->ThemeLibraryAvailable();
+  // The system colours and the default font are the application's from here on.
+  FollowApplicationLook();
   if (programName_.empty()) programName_ = OWDFromQString(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
   if (programName_.empty()) programName_ = "tarnel";
   SetLogName({});
