@@ -170,8 +170,7 @@ int Compare(int rounds) {
   std::printf("  %-12s %8s %14s %10s\n", "", "wall ms", "processor ms", "peak MB");
   std::printf("  %-12s %8.1f %14.1f %10.1f\n", "program", pm, pc, pp);
   std::printf("  %-12s %8.1f %14.1f %10.1f\n", "bare window", bm, bc, bp);
-  std::printf("  %-12s %8.2f %14.2f %10.2f   (goal: at most 1.5 in wall time and peak memory)\n", "ratio", pm / bm,
-              pc / bc, pp / bp);
+  std::printf("  %-12s %8.2f %14.2f %10.2f\n", "ratio", pm / bm, pc / bc, pp / bp);
   std::fflush(stdout);
   return 0;
 }
