@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "mainwindow/DeviceIdentity.h"
-#include "mainwindow/pages/PageWidgets.h"
+#include "widgets/core/Canvas.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -225,7 +225,7 @@ void InputPanel::ShowLogoDisplay(int input, const std::string& caption, uint32_t
   QToolButton* button = BitBtn_Input[size_t(input)];
   const QString text = Latin1(caption);
   if (button->text() != text) button->setText(text);
-  const QColor shown = PageColor(color);
+  const QColor shown = ToQColor(color);
   if (button->palette().color(QPalette::ButtonText) != shown) {
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, shown);

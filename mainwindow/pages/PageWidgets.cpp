@@ -11,7 +11,6 @@
 #include "mainwindow/Tally.h"
 #include "model/Conversion.h"
 #include "model/LinkInterfaces.h"
-#include "widgets/core/Canvas.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "windows/AdjustmentTrioBinder.h"
 
@@ -32,8 +31,6 @@ constexpr int kGlyphSide = 12;
 constexpr const char* kShownItem = "shownItem";
 
 }  // namespace
-
-QColor PageColor(uint32_t color) { return ToQColor(color); }
 
 void ShowChecked(QAbstractButton* button, bool checked) {
   if (button->isChecked() == checked) return;

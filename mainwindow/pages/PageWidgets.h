@@ -22,10 +22,6 @@ class TOWDRadioGroup;
 // Makes the timer of a paced trio (a Qt timer in the program, a manual one in tests).
 using PageTimerFactory = std::function<std::unique_ptr<ILinkTimer>()>;
 
-// A colour of the pages' rules (0x00BBGGRR, or one of the system colour sentinels) as the
-// widget shows it: system colours are the application's palette.
-QColor PageColor(uint32_t color);
-
 // Sets a control's checked state without it counting as a click.
 void ShowChecked(QAbstractButton* button, bool checked);
 

@@ -143,7 +143,7 @@ void SwitcherPage::ShowLoadColor(int n, uint32_t color) {
 }
 
 void SwitcherPage::ShowColor(TSmallCombo* combo, uint32_t color) {
-  const QColor shown = PageColor(color);
+  const QColor shown = ToQColor(color);
   if (combo->Color() != shown) combo->SetColor(shown);
 }
 

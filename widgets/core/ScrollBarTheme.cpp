@@ -7,6 +7,9 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -147,15 +150,31 @@ void DrawStyledScrollSlider(QPainter& p, QStyle* style, const QRect& r, Qt::Orie
   auto sliderOf = [&](const QStyleOptionSlider& opt) {
     return drawing->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider);
   };
-  // Styles may draw the slider's outline past its rectangle: lay it out that much smaller.
+  // Styles may draw the slider's outline past its rectangle: lay it out that much smaller. The
+  // overhang is measured once per style, size, orientation and look: a drag repaints the thumb
+  // at every step.
   QStyleOptionSlider opt = option(r.size());
   QRect slider = sliderOf(opt);
-  const QRect painted = PaintedArea(drawing, opt);
-  if (painted.isEmpty()) return;
-  const QMargins beyond(std::max(0, slider.left() - painted.left()), std::max(0, slider.top() - painted.top()),
-                        std::max(0, painted.right() - slider.right()),
-                        std::max(0, painted.bottom() - slider.bottom()));
-  const QRect inner = r.marginsRemoved(beyond);
+  using Key = std::tuple<int, int, int, int>;
+  static QPointer<QStyle> measuredFor;
+  static std::map<Key, std::optional<QMargins>> overhangs;
+  if (measuredFor != drawing || overhangs.size() >= 256) {
+    overhangs.clear();
+    measuredFor = drawing;
+  }
+  const Key key{r.width(), r.height(), int(o), int(look)};
+  auto found = overhangs.find(key);
+  if (found == overhangs.end()) {
+    const QRect painted = PaintedArea(drawing, opt);
+    std::optional<QMargins> overhang;
+    if (!painted.isEmpty())
+      overhang = QMargins(std::max(0, slider.left() - painted.left()), std::max(0, slider.top() - painted.top()),
+                          std::max(0, painted.right() - slider.right()),
+                          std::max(0, painted.bottom() - slider.bottom()));
+    found = overhangs.emplace(key, overhang).first;
+  }
+  if (!found->second) return;
+  const QRect inner = r.marginsRemoved(*found->second);
   if (!inner.isEmpty() && inner != r) {
     opt = option(inner.size());
     slider = sliderOf(opt);
