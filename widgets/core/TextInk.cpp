@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -116,13 +118,24 @@ TColor RoleFace(QPalette::ColorRole role) {
 
 namespace {
 
+class WidgetColorsKeeper;
+
+// The keepers alive; applied again when the application's palette changes. Widgets hear of that
+// change late (posted), and never-shown ones not at all, so the application's event is followed.
+std::set<WidgetColorsKeeper*>& Keepers() {
+  static std::set<WidgetColorsKeeper*> keepers;
+  return keepers;
+}
+
 // Keeps a widget's colour values and applies them again when the palette changes.
 class WidgetColorsKeeper : public QObject {
  public:
   WidgetColorsKeeper(QWidget& widget, const WidgetColors& colors) : QObject(&widget), widget_(widget), colors_(colors) {
     setObjectName(QStringLiteral("WidgetColorsKeeper"));
-    widget.installEventFilter(this);
+    Keepers().insert(this);
+    FollowPaletteChanges();
   }
+  ~WidgetColorsKeeper() override { Keepers().erase(this); }
   void Set(const WidgetColors& colors) {
     colors_ = colors;
     Apply();
@@ -138,26 +151,39 @@ class WidgetColorsKeeper : public QObject {
       if (colors_.face != clNone) palette.setColor(group, colors_.faceRole, ToQColor(face));
       palette.setColor(group, colors_.inkRole, ToQColor(group == QPalette::Disabled ? disabled : ink));
     }
-    if (palette != widget_.palette() || palette.resolveMask() != widget_.palette().resolveMask()) {
-      applying_ = true;
+    if (palette != widget_.palette() || palette.resolveMask() != widget_.palette().resolveMask())
       widget_.setPalette(palette);
-      applying_ = false;
-    }
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &widget_ && !applying_ &&
-        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange))
-      Apply();
-    return false;
   }
 
  private:
+  static void FollowPaletteChanges();
+
   QWidget& widget_;
   WidgetColors colors_;
-  bool applying_ = false;
 };
+
+class PaletteChangeWatcher : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+      FollowApplicationLook();
+      for (WidgetColorsKeeper* keeper : std::vector<WidgetColorsKeeper*>(Keepers().begin(), Keepers().end()))
+        if (Keepers().count(keeper)) keeper->Apply();
+    }
+    return false;
+  }
+};
+
+void WidgetColorsKeeper::FollowPaletteChanges() {
+  static QPointer<PaletteChangeWatcher> watcher;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (watcher || !app) return;
+  watcher = new PaletteChangeWatcher(app);
+  app->installEventFilter(watcher);
+}
 
 WidgetColorsKeeper* KeeperOf(const QWidget& widget) {
   return widget.findChild<WidgetColorsKeeper*>(QStringLiteral("WidgetColorsKeeper"), Qt::FindDirectChildrenOnly);
