@@ -25,6 +25,7 @@
 #include "widgets/core/Canvas.h"
 #include "widgets/core/OWDGraphicLabel.h"
 #include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/TextInk.h"
 #include "widgets/editors/OWDSpinEdit.h"
 #include "widgets/editors/OWDTrackBar.h"
 
@@ -70,7 +71,7 @@ class GroupCoverLabel : public QLabel {
     const ::Font& font = group_->Font();
     QPainter p(this);
     p.setFont(font.ToQFont());
-    p.setPen(ToQColor(font.Color()));
+    p.setPen(ToQColor(TextInk(font.Color(), group_->Color())));
     p.drawText(contentsRect(), int(alignment()), text());
   }
 
