@@ -41,6 +41,10 @@ inline ::testing::AssertionResult ReadsOn(const QImage& image, const QRect& area
                                          << qPrintable(face.name());
   const TextPixels text = ReadText(image, area, face);
   if (text.count == 0) return ::testing::AssertionFailure() << "no text on " << qPrintable(face.name());
+  // Text covers a small part of its area; another face would cover most of it.
+  const QRect r = area.intersected(image.rect());
+  if (text.count * 2 > r.width() * r.height())
+    return ::testing::AssertionFailure() << "the face fills less than half of the text's area";
   if (text.contrast < 3.0)
     return ::testing::AssertionFailure() << "text at " << text.contrast << ":1 on " << qPrintable(face.name());
   return ::testing::AssertionSuccess();

@@ -79,6 +79,9 @@ TEST(TextInk, PairsFollowThePalette) {
       EXPECT_EQ(TextInk(clBlack, face), clBlack);
     }
     EXPECT_EQ(TextInk(clWindowText, clNavy), clWhite);
+    // A system colour the palette does not set keeps its classic value: a plain face.
+    EXPECT_EQ(TextInk(clWindowText, clInactiveCaptionText), clBlack);
+    EXPECT_EQ(TextInk(clBlack, clInactiveCaptionText), clBlack);
     // A Part's black on a palette face: the face's palette ink.
     EXPECT_EQ(TextInk(clBlack, clBtnFace), text);
     EXPECT_EQ(TextInk(clBlack, clWindow), text);
@@ -111,6 +114,14 @@ TEST(TextInk, AWidgetsColoursAreResolvedAgainAtEachPaletteChange) {
   EXPECT_EQ(field.palette().color(QPalette::WindowText), QColor(255, 255, 255));
   ASSERT_TRUE(GetWidgetColors(field));
   EXPECT_EQ(GetWidgetColors(field)->face, clInfoBk);
+
+  // A disabled ink of its own, kept where it reads and greyed where it does not.
+  QLabel shadowed("Off");
+  SetWidgetColors(shadowed, {clNone, QPalette::Base, clWindowText, QPalette::Text, clBtnShadow});
+  EXPECT_EQ(shadowed.palette().color(QPalette::Disabled, QPalette::Text), QColor(127, 127, 127));
+  SetWidgetColors(shadowed, {clWhite, QPalette::Base, clWindowText, QPalette::Text, clBtnShadow});
+  EXPECT_EQ(shadowed.palette().color(QPalette::Disabled, QPalette::Text), QColor(35, 35, 35));
+  EXPECT_EQ(shadowed.palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
 }
 
 }  // namespace
