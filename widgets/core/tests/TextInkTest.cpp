@@ -30,7 +30,7 @@ TColor Grey(int level) { return RGB(level, level, level); }
 TEST(TextInk, ContrastRatioIsTheLuminanceRatio) {
   EXPECT_DOUBLE_EQ(ContrastRatio(clBlack, clWhite), 21.0);
   EXPECT_DOUBLE_EQ(ContrastRatio(clRed, clRed), 1.0);
-  EXPECT_NEAR(ContrastRatio(clBlue, Grey(53)), 1.05, 0.01);
+  EXPECT_NEAR(ContrastRatio(clBlue, Grey(53)), 1.43, 0.01);
   EXPECT_NEAR(ContrastRatio(clRed, Grey(219)), 2.89, 0.01);
 }
 
@@ -43,7 +43,7 @@ TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
     bool kept;
   } cases[] = {
       {clRed, Grey(239), true},    {clGreen, Grey(239), true},  {clBlue, Grey(239), true},
-      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), false},
+      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), true},
       {clGreen, Grey(53), false},  {RGB(176, 0, 0), Grey(42), false}, {clBlue, clBtnFace, true},
       {clWhite, Grey(53), true},   {clYellow, clWhite, false},
   };
@@ -93,23 +93,29 @@ TEST(TextInk, PairsFollowThePalette) {
   }
 }
 
+// Qt tells a palette change to the windows shown, by events.
 TEST(TextInk, AWidgetsColoursAreResolvedAgainAtEachPaletteChange) {
   QLabel label("Refused");
   SetWidgetColors(label, {clNone, QPalette::Window, RGB(176, 0, 0), QPalette::WindowText});
+  label.show();
   const QColor light = label.palette().color(QPalette::WindowText);
   EXPECT_EQ(light, QColor(176, 0, 0));
   {
     const InkPalette dark(DarkPalette());
+    QApplication::processEvents();
     const QColor ink = label.palette().color(QPalette::WindowText);
     EXPECT_GE(ContrastRatio(FromQColor(ink), Grey(53)), 3.0);
     EXPECT_GT(ink.red(), 176);
     EXPECT_GT(ink.red(), ink.green());
   }
+  QApplication::processEvents();
   EXPECT_EQ(label.palette().color(QPalette::WindowText), light);
 
   QLabel field("Code");
   SetWidgetColors(field, {clInfoBk, QPalette::Window, clNone, QPalette::WindowText});
+  field.show();
   const InkPalette dark(DarkPalette());
+  QApplication::processEvents();
   EXPECT_EQ(field.palette().color(QPalette::Window), QColor(53, 53, 53));
   EXPECT_EQ(field.palette().color(QPalette::WindowText), QColor(255, 255, 255));
   ASSERT_TRUE(GetWidgetColors(field));
