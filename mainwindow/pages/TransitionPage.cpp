@@ -25,7 +25,6 @@
 #include "widgets/core/Canvas.h"
 #include "widgets/core/OWDGraphicLabel.h"
 #include "widgets/core/OWDRadioGroup.h"
-#include "widgets/core/TextInk.h"
 #include "widgets/editors/OWDSpinEdit.h"
 #include "widgets/editors/OWDTrackBar.h"
 
@@ -71,7 +70,7 @@ class GroupCoverLabel : public QLabel {
     const ::Font& font = group_->Font();
     QPainter p(this);
     p.setFont(font.ToQFont());
-    p.setPen(ToQColor(TextInk(font.Color(), group_->Color())));
+    p.setPen(ToQColor(font.Color()));
     p.drawText(contentsRect(), int(alignment()), text());
   }
 
