@@ -15,6 +15,20 @@ constexpr double kTextContrast = 3.0, kDisabledContrast = 1.5;
 
 bool IsSystem(TColor color) { return (color & 0xFF000000) == kSystemColor; }
 
+// The system colours the application's palette sets; the others keep the classic scheme in
+// every palette and so are plain colours here.
+bool FromPalette(TColor color) {
+  if (!IsSystem(color)) return false;
+  switch (color) {
+    case clScrollBar: case clMenu: case clWindow: case clMenuText: case clWindowText: case clHighlight:
+    case clHighlightText: case clBtnFace: case clBtnShadow: case clGrayText: case clBtnText: case clBtnHighlight:
+    case cl3DDkShadow: case cl3DLight: case clInfoText: case clInfoBk: case kSystemColor + 26: case kSystemColor + 30:
+      return true;
+    default:
+      return false;
+  }
+}
+
 double Linear(int channel) {
   const double c = channel / 255.0;
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -77,7 +91,7 @@ TColor PaletteInk(TColor face) {
     default:
       break;
   }
-  if (IsSystem(face)) return clBtnText;
+  if (FromPalette(face)) return clBtnText;
   return IsDark(ColorToRGB(face)) ? clWhite : clBlack;
 }
 
@@ -91,9 +105,9 @@ TColor TextInk(TColor ink, TColor face) {
   const uint64_t key = uint64_t(ink) << 32 | face;
   if (auto it = cache.inks.find(key); it != cache.inks.end()) return it->second;
   TColor chosen;
-  if (IsSystem(ink) && !IsSystem(face))
+  if (IsSystem(ink) && !FromPalette(face))
     chosen = PaletteInk(face);
-  else if (ink == clBlack && IsSystem(face))
+  else if (ink == clBlack && FromPalette(face))
     chosen = ColorToRGB(PaletteInk(face));
   else
     chosen = Reaching(ColorToRGB(ink), ColorToRGB(face), kTextContrast);
@@ -145,7 +159,7 @@ class WidgetColorsKeeper : public QObject {
   void Apply() {
     const TColor face = colors_.face == clNone ? RoleFace(colors_.faceRole) : colors_.face;
     const TColor ink = TextInk(colors_.ink == clNone ? PaletteInk(face) : colors_.ink, face);
-    const TColor disabled = DisabledInk(ink, face);
+    const TColor disabled = DisabledInk(colors_.disabledInk == clNone ? ink : colors_.disabledInk, face);
     QPalette palette = widget_.palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       if (colors_.face != clNone) palette.setColor(group, colors_.faceRole, ToQColor(face));

@@ -15,7 +15,8 @@ double ContrastRatio(TColor a, TColor b);
 
 // The palette's ink for a palette face (button face: button text, window: window text, info
 // background: info text, highlight: highlight text); on a plain face, plain black, or white
-// where black does not read.
+// where black does not read. A system colour the palette does not set (such as the inactive
+// caption text) keeps its classic value in every palette and counts as a plain face.
 TColor PaletteInk(TColor face);
 
 // The colour to draw text of colour ink on face:
@@ -42,6 +43,8 @@ struct WidgetColors {
   QPalette::ColorRole faceRole = QPalette::Window;
   TColor ink = clNone;  // clNone: the palette's ink for the face
   QPalette::ColorRole inkRole = QPalette::WindowText;
+  // The disabled colour group's ink, kept unless below 1.5:1 (DisabledInk); clNone: the ink.
+  TColor disabledInk = clNone;
   bool operator==(const WidgetColors&) const = default;
 };
 void SetWidgetColors(QWidget& widget, const WidgetColors& colors);

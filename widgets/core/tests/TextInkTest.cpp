@@ -43,7 +43,7 @@ TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
     bool kept;
   } cases[] = {
       {clRed, Grey(239), true},    {clGreen, Grey(239), true},  {clBlue, Grey(239), true},
-      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), false},
+      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), true},
       {clGreen, Grey(53), false},  {RGB(176, 0, 0), Grey(42), false}, {clBlue, clBtnFace, true},
       {clWhite, Grey(53), true},   {clYellow, clWhite, false},
   };
@@ -77,6 +77,9 @@ TEST(TextInk, PairsFollowThePalette) {
       EXPECT_EQ(TextInk(clBlack, face), clBlack);
     }
     EXPECT_EQ(TextInk(clWindowText, clNavy), clWhite);
+    // A system colour the palette does not set keeps its classic value: a plain face.
+    EXPECT_EQ(TextInk(clWindowText, clInactiveCaptionText), clBlack);
+    EXPECT_EQ(TextInk(clBlack, clInactiveCaptionText), clBlack);
     // A Part's black on a palette face: the face's palette ink.
     EXPECT_EQ(TextInk(clBlack, clBtnFace), text);
     EXPECT_EQ(TextInk(clBlack, clWindow), text);
@@ -88,27 +91,41 @@ TEST(TextInk, PairsFollowThePalette) {
   }
 }
 
+// Qt tells a palette change to the windows shown, by events.
 TEST(TextInk, AWidgetsColoursAreResolvedAgainAtEachPaletteChange) {
   QLabel label("Refused");
   SetWidgetColors(label, {clNone, QPalette::Window, RGB(176, 0, 0), QPalette::WindowText});
+  label.show();
   const QColor light = label.palette().color(QPalette::WindowText);
   EXPECT_EQ(light, QColor(176, 0, 0));
   {
     const InkPalette dark(DarkPalette());
+    QApplication::processEvents();
     const QColor ink = label.palette().color(QPalette::WindowText);
     EXPECT_GE(ContrastRatio(FromQColor(ink), Grey(53)), 3.0);
     EXPECT_GT(ink.red(), 176);
     EXPECT_GT(ink.red(), ink.green());
   }
+  QApplication::processEvents();
   EXPECT_EQ(label.palette().color(QPalette::WindowText), light);
 
   QLabel field("Code");
   SetWidgetColors(field, {clInfoBk, QPalette::Window, clNone, QPalette::WindowText});
+  field.show();
   const InkPalette dark(DarkPalette());
+  QApplication::processEvents();
   EXPECT_EQ(field.palette().color(QPalette::Window), QColor(53, 53, 53));
   EXPECT_EQ(field.palette().color(QPalette::WindowText), QColor(255, 255, 255));
   ASSERT_TRUE(GetWidgetColors(field));
   EXPECT_EQ(GetWidgetColors(field)->face, clInfoBk);
+
+  // A disabled ink of its own, kept where it reads and greyed where it does not.
+  QLabel shadowed("Off");
+  SetWidgetColors(shadowed, {clNone, QPalette::Base, clWindowText, QPalette::Text, clBtnShadow});
+  EXPECT_EQ(shadowed.palette().color(QPalette::Disabled, QPalette::Text), QColor(127, 127, 127));
+  SetWidgetColors(shadowed, {clWhite, QPalette::Base, clWindowText, QPalette::Text, clBtnShadow});
+  EXPECT_EQ(shadowed.palette().color(QPalette::Disabled, QPalette::Text), QColor(35, 35, 35));
+  EXPECT_EQ(shadowed.palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
 }
 
 }  // namespace
