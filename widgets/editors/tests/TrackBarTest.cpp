@@ -795,6 +795,43 @@ TEST(TOWDTrackBar, DraggingAndDisabledShowTheSecondImage) {
   EXPECT_NE(centre() == clWhite, beside() == clWhite);
 }
 
+// The standard thumb is drawn in system colours: after a palette change none of the old face
+// is left on it, enabled (its face) or disabled (its checkerboard).
+TEST(TOWDTrackBar, StandardThumbFollowsAPaletteChange) {
+  struct PaletteScope {
+    QPalette saved = QApplication::palette();
+    ~PaletteScope() { QApplication::setPalette(saved); }
+  } scope;
+  auto withFace = [](const QColor& face) {
+    QPalette p = ClassicSystemPalette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button}) p.setColor(g, r, face);
+    return p;
+  };
+  const QColor first(90, 200, 120), second(200, 90, 160);
+  QApplication::setPalette(withFace(first));
+  Fixture f;
+  f.bar->SetTickMarks(tmBoth);
+  TOWDTrackBar* disabled = new TOWDTrackBar(&f.window);
+  disabled->SetCtlXP(false);
+  disabled->SetBounds(10, 60, 220, 35);
+  disabled->SetTickMarks(tmBoth);
+  disabled->SetEnabled(false);
+  f.Show();
+  f.bar->clearFocus();
+  auto thumb = [](TOWDTrackBar* bar) { return Shot(bar).copy(bar->ThumbRect().ToQRect()); };
+  for (TOWDTrackBar* bar : {static_cast<TOWDTrackBar*>(f.bar), disabled})
+    ASSERT_GT(draw_test::Count(thumb(bar), FromQColor(first)), 0);
+
+  QApplication::setPalette(withFace(second));
+  QApplication::processEvents();
+  for (TOWDTrackBar* bar : {static_cast<TOWDTrackBar*>(f.bar), disabled}) {
+    const QImage now = thumb(bar);
+    EXPECT_EQ(draw_test::Count(now, FromQColor(first)), 0) << bar->isEnabled();
+    EXPECT_GT(draw_test::Count(now, FromQColor(second)), 0) << bar->isEnabled();
+  }
+}
+
 TEST(TOWDTrackBar, TbarDisabledLook) {
   ClockScope s;
   TOWDTrackBar bar;
