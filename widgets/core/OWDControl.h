@@ -47,7 +47,7 @@ class TOWDControl : public GraphicControl, public IOWDBackground, public IOWDThe
   bool IsTransparent() override { return false; }
   // Turns a point of this control into a point of the provider's picture.
   bool GetBackgroundOffset(QPoint& offset) override;
-  const Palette* GetBackgroundPalette() override { return nullptr; }
+  std::optional<Palette> GetBackgroundPalette() override { return std::nullopt; }
   void RefreshBackground() override {}
   QWidget* GetControl(int) override { return nullptr; }
   int GetControlCount() override { return 0; }

@@ -45,6 +45,9 @@ bool TOWDCustomControl::IsImageMissing() const {
 
 void TOWDCustomControl::Loaded() {
   WinControl::Loaded();
+  // A shared default list was filled apart from this control and tells it nothing more. Every
+  // other list is of a class built into the library, linked by code and heard through the
+  // link, so no other list is told again here.
   if (imageList_ && OWDIsDefaultList(imageList_)) ImageListChanged();
 }
 
@@ -246,6 +249,13 @@ void TOWDCustomControl::StateChanged(Persistent*) {
 Bitmap* TOWDCustomControl::GetBackgroundBitmap() {
   if (!HasBackgroundProvider()) return nullptr;
   return OWDBackgroundProvider(this)->GetBackgroundBitmap();
+}
+
+std::optional<Palette> TOWDCustomControl::GetBackgroundPalette() {
+  if (!HasBackgroundProvider()) return std::nullopt;
+  // The provider's own picture: a panel's override of GetBackgroundBitmap may convert it.
+  const Bitmap* bitmap = OWDBackgroundProvider(this)->GetBackgroundBitmap();
+  return bitmap ? bitmap->GetPalette() : std::nullopt;
 }
 
 bool TOWDCustomControl::HasBackgroundProvider() {

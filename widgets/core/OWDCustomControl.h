@@ -158,7 +158,7 @@ class TOWDCustomControl : public WinControl,
   bool IsTransparent() override { return transparent_; }
   // Turns a point of this control's client area into a point of the provider's picture.
   bool GetBackgroundOffset(QPoint& offset) override;
-  const Palette* GetBackgroundPalette() override { return nullptr; }
+  std::optional<Palette> GetBackgroundPalette() override;
   void RefreshBackground() override;
   QWidget* GetControl(int index) override;
   int GetControlCount() override;

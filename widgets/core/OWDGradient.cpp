@@ -26,7 +26,18 @@ void TOWDGradient::SetColorList(const std::vector<TColor>& colors) {
   EndUpdate(true);
 }
 
-void TOWDGradient::BuildRamp() {
+const std::vector<TColor>& TOWDGradient::Colors() const {
+  if (rampGeneration_ != SystemColorGeneration()) BuildRamp();
+  return ramp_;
+}
+
+const Palette* TOWDGradient::GetPalette() const {
+  if (rampGeneration_ != SystemColorGeneration()) BuildRamp();
+  return palette_ ? &*palette_ : nullptr;
+}
+
+void TOWDGradient::BuildRamp() const {
+  rampGeneration_ = SystemColorGeneration();
   palette_.reset();
   ramp_.clear();
   if (twoColors_) {

@@ -37,9 +37,10 @@ class TOWDGradient : public TOWDObject {
   const std::vector<TColor>& ColorList() const { return colorList_; }
   void SetColorList(const std::vector<TColor>& colors);
 
-  // The ramp the fills paint, and its palette when PaletteRealize is set.
-  const std::vector<TColor>& Colors() const { return ramp_; }
-  const Palette* GetPalette() const { return palette_ ? &*palette_ : nullptr; }
+  // The ramp the fills paint, and its palette when PaletteRealize is set. System colours are
+  // resolved in it: it is built again first when they changed since.
+  const std::vector<TColor>& Colors() const;
+  const Palette* GetPalette() const;
 
   // Rebuilds the ramp, then signals.
   void Change() override;
@@ -47,14 +48,15 @@ class TOWDGradient : public TOWDObject {
   std::string GetSetStr() const override;
 
  private:
-  void BuildRamp();
+  void BuildRamp() const;
 
   TOWDColorCount colorCount_ = 16;
   TColor color_ = clBlue;
-  std::vector<TColor> ramp_;
+  mutable std::vector<TColor> ramp_;
+  mutable unsigned rampGeneration_ = 0;
   TColor endColor_ = clBlack;
   bool paletteRealize_ = false;
-  std::optional<Palette> palette_;
+  mutable std::optional<Palette> palette_;
   TOWDGradientStyle style_ = gstVertical;
   std::vector<TColor> colorList_;
   bool twoColors_ = true;

@@ -21,7 +21,9 @@ class IOWDBackground {
   virtual bool DrawParentBackground(Canvas& canvas, const Rect& r, unsigned flags, QPoint offset) = 0;
   virtual bool IsTransparent() = 0;
   virtual bool GetBackgroundOffset(QPoint& offset) = 0;
-  virtual const Palette* GetBackgroundPalette() = 0;
+  // A copy of the colour table of the provider's picture: the caller owns it, and it keeps
+  // the colours of the moment it was asked. None for a picture without a table.
+  virtual std::optional<Palette> GetBackgroundPalette() = 0;
   virtual void RefreshBackground() = 0;
   virtual QWidget* GetControl(int index) = 0;
   virtual int GetControlCount() = 0;

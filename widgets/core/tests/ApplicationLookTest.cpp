@@ -12,6 +12,9 @@
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGlyph.h"
 #include "widgets/core/OWDCustomGroupBox.h"
+#include "widgets/core/OWDCustomPanel.h"
+#include "widgets/core/OWDFillObject.h"
+#include "widgets/core/OWDGradient.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "widgets/core/OWDSBar.h"
 #include "widgets/core/OWDTechnicalLine.h"
@@ -185,6 +188,86 @@ TEST_F(ApplicationLook, PicturesOfSystemColoursFollowTheirChange) {
   const QImage now = disabled();
   EXPECT_EQ(Count(now, FromQColor(first.dark)), 0);
   EXPECT_GT(Count(now, FromQColor(second.dark)), 0);
+}
+
+// A ramp of system colours is read and drawn in today's colours, not in those it was built in.
+TEST_F(ApplicationLook, GradientsOfSystemColoursFollowTheirChange) {
+  const Colours first{{90, 200, 120}, {250, 240, 170}, {252, 230, 250}, {150, 235, 175}, {40, 110, 60}, {20, 50, 30}};
+  const Colours second{{200, 90, 160}, {170, 240, 250}, {255, 250, 235}, {230, 150, 205}, {110, 40, 90}, {50, 20, 40}};
+  QApplication::setPalette(With(first));
+  TOWDFillObject fill;
+  fill.SetStyle(sfGradient);
+  TOWDGradient& two = fill.Gradient();
+  two.SetColor(clBtnFace);
+  two.SetEndColor(clBtnShadow);
+  two.SetColorCount(8);
+  two.SetPaletteRealize(true);
+  TOWDGradient several;
+  several.SetTwoColors(false);
+  several.SetColorList({clWindow, clBtnFace, clRed});
+  EXPECT_EQ(two.Colors().front(), FromQColor(first.face));
+
+  QApplication::setPalette(With(second));
+  const TColor face = FromQColor(second.face), dark = FromQColor(second.dark);
+  EXPECT_EQ(two.Colors().front(), face);
+  EXPECT_EQ(two.Colors().back(), dark);
+  ASSERT_TRUE(two.GetPalette());
+  const PaletteEntry& entry = two.GetPalette()->entries.front();
+  EXPECT_EQ(RGB(entry.r, entry.g, entry.b), face);
+  ASSERT_EQ(several.Colors().size(), 9u);
+  EXPECT_EQ(several.Colors()[0], FromQColor(second.base));
+  EXPECT_EQ(several.Colors()[4], face);
+
+  QImage drawn = draw_test::White(40, 24);
+  {
+    Canvas canvas(drawn);
+    fill.PaintRect(canvas, {0, 0, 40, 24}, clWhite);
+  }
+  for (const QColor& old : {first.face, first.dark}) EXPECT_EQ(Count(drawn, FromQColor(old)), 0);
+  EXPECT_GT(Count(drawn, face), 0);
+  EXPECT_GT(Count(drawn, dark), 0);
+}
+
+QImage Grab(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A provider whose picture is smaller than its children: beyond it they show their face.
+class SmallPicture : public TOWDCustomControl {
+ public:
+  explicit SmallPicture(QWidget* parent) : TOWDCustomControl(parent), picture(8, 8) { picture.Fill(qRgb(1, 2, 3)); }
+  Bitmap picture;
+  Bitmap* GetBackgroundBitmap() override { return &picture; }
+  bool HasBackgroundProvider() override { return true; }
+};
+
+// The buffered picture of a background effect is made again in the new colours.
+TEST_F(ApplicationLook, BufferedBackgroundEffectFollowsAPaletteChange) {
+  const Colours first{{90, 200, 120}, {250, 240, 170}, {252, 230, 250}, {150, 235, 175}, {40, 110, 60}, {20, 50, 30}};
+  const Colours second{{200, 90, 160}, {170, 240, 250}, {255, 250, 235}, {230, 150, 205}, {110, 40, 90}, {50, 20, 40}};
+  QApplication::setPalette(With(first));
+  QWidget window;
+  window.resize(120, 80);
+  SmallPicture back(&window);
+  back.SetBounds(0, 0, 120, 80);
+  TOWDCustomPanel panel(&back);
+  panel.SetBounds(4, 4, 60, 40);
+  panel.SetTransparent(true);
+  // A flip keeps the colours: the face beyond the picture shows as it is.
+  panel.BackFX().SetSwitch(TOWDBitmapEffectObject::kFlipVertical, true);
+  panel.BackFX().SetSwitch(TOWDBitmapEffectObject::kBuffered, true);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QImage before = Grab(panel);
+  ASSERT_GT(Count(before, FromQColor(first.face)), 0);
+  ASSERT_TRUE(panel.BackFX().CacheValid());
+
+  QApplication::setPalette(With(second));
+  QApplication::processEvents();
+  const QImage after = Grab(panel);
+  EXPECT_EQ(Count(after, FromQColor(first.face)), 0);
+  EXPECT_EQ(Count(after, FromQColor(second.face)), Count(before, FromQColor(first.face)));
+  ASSERT_NE(panel.BackFX().Buffer(), nullptr);
+  const QImage buffer = panel.BackFX().Buffer()->Image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(Count(buffer, FromQColor(first.face)), 0);
 }
 
 // The library's controls on one window, each painting its face in clBtnFace.

@@ -65,7 +65,7 @@ class PictureProvider : public RingControl, public IOWDBackground {
     p += QPoint(ring, ring);
     return true;
   }
-  const Palette* GetBackgroundPalette() override { return nullptr; }
+  std::optional<Palette> GetBackgroundPalette() override { return std::nullopt; }
   void RefreshBackground() override {}
   QWidget* GetControl(int) override { return nullptr; }
   int GetControlCount() override { return 0; }
@@ -85,7 +85,7 @@ class FormProvider : public QObject, public IOWDBackground {
   bool DrawParentBackground(Canvas&, const Rect&, unsigned, QPoint) override { return false; }
   bool IsTransparent() override { return false; }
   bool GetBackgroundOffset(QPoint&) override { return true; }
-  const Palette* GetBackgroundPalette() override { return nullptr; }
+  std::optional<Palette> GetBackgroundPalette() override { return std::nullopt; }
   void RefreshBackground() override {}
   QWidget* GetControl(int) override { return nullptr; }
   int GetControlCount() override { return 0; }

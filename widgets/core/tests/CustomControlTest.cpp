@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "widgets/core/Bitmap.h"
+#include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDControl.h"
 #include "widgets/core/OWDCustomControl.h"
 #include "widgets/core/OWDImageList.h"
@@ -142,6 +144,64 @@ TEST(OWDCustomControl, BackgroundOffsetsFollowPositionsAndRings) {
   Canvas canvas(image);
   w.DrawParentBackground(canvas, {0, 0, 10, 10}, 0, {0, 0});
   EXPECT_EQ(FromQRgb(image.pixel(0, 0)), RGB(17, 27, 7));
+}
+
+// The colour table of the provider's picture, as a copy; none without a table or a provider.
+TEST(OWDCustomControl, BackgroundPaletteIsTheProvidersColourTable) {
+  QWidget window;
+  Picture back(&window);
+  Probe c(&back);
+  Windowless w(&back);
+  auto table = [](int size, int seed) {
+    QList<QRgb> colors;
+    for (int i = 0; i < size; ++i) colors.append(qRgb(i, seed, 255 - i));
+    return colors;
+  };
+  auto entries = [](const QList<QRgb>& colors) {
+    std::vector<PaletteEntry> e;
+    for (QRgb c : colors) e.push_back({uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c)), 0});
+    return e;
+  };
+  Bitmap four(4, 4, 4);
+  four.SetColorTable(table(16, 9));
+  back.picture.Assign(&four);
+  EXPECT_FALSE(c.GetBackgroundPalette()) << "opaque: no provider";
+  c.SetTransparent(true);
+  ASSERT_TRUE(c.HasBackgroundProvider());
+  const std::optional<Palette> first = c.GetBackgroundPalette();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->entries, entries(table(16, 9)));
+  ASSERT_TRUE(w.HasBackgroundProvider());
+  EXPECT_FALSE(w.GetBackgroundPalette()) << "the windowless base hands none on";
+
+  // The provider's picture changes: asked again, the new table; the copy taken keeps the old.
+  Bitmap eight(4, 4, 8);
+  eight.SetColorTable(table(256, 40));
+  back.picture.Assign(&eight);
+  const std::optional<Palette> second = c.GetBackgroundPalette();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->entries, entries(table(256, 40)));
+  EXPECT_EQ(first->entries, entries(table(16, 9)));
+  back.picture.SetBitDepth(24);
+  EXPECT_FALSE(c.GetBackgroundPalette()) << "a 24-bit picture has no table";
+
+  Probe alone;
+  alone.SetTransparent(true);
+  EXPECT_FALSE(alone.GetBackgroundPalette()) << "no parent: no provider";
+}
+
+// Loading tells the control once about a shared default list, which changes apart from it.
+TEST(OWDCustomControl, LoadedTellsAboutASharedDefaultListOnly) {
+  OWDLibraryScope scope;
+  TOWDBitmapList own;
+  for (TOWDCustomImageList* list : {static_cast<TOWDCustomImageList*>(&OWDDefaultContainer()->BitmapList()),
+                                    static_cast<TOWDCustomImageList*>(&own)}) {
+    Probe c;
+    c.SetImageList(list);
+    const int linked = c.stateChanges;
+    c.Loaded();
+    EXPECT_EQ(c.stateChanges - linked, list == &own ? 0 : 1);
+  }
 }
 
 // Records the focus events of the controls of a window in order.

@@ -391,7 +391,7 @@ class FormPicture : public QObject, public IOWDBackground {
   bool DrawParentBackground(Canvas&, const Rect&, unsigned, QPoint) override { return false; }
   bool IsTransparent() override { return false; }
   bool GetBackgroundOffset(QPoint&) override { return true; }
-  const Palette* GetBackgroundPalette() override { return nullptr; }
+  std::optional<Palette> GetBackgroundPalette() override { return std::nullopt; }
   void RefreshBackground() override {}
   QWidget* GetControl(int) override { return nullptr; }
   int GetControlCount() override { return 0; }

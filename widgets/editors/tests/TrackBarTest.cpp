@@ -795,6 +795,68 @@ TEST(TOWDTrackBar, DraggingAndDisabledShowTheSecondImage) {
   EXPECT_NE(centre() == clWhite, beside() == clWhite);
 }
 
+namespace {
+
+// Keeps palette and style events from a control, as if it had missed them.
+struct DeafToLooks : QObject {
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::PaletteChange:
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::ThemeChange:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+// The standard thumb is drawn in system colours: after a palette change none of the old face
+// is left on it, enabled (its face) or disabled (its checkerboard). The thumb is kept with the
+// colours' generation, so a bar that heard of no change draws it anew as well.
+TEST(TOWDTrackBar, StandardThumbFollowsAPaletteChange) {
+  struct PaletteScope {
+    QPalette saved = QApplication::palette();
+    ~PaletteScope() { QApplication::setPalette(saved); }
+  } scope;
+  auto withFace = [](const QColor& face) {
+    QPalette p = ClassicSystemPalette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button}) p.setColor(g, r, face);
+    return p;
+  };
+  const QColor first(90, 200, 120), second(200, 90, 160);
+  QApplication::setPalette(withFace(first));
+  Fixture f;
+  f.bar->SetTickMarks(tmBoth);
+  auto* disabled = new TOWDTrackBar(&f.window);
+  auto* deaf = new TOWDTrackBar(&f.window);
+  for (auto [bar, top] : {std::pair{disabled, 60}, std::pair{deaf, 110}}) {
+    bar->SetCtlXP(false);
+    bar->SetBounds(10, top, 220, 35);
+    bar->SetTickMarks(tmBoth);
+  }
+  disabled->SetEnabled(false);
+  DeafToLooks filter;
+  deaf->installEventFilter(&filter);
+  f.Show();
+  f.bar->clearFocus();
+  const std::vector<TOWDTrackBar*> bars{f.bar, disabled, deaf};
+  auto thumb = [](TOWDTrackBar* bar) { return Shot(bar).copy(bar->ThumbRect().ToQRect()); };
+  for (TOWDTrackBar* bar : bars) ASSERT_GT(draw_test::Count(thumb(bar), FromQColor(first)), 0);
+
+  QApplication::setPalette(withFace(second));
+  QApplication::processEvents();
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const QImage now = thumb(bars[i]);
+    EXPECT_EQ(draw_test::Count(now, FromQColor(first)), 0) << i;
+    EXPECT_GT(draw_test::Count(now, FromQColor(second)), 0) << i;
+  }
+}
+
 TEST(TOWDTrackBar, TbarDisabledLook) {
   ClockScope s;
   TOWDTrackBar bar;
