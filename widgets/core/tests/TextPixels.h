@@ -11,8 +11,8 @@
 namespace text_pixels {
 
 // The ink of a caption drawn without antialiasing, read from its pixels: in each row of rect the
-// face is the row's most frequent colour (a face may be a gradient), text pixels are those that
-// stand apart from it. contrast is the least ratio of a text pixel to its row's face.
+// face is the row's most frequent colour near the face at rect's sides (a face may be a
+// gradient), text pixels are those that stand apart from it. contrast is the least ratio of a text pixel to its row's face.
 struct Caption {
   TColor ink = clNone;    // the most frequent text colour
   TColor face = clNone;   // the face most frequent under the text
@@ -37,11 +37,12 @@ inline Caption ReadCaption(const QImage& source, const QRect& rect) {
       if (n > most) most = n, color = c;
     return color;
   };
-  std::map<TColor, int> all;
+  // The face: the colour most frequent down the area's two sides, where no caption is dense;
+  // each row's face is its most frequent colour near that one.
+  std::map<TColor, int> sides;
   for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) ++all[FromQRgb(image.pixel(x, y))];
-  // The face of the whole area; each row's face is its most frequent colour near it.
-  const TColor face = mostFrequent(all);
+    for (int x : {area.left(), area.right()}) ++sides[FromQRgb(image.pixel(x, y))];
+  const TColor face = mostFrequent(sides);
   std::map<TColor, int> inks, faces;
   std::vector<std::pair<TColor, TColor>> pairs;  // text pixel, its row's face
   for (int y = area.top(); y <= area.bottom(); ++y) {
