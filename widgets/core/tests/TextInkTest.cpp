@@ -30,7 +30,7 @@ TColor Grey(int level) { return RGB(level, level, level); }
 TEST(TextInk, ContrastRatioIsTheLuminanceRatio) {
   EXPECT_DOUBLE_EQ(ContrastRatio(clBlack, clWhite), 21.0);
   EXPECT_DOUBLE_EQ(ContrastRatio(clRed, clRed), 1.0);
-  EXPECT_NEAR(ContrastRatio(clBlue, Grey(53)), 1.05, 0.01);
+  EXPECT_NEAR(ContrastRatio(clBlue, Grey(53)), 1.43, 0.01);
   EXPECT_NEAR(ContrastRatio(clRed, Grey(219)), 2.89, 0.01);
 }
 
@@ -43,7 +43,7 @@ TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
     bool kept;
   } cases[] = {
       {clRed, Grey(239), true},    {clGreen, Grey(239), true},  {clBlue, Grey(239), true},
-      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), false},
+      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), true},
       {clGreen, Grey(53), false},  {RGB(176, 0, 0), Grey(42), false}, {clBlue, clBtnFace, true},
       {clWhite, Grey(53), true},   {clYellow, clWhite, false},
   };
