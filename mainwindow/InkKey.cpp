@@ -71,16 +71,17 @@ void InkKey::SetInk(TColor ink) {
 void InkKey::ApplyInk(QStyleOptionToolButton& option) const {
   const TColor ink = ColorToRGB(ink_);
   const FaceRange face = DrawnFace(option, this);
-  // The caption must read on the whole face: of the inks that read on its darkest and on its
-  // lightest pixel, the one that reads on both, the less changed if both do.
-  const auto worst = [&](TColor c) { return std::min(ContrastRatio(c, face.dark), ContrastRatio(c, face.light)); };
+  // The caption must read on the whole face. Of the inks that read on its darkest and on its
+  // lightest pixel: the less changed where both read on all of it, else the one that reads best.
+  constexpr double kReads = 3.0;
+  const auto least = [&](TColor c) { return std::min(ContrastRatio(c, face.dark), ContrastRatio(c, face.light)); };
   const TColor onDark = TextInk(ink, face.dark), onLight = TextInk(ink, face.light);
+  const double dark = least(onDark), light = least(onLight);
   TColor chosen;
-  if ((worst(onDark) >= 3) == (worst(onLight) >= 3))
-    chosen = worst(onDark) >= 3 ? (ContrastRatio(onDark, ink) <= ContrastRatio(onLight, ink) ? onDark : onLight)
-                                : (worst(onDark) >= worst(onLight) ? onDark : onLight);
+  if (dark >= kReads && light >= kReads)
+    chosen = ContrastRatio(onDark, ink) <= ContrastRatio(onLight, ink) ? onDark : onLight;
   else
-    chosen = worst(onDark) >= 3 ? onDark : onLight;
+    chosen = dark >= light ? onDark : onLight;
   const QColor shown = ToQColor(chosen);
   option.palette.setColor(QPalette::Active, QPalette::ButtonText, shown);
   option.palette.setColor(QPalette::Inactive, QPalette::ButtonText, shown);

@@ -112,7 +112,7 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
   for (int n = 1; n <= InputTally::kInputButtons; ++n) {
     const bool video = n <= InputTally::kVideoInputs;
     InkKey* key = make(QStringLiteral("SpeedButton_input%1").arg(n),
-                            video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs), video);
+                       video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs), video);
     if (video) {
       key->setGeometry(columns.left[size_t(n - 1)], kInputTop, columns.width, kInputHeight);
     } else {
