@@ -26,9 +26,10 @@ constexpr int kSwitchLeft = 760;
 constexpr int kBusKeyWidth = 49;
 constexpr int kBusKeyHeight = 40;
 
-QString Caption(const std::string& text) { return Latin1(text).remove(QLatin1Char('\r')); }
+// The tally's colour values are the library's.
+static_assert(kWindowTextColor == clWindowText);
 
-QColor FromBgr(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+QString Caption(const std::string& text) { return Latin1(text).remove(QLatin1Char('\r')); }
 
 QIcon GlyphIcon(int glyph) {
   if (glyph == kNoGlyph) return {};
@@ -43,7 +44,7 @@ QIcon GlyphIcon(int glyph) {
 
 }  // namespace
 
-GlyphAboveCaptionButton::GlyphAboveCaptionButton(QWidget* parent) : QToolButton(parent) {
+GlyphAboveCaptionButton::GlyphAboveCaptionButton(QWidget* parent) : InkKey(parent) {
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
@@ -63,6 +64,7 @@ void GlyphAboveCaptionButton::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionToolButton option;
   initStyleOption(&option);
+  ApplyInk(option);
   // The style draws the face; the glyph and the caption are placed here.
   QStyleOptionToolButton face = option;
   face.text.clear();
@@ -98,7 +100,7 @@ void GlyphAboveCaptionButton::paintEvent(QPaintEvent*) {
 
 InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
   auto make = [this](const QString& name, const QString& caption, bool input = false) {
-    QToolButton* key = input ? new GlyphAboveCaptionButton(this) : new QToolButton(this);
+    InkKey* key = input ? new GlyphAboveCaptionButton(this) : new InkKey(this);
     key->setObjectName(name);
     key->setText(caption);
     key->setCheckable(true);
@@ -109,8 +111,8 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
   const InputColumns columns = LayoutInputColumns(InputTally::kVideoInputs);
   for (int n = 1; n <= InputTally::kInputButtons; ++n) {
     const bool video = n <= InputTally::kVideoInputs;
-    QToolButton* key = make(QStringLiteral("SpeedButton_input%1").arg(n),
-                            video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs), video);
+    InkKey* key = make(QStringLiteral("SpeedButton_input%1").arg(n),
+                       video ? tr("Input %1").arg(n) : tr("Frame %1").arg(n - InputTally::kVideoInputs), video);
     if (video) {
       key->setGeometry(columns.left[size_t(n - 1)], kInputTop, columns.width, kInputHeight);
     } else {
@@ -120,7 +122,7 @@ InputPanel::InputPanel(QWidget* parent) : QWidget(parent) {
     SpeedButton_input[size_t(n)] = key;
   }
   for (int n = 1; n <= InputTally::kVideoInputs; ++n) {
-    auto* logo = new QToolButton(this);
+    auto* logo = new InkKey(this);
     logo->setText(QStringLiteral("ON"));
     logo->setObjectName(QStringLiteral("BitBtn_Input_%1").arg(n));
     logo->setGeometry(columns.left[size_t(n - 1)], kLogoTop, columns.width, kSmallHeight);
@@ -178,7 +180,7 @@ int InputPanel::BusKeyWidth(int designWidth) const { return designWidth * busKey
 // The Switch keys keep their distance to the FREEZE keys.
 int InputPanel::SwitchLeft() const { return kSwitchLeft + 2 * (BusKeyWidth(kBusKeyWidth) - kBusKeyWidth); }
 
-QToolButton* InputPanel::Key(int key) const {
+InkKey* InputPanel::Key(int key) const {
   if (key == kFreezeMain) return BitBtn_Freeze_main;
   if (key == kFreezePreview) return BitBtn_Freeze_preview;
   if (key == kSwitchMain) return SpeedButton_pippop_main;
@@ -193,44 +195,29 @@ const ButtonFace& InputPanel::Face(int key) const {
 }
 
 void InputPanel::ShowFace(int key, const ButtonFace& face) {
-  QToolButton* button = Key(key);
+  InkKey* button = Key(key);
   if (!button) return;
   const ButtonFace old = faces_[size_t(key)];
   faces_[size_t(key)] = face;
   button->setChecked(face.down);
-  // Every register report shows the keys again: a font or palette already set as wanted is
-  // left alone.
+  // Every register report shows the keys again: a font already set as wanted is left alone.
   QFont font = button->font();
   if (!button->testAttribute(Qt::WA_SetFont) || font.bold() != face.bold || font.italic() != face.italic) {
     font.setBold(face.bold);
     font.setItalic(face.italic);
     button->setFont(font);
   }
-  QPalette palette = button->palette();
-  // The disabled colours stay the style's: a disabled key must look disabled.
-  const QColor color =
-      face.color == kWindowTextColor ? this->palette().color(QPalette::WindowText) : FromBgr(face.color);
-  if (!button->testAttribute(Qt::WA_SetPalette) || palette.color(QPalette::Active, QPalette::ButtonText) != color ||
-      palette.color(QPalette::Inactive, QPalette::ButtonText) != color) {
-    palette.setColor(QPalette::Active, QPalette::ButtonText, color);
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
-    button->setPalette(palette);
-  }
+  button->SetInk(face.color);
   if (old.glyph != face.glyph || button->icon().isNull() != (face.glyph == kNoGlyph))
     button->setIcon(GlyphIcon(face.glyph));
 }
 
 void InputPanel::ShowLogoDisplay(int input, const std::string& caption, uint32_t color) {
   if (input < 1 || input > InputTally::kVideoInputs) return;
-  QToolButton* button = BitBtn_Input[size_t(input)];
+  InkKey* button = BitBtn_Input[size_t(input)];
   const QString text = Latin1(caption);
   if (button->text() != text) button->setText(text);
-  const QColor shown = ToQColor(color);
-  if (button->palette().color(QPalette::ButtonText) != shown) {
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, shown);
-    button->setPalette(p);
-  }
+  button->SetInk(color);
 }
 
 void InputPanel::ApplyLayout(const ModelLayout& layout) {

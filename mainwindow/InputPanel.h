@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "mainwindow/InkKey.h"
 #include "mainwindow/Tally.h"
 
 struct ModelLayout;
@@ -12,7 +13,7 @@ struct ModelLayout;
 // A key with its glyph above its caption, placed as a speed button places them: the glyph
 // Margin pixels below the face's inner top (a negative margin centres glyph and caption
 // together), the caption Spacing pixels below the glyph, both centred across.
-class GlyphAboveCaptionButton : public QToolButton {
+class GlyphAboveCaptionButton : public InkKey {
  public:
   explicit GlyphAboveCaptionButton(QWidget* parent = nullptr);
   int Margin() const { return margin_; }
@@ -45,7 +46,7 @@ class InputPanel : public QWidget {
   void ShowFace(int key, const ButtonFace& face);
   // The face shown last on a key.
   const ButtonFace& Face(int key) const;
-  QToolButton* Key(int key) const;
+  InkKey* Key(int key) const;
 
   // Visibility and placement of the keys for the connected model.
   void ApplyLayout(const ModelLayout& layout);
@@ -53,14 +54,14 @@ class InputPanel : public QWidget {
   void SetInputButtonLayout();
 
   // SpeedButton_input0 (Black) .. SpeedButton_input12.
-  std::array<QToolButton*, InputTally::kInputButtons + 1> SpeedButton_input{};
-  QToolButton* BitBtn_Freeze_main = nullptr;
-  QToolButton* BitBtn_Freeze_preview = nullptr;
-  QToolButton* SpeedButton_pippop_main = nullptr;
-  QToolButton* SpeedButton_pippop_preview = nullptr;
+  std::array<InkKey*, InputTally::kInputButtons + 1> SpeedButton_input{};
+  InkKey* BitBtn_Freeze_main = nullptr;
+  InkKey* BitBtn_Freeze_preview = nullptr;
+  InkKey* SpeedButton_pippop_main = nullptr;
+  InkKey* SpeedButton_pippop_preview = nullptr;
 
   // BitBtn_Input_1..8 under the input keys: the logo display of each input ("ON"/"OFF").
-  std::array<QToolButton*, InputTally::kVideoInputs + 1> BitBtn_Input{};
+  std::array<InkKey*, InputTally::kVideoInputs + 1> BitBtn_Input{};
   void ShowLogoDisplay(int input, const std::string& caption, uint32_t color);
 
   std::function<void(int key)> OnKeyClicked;

@@ -13,7 +13,8 @@ class TKTR_417_d;
 inline constexpr uint32_t kMainTallyColor = 0x0000FF;     // red
 inline constexpr uint32_t kPreviewTallyColor = 0x008000;  // green
 inline constexpr uint32_t kBlinkColor = 0xFF0000;         // blue
-// Not an RGB value: the platform's window-text colour, which the window takes from its palette.
+// Not an RGB value: the platform's window-text colour (the library's clWindowText), which the
+// window reads from its palette when it draws.
 inline constexpr uint32_t kWindowTextColor = 0xFF000008;
 
 // Glyphs of the input buttons' image list.

@@ -37,21 +37,14 @@ QIcon GlyphIcon(int glyph) {
   return QIcon(pixmap);
 }
 
-QColor FromBgr(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-
-void ShowButtonFace(QToolButton* button, const ButtonFace& face, const QPalette& window) {
+void ShowButtonFace(InkKey* button, const ButtonFace& face) {
   QFont font = button->font();
   if (font.bold() != face.bold || font.italic() != face.italic) {
     font.setBold(face.bold);
     font.setItalic(face.italic);
     button->setFont(font);
   }
-  const QColor color = face.color == kWindowTextColor ? window.color(QPalette::WindowText) : FromBgr(face.color);
-  if (button->palette().color(QPalette::ButtonText) != color) {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color);
-    button->setPalette(palette);
-  }
+  button->SetInk(face.color);
 }
 
 }  // namespace
@@ -118,7 +111,7 @@ EffectKeys::EffectKeys(EffectRules& rules, QWidget* parent) : QWidget(parent), r
   SpeedButton_Effet_Status = new QToolButton(this);
   SpeedButton_Effet_Status->setObjectName(QStringLiteral("SpeedButton_Effet_Status"));
   SpeedButton_Effet_Status->setGeometry(0, bottom, kKeyWidth + kArrowWidth, kSelectorHeight + 2);
-  BitBtn_Take = new QToolButton(this);
+  BitBtn_Take = new InkKey(this);
   BitBtn_Take->setObjectName(QStringLiteral("BitBtn_Take"));
   BitBtn_Take->setText(QString::fromLatin1(effect_text::kTake));
   BitBtn_Take->setToolTip(QString::fromLatin1(effect_text::kTakeHint));
@@ -186,7 +179,7 @@ void EffectKeys::Show() {
   if (all || shown_->selectorIndex != view.selectorIndex) SmallCombo_Nom_Effect->SetItemIndex(view.selectorIndex);
   if (all || shown_->selectorEnabled != view.selectorEnabled) SmallCombo_Nom_Effect->setEnabled(view.selectorEnabled);
   if (all || shown_->statusCaption != view.statusCaption) SpeedButton_Effet_Status->setText(Latin1(view.statusCaption));
-  if (all || !(shown_->take == view.take)) ShowButtonFace(BitBtn_Take, view.take, palette());
+  if (all || !(shown_->take == view.take)) ShowButtonFace(BitBtn_Take, view.take);
   shown_ = view;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "mainwindow/InkKey.h"
 #include "mainwindow/pages/EffectRules.h"
 
 class QMenu;
@@ -45,7 +46,7 @@ class EffectKeys : public QWidget {
   QAction* menuitem_duration = nullptr;
   std::array<QAction*, kDurationChoices> durationItems{};  // N_05s..N_5s
   QToolButton* SpeedButton_Effet_Status = nullptr;
-  QToolButton* BitBtn_Take = nullptr;
+  InkKey* BitBtn_Take = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

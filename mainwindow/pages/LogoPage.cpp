@@ -518,9 +518,23 @@ void LogoPage::ShowStripTab(LogoSide side, int tab) {
   showingTab_ = true;
   if (tab >= 0 && tab < strip->count()) strip->setCurrentIndex(tab);
   showingTab_ = false;
-  // A strip whose mode is not among its tabs shows its tabs greyed.
-  const QColor text = tab >= 0 ? palette().color(QPalette::WindowText) : palette().color(QPalette::Disabled, QPalette::WindowText);
-  for (int i = 0; i < strip->count(); ++i) strip->setTabTextColor(i, text);
+  ShowStripInk(side);
+}
+
+// A strip whose mode is not among its tabs shows its tabs greyed. The grey is the palette's and
+// is read again at each palette change; the other tabs keep the style's ink.
+void LogoPage::ShowStripInk(LogoSide side) {
+  QTabBar* strip = strips_[side];
+  const QColor text = stripShown_[side] >= 0 ? QColor() : palette().color(QPalette::Disabled, QPalette::WindowText);
+  for (int i = 0; i < strip->count(); ++i)
+    if (strip->tabTextColor(i) != text) strip->setTabTextColor(i, text);
+}
+
+void LogoPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange)
+    for (LogoSide side : {kLogoMain, kLogoPreview})
+      if (strips_[side]) ShowStripInk(side);
 }
 
 void LogoPage::ShowLayout(const LogoModeLayout& layout) {

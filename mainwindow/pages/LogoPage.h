@@ -70,6 +70,7 @@ class LogoPage : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
 
@@ -87,6 +88,7 @@ class LogoPage : public QWidget {
   void ShowStoreFace(const StoreButtonFace& face);
   void ShowLayout(const LogoModeLayout& layout);
   void ShowStripTab(LogoSide side, int tab);
+  void ShowStripInk(LogoSide side);
   void ShowSelectors(int logo, const std::array<int, LogoAssignment::kInputs + 1>& indexes);
   void ShowNames(const LogoPageNames& names);
   QWidget* Named(const char* name) const;

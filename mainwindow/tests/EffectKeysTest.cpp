@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStyle>
+#include <QTest>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -11,6 +14,8 @@
 #include "mainwindow/VersionInfo.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/tests/RecordingSinks.h"
+#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TextPixels.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -126,6 +131,45 @@ TEST_F(EffectKeysTest, TakeBlinksOnceASecondWhileAnEffectRuns) {
   rules.Tick(true);
   keys.Show();
   EXPECT_TRUE(keys.BitBtn_Take->font().bold());
+}
+
+// TAKE's blink: blue, then the window text, readable in both phases whatever the palette.
+TEST_F(EffectKeysTest, TakesBlinkReadsInBothPhasesAndPalettes) {
+  const QPalette saved = QApplication::palette();
+  keys.BitBtn_Take->click();
+  sink.values[detail::RowOf("EFFON")] = 1;
+  const auto caption = [&](EffectKeys& column) {
+    column.Show();
+    QToolButton* take = column.BitBtn_Take;
+    return text_pixels::ReadCaption(take->grab().toImage(), take->rect().adjusted(3, 3, -3, -3));
+  };
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  {
+    EffectKeys light(rules);
+    rules.Tick(true);
+    EXPECT_EQ(caption(light).ink, clBlue);
+    rules.Tick(true);
+    EXPECT_EQ(caption(light).ink, clBlack);
+  }
+  for (const bool late : {false, true}) {
+    SCOPED_TRACE(late ? "switched while shown" : "set before");
+    QApplication::setPalette(late ? saved : DarkPalette());
+    EffectKeys column(rules);
+    if (late) {
+      column.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+      QApplication::setPalette(DarkPalette());
+      QApplication::processEvents();
+    }
+    for (int phase = 0; phase < 2; ++phase) {
+      rules.Tick(true);
+      const auto shown = caption(column);
+      EXPECT_GT(shown.textPixels, 10);
+      EXPECT_LE(text_pixels::Distance(shown.face, RGB(53, 53, 53)), 24);
+      EXPECT_GE(shown.contrast, 3.0) << phase;
+    }
+  }
+  QApplication::setPalette(saved);
 }
 
 }  // namespace

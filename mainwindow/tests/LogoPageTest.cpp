@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "mainwindow/DeviceIdentity.h"
 #include "windows/UserNames.h"
 #include "mainwindow/pages/LogoPage.h"
+#include "widgets/core/tests/DarkPalette.h"
 #include "mainwindow/tests/LibraryInput.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "windows/AuxiliaryWindows.h"
@@ -162,6 +164,21 @@ TEST_F(LogoPageTest, TheModeStripsWriteAndThePageFollowsOnlyTheEcho) {
   strip->setCurrentIndex(1);
   EXPECT_EQ(strip->currentIndex(), kEraseTab);
   EXPECT_EQ(sink.Take(), Wire{});
+}
+
+// A strip that shows no tab greys them in the palette's grey, read again at a palette change;
+// the other strip keeps the style's ink.
+TEST_F(LogoPageTest, TheStripsInksFollowThePalette) {
+  Report("LMODE", 5);
+  QTabBar* preview = page->ModeStrip(kLogoPreview);
+  EXPECT_EQ(preview->tabTextColor(0), page->palette().color(QPalette::Disabled, QPalette::WindowText));
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(DarkPalette());
+  QApplication::processEvents();
+  EXPECT_EQ(preview->tabTextColor(0), QColor(127, 127, 127));
+  for (int tab = 0; tab < page->ModeStrip(kLogoMain)->count(); ++tab)
+    EXPECT_FALSE(page->ModeStrip(kLogoMain)->tabTextColor(tab).isValid()) << tab;
+  QApplication::setPalette(saved);
 }
 
 TEST_F(LogoPageTest, EveryModeFitsThePanelsAndNothingShownOverlapsTheDockedFraming) {

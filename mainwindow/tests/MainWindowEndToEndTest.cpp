@@ -270,7 +270,7 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   ASSERT_TRUE(WaitFor([&] { return ShowsConnected(main) && model.ICHM() == 1 && model.ICHNP() == 1; }, 5000));
   ASSERT_TRUE(WaitFor([&] { return status.ICHM() == 1 && panel.SpeedButton_input[1]->isChecked(); }, 5000));
   EXPECT_EQ(status.Texts().input[2][0], "Computer DVI");
-  QToolButton* key3 = panel.SpeedButton_input[3];
+  InkKey* key3 = panel.SpeedButton_input[3];
   ASSERT_FALSE(key3->isChecked());
   const QColor windowText = panel.palette().color(QPalette::WindowText);
 
@@ -279,14 +279,14 @@ TEST_F(MainWindowEndToEnd, InputKeySendsAndFollowsTheEcho) {
   // Nothing has come back yet: the key shows what it showed.
   EXPECT_EQ(model.ICHNP(), 1u);
   EXPECT_FALSE(key3->isChecked());
-  EXPECT_EQ(key3->palette().color(QPalette::ButtonText), windowText);
+  EXPECT_EQ(key3->DrawnInk(), windowText);
   EXPECT_TRUE(panel.SpeedButton_input[1]->isChecked());
 
   // A click prepares the input for preview: ICHNP := 3. Its key blinks blue once the echo is in.
   bool blinkedBeforeEcho = false;
   ASSERT_TRUE(WaitFor(
       [&] {
-        const bool blue = key3->palette().color(QPalette::ButtonText) == QColor(0, 0, 255);
+        const bool blue = key3->Ink() == kBlinkColor;
         if (blue && model.ICHNP() != 3) blinkedBeforeEcho = true;
         return blue;
       },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <memory>
 
@@ -27,6 +29,8 @@
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "common/ManualTimer.h"
+#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TextPixels.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/GestionSlide.h"
 #include "windows/SmallCombo.h"
@@ -67,6 +71,53 @@ void ExpectInside(const QWidget& page, const std::string& what) {
                                          << r.y() << " " << r.width() << "x" << r.height() << " in " << page.width()
                                          << "x" << page.height();
   }
+}
+
+// The load captions: black on a used channel and grey on an unused one, drawn as given in a
+// light palette; in a dark one, set before the page is built or while it is shown, both read on
+// the palette's face and still tell apart.
+TEST(SwitcherPage, LoadCaptionsReadInAnyPalette) {
+  const QPalette saved = QApplication::palette();
+  for (int run = 0; run < 3; ++run) {
+    const bool dark = run > 0, late = run == 2;
+    SCOPED_TRACE(!dark ? "light" : late ? "dark, switched while shown" : "dark, set before");
+    QApplication::setPalette(dark && !late ? DarkPalette() : QApplication::style()->standardPalette());
+    RecordingChannelWriter writer;
+    QMenu types;
+    SwitcherPage page(writer, &types);
+    Area area = PageArea(&page);
+    SwitcherRefresh refresh;
+    refresh.rows[1].loadFontColor = SwitcherHiZFontColors[1];
+    refresh.rows[2].loadFontColor = SwitcherHiZFontColors[0];
+    page.ShowRefresh(refresh);
+    if (late) {
+      QApplication::setPalette(DarkPalette());
+      QCoreApplication::processEvents();
+    }
+    const QImage shot = page.grab().toImage();
+    const auto read = [&](int n, int item) {
+      const TOWDButtonControl* b = page.OWDRadioButton_HiZ[size_t(n)]->Buttons(item);
+      return text_pixels::ReadCaption(shot, b->TextRect().ToQRect().translated(b->mapTo(&page, QPoint(0, 0))));
+    };
+    for (int item : {0, 1}) {
+      SCOPED_TRACE(item);
+      const auto used = read(1, item), unused = read(2, item);
+      EXPECT_GT(used.textPixels, 10);
+      EXPECT_GT(unused.textPixels, 10);
+      if (!dark) {
+        EXPECT_EQ(used.ink, clBlack);
+        EXPECT_EQ(unused.ink, clGray);
+        continue;
+      }
+      for (const auto& caption : {used, unused}) {
+        EXPECT_EQ(caption.face, RGB(53, 53, 53));
+        EXPECT_GE(caption.contrast, 3.0);
+      }
+      EXPECT_EQ(used.ink, RGB(255, 255, 255));
+      EXPECT_NE(unused.ink, used.ink);
+    }
+  }
+  QApplication::setPalette(saved);
 }
 
 TEST(SwitcherPage, RowsWriteTheirChannelAndShowOnlyTheEcho) {

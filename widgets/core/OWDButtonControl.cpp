@@ -14,6 +14,7 @@
 
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
+#include "widgets/core/TextInk.h"
 
 TOWDButtonActionLink::TOWDButtonActionLink(TOWDButtonControl& client, QAction& action) : client_(client), action_(&action) {
   connect(&action, &QAction::toggled, this, [this](bool checked) {
@@ -325,6 +326,9 @@ void TOWDButtonControl::DrawContent(Canvas& canvas, bool realPaint, Rect* measur
   PaintScope scope(canvas);
   canvas.Brush().SetColor(Color());
   canvas.SetFont(Font());
+  // The caption's colour is read against the face, so that it reads in any palette.
+  const TColor ink = Font().Color();
+  canvas.Font().SetColor(isEnabled() ? TextInk(ink, Color()) : DisabledInk(ink, Color()));
   const int index = GlyphIndex();
   if (!glyph_) LoadGlyph();
   const bool themed = IsThemed() && !UsesImageList();

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "widgets/core/OWDGraph.h"
+#include "widgets/core/TextInk.h"
 
 namespace {
 
@@ -281,6 +282,8 @@ void TOWDCustomGroupBox::Paint(Canvas& canvas) {
   }
   if (IsThemed() && ctlXPCaptionColor_)
     canvas.Font().SetColor(FromQColor(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText)));
+  else
+    canvas.Font().SetColor(isEnabled() ? TextInk(captionFont_.Color(), Color()) : DisabledInk(captionFont_.Color(), Color()));
   canvas.Brush().SetStyle(bsClear);
   unsigned format = DT_SINGLELINE | DT_EXPANDTABS | kHorizontal[place.alignment % 3] | kVertical[place.alignment / 3];
   if (!showAccelChar_) format |= DT_NOPREFIX;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "widgets/core/TextInk.h"
+
 namespace {
 
 using I = int64_t;
@@ -35,7 +37,7 @@ struct LineDrawer {
   ::Pen& pen;
   I ox, oy, d;
   bool shadow;
-  TColor shadowColor, fillColor;
+  TColor lineColor, shadowColor, fillColor;
   TOWDLineEndings startSign, endSign;
   I loX, hiX, loY, hiY;
   // Recording the shape region: closed signs count with their inside, filled or not.
@@ -48,7 +50,10 @@ struct LineDrawer {
     canvas.Pen().Assign(&pen);
     canvas.Pen().SetColor(shadowColor);
   }
-  void UseLinePen() { canvas.Pen().Assign(&pen); }
+  void UseLinePen() {
+    canvas.Pen().Assign(&pen);
+    canvas.Pen().SetColor(lineColor);
+  }
 
   void Segment(I x1, I y1, I x2, I y2) {
     auto draw = [&](I k) {
@@ -212,7 +217,8 @@ void TOWDTechnicalLine::DrawLine(Canvas& canvas, const Rect& rect, bool recordin
   const I z = S - d;
   const I mx = w / 2, my = h / 2;
   const I cw = canvas.Width(), ch = canvas.Height(), margin = 2 * std::max(cw, ch) + 16;
-  LineDrawer g{canvas, pen_, r.Left, r.Top, d, shadowVisible_, shadowColor_, fillColor_,
+  // The line is drawn like text: its colour reads on the face behind it in any palette.
+  LineDrawer g{canvas, pen_, r.Left, r.Top, d, shadowVisible_, TextInk(pen_.Color(), Color()), shadowColor_, fillColor_,
                startSign_, endSign_, -margin, cw + margin, -margin, ch + margin, recording};
   canvas.Brush().SetStyle(bsClear);
 

@@ -8,11 +8,18 @@
 
 namespace {
 
-// Runs a test in the dark palette and gives the pinned one back after it.
+// Runs a test in the dark palette and gives the pinned one back after it. Qt posts the palette
+// change to the widgets: it reaches them once events are processed.
 class InkPalette {
  public:
-  explicit InkPalette(const QPalette& palette) : saved_(QApplication::palette()) { QApplication::setPalette(palette); }
-  ~InkPalette() { QApplication::setPalette(saved_); }
+  explicit InkPalette(const QPalette& palette) : saved_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+    QApplication::processEvents();
+  }
+  ~InkPalette() {
+    QApplication::setPalette(saved_);
+    QApplication::processEvents();
+  }
 
  private:
   QPalette saved_;
