@@ -6,11 +6,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QApplication>
 #include <QKeyEvent>

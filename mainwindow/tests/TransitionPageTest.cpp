@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
