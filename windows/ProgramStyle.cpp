@@ -7,6 +7,8 @@
 #include <QPixmapCache>
 #include <QStyleOption>
 
+#include "widgets/core/Canvas.h"
+
 namespace {
 
 // The base style's frame drawn alone, with its flat inside (the colour at its centre) turned
@@ -40,7 +42,8 @@ void DrawWithWindowInside(const QStyle& base, QStyle::PrimitiveElement element, 
       p.translate(-rect.topLeft());
       base.drawPrimitive(element, &option, &p, widget);
     }
-    const QRgb inside = image.pixel(image.width() / 2, image.height() / 2);
+    // Compared as stored (premultiplied), as the lines below are read.
+    const QRgb inside = reinterpret_cast<const QRgb*>(image.constScanLine(image.height() / 2))[image.width() / 2];
     // A style that leaves the inside empty shows what lies behind; nothing to replace.
     if (qAlpha(inside) != 0) {
       const QRgb face = qPremultiply(window.rgba());
@@ -95,4 +98,7 @@ void UseProgramStyle() {
   if (!current || dynamic_cast<ProgramStyle*>(current)) return;
   // The proxy takes the current style over, so the application does not delete it.
   QApplication::setStyle(new ProgramStyle(current));
+  // The library's themed parts are drawn by the style itself: a proxy cannot be made again by
+  // name, which the library's scroll-bar parts need to lay out their own lengths.
+  SetThemeStyle(current);
 }

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 #include "mainwindow/tests/TempFolder.h"
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
+#include "widgets/core/Canvas.h"
 #include "widgets/core/OWDClass.h"
 
 namespace {
@@ -166,6 +168,29 @@ TEST_P(ContainerLook, GroupBoxesShowTheLibraryFaceInside) {
     for (int x = b.left() + 3; x <= b.right() - 3; x += 5)
       EXPECT_EQ(Hex(shot.pixel(x, b.bottom() - 3)), Hex(face)) << x;
   }
+}
+
+// The library's themed parts look as they did before the program's style came over the
+// application's: a scroll arrow longer than the style's own is drawn as the wrapped style
+// draws it.
+TEST_P(ContainerLook, LibraryThemedPartsAreTheWrappedStyles) {
+  auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(program, nullptr);
+  const std::optional<ThemeHandle> theme = OpenThemeData("SCROLLBAR");
+  ASSERT_TRUE(theme);
+  auto draw = [&] {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Canvas canvas(image);
+    EXPECT_TRUE(DrawThemeBackground(canvas, *theme, 1, 5, {4, 4, 34, 34}));
+    return image;
+  };
+  const QImage drawn = draw();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  SetThemeStyle(fusion.get());
+  const QImage plain = draw();
+  SetThemeStyle(program->baseStyle());
+  EXPECT_EQ(drawn, plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ContainerLook, testing::Values("light", "dark"));
