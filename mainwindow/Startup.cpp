@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "mainwindow/ProgramWindows.h"
+#include "windows/ProgramStyle.h"
 
 ProgramWindows::~ProgramWindows() {
   // A transfer still running ends with its abort record before the link closes.
@@ -65,6 +66,7 @@ void TForm_PageAccueil::paintEvent(QPaintEvent*) {
 
 std::unique_ptr<ProgramWindows> StartProgram(const TForm_Main_Zorvane::Options& options,
                                              const std::function<void(const TForm_PageAccueil&)>& onStep) {
+  UseProgramStyle();
   auto splash = std::make_unique<TForm_PageAccueil>();
   splash->show();
   splash->repaint();

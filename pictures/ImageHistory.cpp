@@ -35,13 +35,18 @@ TImageHistory::TImageHistory(QWidget* loader, ILoaderDialogs& dialogs) : QWidget
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+  // Only the strip is white: its scroll bar keeps the style's look.
+  auto paintWhite = [](QWidget* w) {
+    QPalette white = w->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    w->setPalette(white);
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(true);
+  };
+  paintWhite(scroll_->viewport());
   memo_ = new QWidget;
   memo_->setObjectName(QStringLiteral("Memo_History"));
-  memo_->setAutoFillBackground(true);
-  QPalette white = memo_->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  memo_->setPalette(white);
+  paintWhite(memo_);
   memo_->installEventFilter(this);
   scroll_->setWidget(memo_);
   scroll_->viewport()->installEventFilter(this);

@@ -143,10 +143,12 @@ void TLogoFrameLoad::BuildControls() {
   destination->setGeometry(2, 456, 200, 48);
   PopupDestination = new QMenu(this);
   PopupDestination->setObjectName(QStringLiteral("PopupDestination"));
-  for (const std::string& caption : LoaderRules::DefaultCaptions()) {
-    QAction* item = PopupDestination->addAction(Latin1(caption));
-    if (caption == "-") item->setSeparator(true);
-  }
+  // Separators keep their places, so that an item's position is its destination.
+  for (const std::string& caption : LoaderRules::DefaultCaptions())
+    if (caption == "-")
+      PopupDestination->addSeparator();
+    else
+      PopupDestination->addAction(Latin1(caption));
   CboDestination = new TSmallCombo(destination);
   CboDestination->setObjectName(QStringLiteral("CboDestination"));
   CboDestination->setGeometry(8, 19, 184, 22);

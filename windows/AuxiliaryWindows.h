@@ -1,8 +1,7 @@
 #pragma once
 
-// The auxiliary windows the main window creates at start-up and wires together. Most of
-// them only exist for now, so that start-up creates every window in its order; they get
-// their controls and rules as their own work comes.
+// The two double-logo host windows, one per output (main and preview), each carrying one
+// double-logo framing control.
 
 #include <QDialog>
 #include <QLabel>

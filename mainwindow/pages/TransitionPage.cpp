@@ -6,11 +6,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QApplication>
 #include <QKeyEvent>
@@ -220,8 +217,11 @@ void TransitionPage::CreateSwitchEffects() {
   OWDGraphicLabel_Transition->SetBounds(kColumn, 0, kColumnWidth, kFadeColorHeight);
   OWDGraphicLabel_Transition->OnClick = [this](Persistent*) { PickTransitionBackgroundColor(); };
 
+  // "Fade Frame" and "Clean Fade" are two captions, a line each in the room between the figure
+  // and the duration row.
+  constexpr int kCaptionHeight = 13;
   Label_FadeFrame = NewLabel(this, "Label_FadeFrame", tr("Fade Frame"));
-  Label_FadeFrame->setGeometry(kColumn, kFadeColorHeight + 4, 70, 18);
+  Label_FadeFrame->setGeometry(kColumn, kFadeColorHeight, kColumnWidth, kCaptionHeight);
   for (int k = 1; k <= 4; ++k) {
     auto* cover = new GroupCover(OWDRadioGroup_SwitchEffects);
     cover->setObjectName(QStringLiteral("Panel_Transition_CacheFrame%1").arg(k));
@@ -235,7 +235,7 @@ void TransitionPage::CreateSwitchEffects() {
   Panel_Transition_CacheFCleanFade = new GroupCover(OWDRadioGroup_SwitchEffects);
   Panel_Transition_CacheFCleanFade->setObjectName(QStringLiteral("Panel_Transition_CacheFCleanFade"));
   Label_CleanFade = NewLabel(this, "Label_CleanFade", tr("Clean Fade"));
-  Label_CleanFade->setGeometry(kColumn + 72, kFadeColorHeight + 4, kColumnWidth - 72, 18);
+  Label_CleanFade->setGeometry(kColumn, kFadeColorHeight + kCaptionHeight, kColumnWidth, kCaptionHeight);
   Label_CleanFade->hide();
 
   Label10 = NewLabel(this, "Label10", tr("Fade frame duration"));

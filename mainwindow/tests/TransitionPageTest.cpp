@@ -12,7 +12,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSlider>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -320,6 +320,35 @@ TEST_F(TransitionPageTest, CoversHideTheirChoiceInTheGroupsFace) {
     else
       EXPECT_GT(text, 0) << cover->objectName().toStdString();
   }
+}
+
+// With the clean-fade option, "Fade Frame" and "Clean Fade" read as two captions: each on a line
+// of its own, clear of the duration's caption below.
+TEST_F(TransitionPageTest, FadeFrameAndCleanFadeStandOnLinesOfTheirOwn) {
+  OptionPanels panels;
+  panels.cleanFadeCoverShown = false;
+  panels.cleanFadeShown = true;
+  page.ShowOptionPanels(panels);
+  page.show();
+  // Where a label's text stands in the page.
+  auto text = [](const QLabel* label) {
+    const QFontMetrics fm(label->font());
+    const QSize size(fm.horizontalAdvance(label->text()), fm.height());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, label->contentsRect())
+        .translated(label->pos());
+  };
+  const QLabel* fadeFrame = page.Label_FadeFrame;
+  const QLabel* cleanFade = page.Label_CleanFade;
+  const QLabel* duration = page.findChild<QLabel*>(QStringLiteral("Label10"));
+  ASSERT_NE(duration, nullptr);
+  for (const QLabel* label : {fadeFrame, cleanFade, duration}) {
+    ASSERT_TRUE(label->isVisible()) << label->objectName().toStdString();
+    EXPECT_TRUE(page.rect().contains(text(label))) << label->objectName().toStdString();
+  }
+  auto sameLine = [](QRect a, QRect b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); };
+  EXPECT_FALSE(sameLine(text(fadeFrame), text(cleanFade)));
+  EXPECT_LT(text(fadeFrame).bottom(), text(cleanFade).top());
+  EXPECT_FALSE(text(cleanFade).intersects(text(duration)));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -747,6 +748,71 @@ TEST(LoaderLook, TheKeyTypeGroupIsAClassicGroupInTheButtonFace) {
   // Right of the buttons' captions, inside the frame.
   EXPECT_EQ(shot.pixel(group->width() - 12, group->height() - 12), qRgb(40, 170, 90));
   QApplication::setPalette(saved);
+}
+
+// The destination list shows plain separator lines in its three gaps, so every destination
+// keeps its position as an index, also once the captions carry the memories' names.
+TEST(LoaderLook, TheDestinationListHasPlainSeparatorsInTheirPlaces) {
+  TLogoFrameLoad loader(nullptr, kTimeScale);
+  auto expectSeparators = [&](const char* when) {
+    const QList<QAction*> items = loader.PopupDestination->actions();
+    ASSERT_EQ(items.size(), 17) << when;
+    for (int i = 0; i < int(items.size()); ++i) {
+      const bool separator = i == 1 || i == 10 || i == 12;
+      EXPECT_EQ(items[i]->isSeparator(), separator) << when << ", item " << i;
+      if (separator) {
+        EXPECT_EQ(items[i]->text(), QString()) << when << ", item " << i;
+      }
+    }
+  };
+  expectSeparators("at start");
+  loader.UpdateDestinationCaptions({"A", "B", "C", "D", "E", "F", "G", "H", "Anim"}, {}, {"F1", "F2", "F3", "F4"}, {});
+  expectSeparators("with names");
+  // The small combo reads the same positions.
+  loader.CboDestination->SetItemIndex(2);
+  EXPECT_EQ(loader.CboDestination->Text(), QString::fromUtf8("Logo n°1 (A)"));
+  loader.CboDestination->SetItemIndex(13);
+  EXPECT_EQ(loader.CboDestination->Text(), QString::fromUtf8("Frame n°1 (F1)"));
+  loader.CboDestination->SetItemIndex(11);
+  EXPECT_EQ(loader.CboDestination->Text(), QString::fromUtf8("Logo n°9 (Anim)"));
+}
+
+// Only the picture strip is white: its scroll bar is the style's plain bar.
+TEST(LoaderLook, ThePictureStripIsWhiteAndItsScrollBarPlain) {
+  QTemporaryDir dir;
+  const QString list = dir.filePath(QStringLiteral("ImagesFile.ini"));
+  {
+    std::ofstream out(list.toStdString(), std::ios::binary);
+    constexpr int kPictures = 12;
+    out << "Nbr=" << kPictures << "\r\n";
+    for (int i = 1; i <= kPictures; ++i) {
+      const std::string name = dir.filePath(QStringLiteral("p%1.bmp").arg(i)).toStdString();
+      std::ofstream(name, std::ios::binary) << EncodeBmp24(Grey(60, 60, 0));
+      out << i << "=" << name << "\r\n";
+    }
+  }
+  TLogoFrameLoad loader(nullptr, kTimeScale);
+  loader.CreateImageHistory(list.toStdString());
+  loader.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&loader));
+  auto* area = loader.findChild<QScrollArea*>(QStringLiteral("ScrollBox_History"));
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum() / 2);
+  QScrollBar plain(Qt::Vertical);
+  plain.setRange(bar->minimum(), bar->maximum());
+  plain.setPageStep(bar->pageStep());
+  plain.setSingleStep(bar->singleStep());
+  plain.setValue(bar->value());
+  plain.resize(bar->size());
+  auto picture = [](QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_EQ(picture(*bar), picture(plain));
+
+  // White beside the thumbnails (black pictures), at the top and the bottom.
+  const QImage strip = area->viewport()->grab().toImage();
+  for (QPoint at : {QPoint(strip.width() - 4, 4), QPoint(strip.width() - 4, strip.height() - 4)})
+    EXPECT_EQ(strip.pixel(at), qRgb(255, 255, 255)) << at.x() << "," << at.y();
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+// Qt's containers on the program's windows: tab panes, the selected tab and the insides of
+// group boxes show the palette's Window colour, the face the library's classic controls are
+// painted in, so that those controls never stand as blocks on them. In a light and a dark
+// palette.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+#include <memory>
+
+#include "mainwindow/ProgramWindows.h"
+#include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/LogoPage.h"
+#include "mainwindow/pages/SwitcherPage.h"
+#include "mainwindow/tests/QuietOptions.h"
+#include "mainwindow/tests/SimConnection.h"
+#include "mainwindow/tests/TempFolder.h"
+#include "tools/simdevice/SimDeviceServer.h"
+#include "tools/simdevice/WaitFor.h"
+#include "widgets/core/Canvas.h"
+#include "widgets/core/OWDClass.h"
+
+namespace {
+
+QPalette LightPalette() {
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  return fusion->standardPalette();
+}
+
+QPalette DarkPalette() {
+  QPalette p;
+  auto set = [&p](QPalette::ColorRole role, QColor color) {
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(g, role, color);
+  };
+  const QColor white(255, 255, 255);
+  for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button, QPalette::ToolTipBase}) set(r, QColor(53, 53, 53));
+  set(QPalette::Base, QColor(42, 42, 42));
+  for (QPalette::ColorRole r : {QPalette::AlternateBase, QPalette::Midlight}) set(r, QColor(66, 66, 66));
+  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+                                QPalette::HighlightedText})
+    set(r, white);
+  set(QPalette::BrightText, QColor(255, 80, 80));
+  set(QPalette::Light, QColor(80, 80, 80));
+  set(QPalette::Mid, QColor(44, 44, 44));
+  set(QPalette::Dark, QColor(35, 35, 35));
+  set(QPalette::Shadow, QColor(20, 20, 20));
+  set(QPalette::Highlight, QColor(42, 130, 218));
+  set(QPalette::Link, QColor(90, 160, 255));
+  set(QPalette::PlaceholderText, QColor(127, 127, 127));
+  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, r, QColor(127, 127, 127));
+  return p;
+}
+
+// The colour most pixels of the area have: a control's face.
+QRgb MostCommon(const QImage& image, QRect area) {
+  std::map<QRgb, int> counts;
+  area &= image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  QRgb best = 0;
+  int most = -1;
+  for (const auto& [colour, n] : counts)
+    if (n > most) best = colour, most = n;
+  return best;
+}
+
+std::string Hex(QRgb c) { return QColor(c).name().toStdString(); }
+
+class ContainerLook : public testing::TestWithParam<const char*> {
+ protected:
+  ContainerLook() {
+    TOWDApplication::Options o;
+    o.lockFolder = QString::fromStdString(folder.File(""));
+    o.programName = "tarnel";
+    library = std::make_unique<OWDLibraryScope>(std::move(o));
+    windows = StartProgram(QuietOptions(folder.File("")));
+    main = windows->Form_Main_Zorvane.get();
+    EXPECT_TRUE(ConnectToSim(*main, sim, 88));
+    QApplication::setPalette(std::string(GetParam()) == "dark" ? DarkPalette() : LightPalette());
+  }
+  ~ContainerLook() override {
+    windows.reset();
+    QApplication::setPalette(saved);
+  }
+
+  // The settings window on a page, as the operator sees it.
+  QImage Page(QWidget* sheet) {
+    TForm_Settings& settings = *windows->Form_Settings;
+    settings.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&settings));
+    TGestionSlide& slide = *settings.GestionSlide1;
+    const int i = slide.SheetIndex(sheet);
+    EXPECT_GE(i, 0);
+    if (i >= 0) slide.Button(i)->click();
+    EXPECT_TRUE(WaitFor([&] { return !slide.Rules().Sliding(); }, 5000));
+    RunFor(50);
+    return settings.grab().toImage();
+  }
+  QRect InSettings(const QWidget* w) const {
+    return QRect(w->mapTo(windows->Form_Settings.get(), QPoint(0, 0)), w->size());
+  }
+
+  const QPalette saved = QApplication::palette();
+  TempFolder folder;
+  std::unique_ptr<OWDLibraryScope> library;
+  SimDeviceServer sim;
+  std::unique_ptr<ProgramWindows> windows;
+  TForm_Main_Zorvane* main = nullptr;
+};
+
+TEST_P(ContainerLook, TabPanesAndTheSelectedTabShowTheLibraryFace) {
+  const QRgb face = QApplication::palette().color(QPalette::Window).rgb();
+  LogoPage& page = *main->TabSheet_LogoFrame;
+  Page(&page);
+  // Recording a logo shows the luma key type.
+  page.ModeStrip(kLogoMain)->setCurrentIndex(1);
+  ASSERT_TRUE(WaitFor([&] { return main->KTR_417_d1().LMODE() == 1; }));
+  RunFor(50);
+  const QImage shot = windows->Form_Settings->grab().toImage();
+  const auto* group = page.findChild<QWidget*>(QStringLiteral("OWDRadioGroup_LumaKeyTypeM"));
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->isVisible());
+  const QRect g = InSettings(group);
+  EXPECT_EQ(Hex(MostCommon(shot, g)), Hex(face));
+  // The pane on either side of the group.
+  for (QPoint beside : {QPoint(g.left() - 3, g.center().y()), QPoint(g.right() + 3, g.center().y())})
+    EXPECT_EQ(Hex(shot.pixel(beside)), Hex(face)) << beside.x() << "," << beside.y();
+
+  // The selected tab of the panels and of the mode strip, beside its caption, from below its
+  // frame lines down to the pane.
+  for (QTabBar* bar : {page.Panels()->tabBar(), page.ModeStrip(kLogoMain)}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    const QRect tab = bar->tabRect(bar->currentIndex()).translated(InSettings(bar).topLeft());
+    for (int x : {tab.left() + 3, tab.right() - 3})
+      for (int y = tab.top() + 3; y <= tab.bottom(); ++y)
+        EXPECT_EQ(Hex(shot.pixel(x, y)), Hex(face)) << x << "," << y;
+  }
+}
+
+TEST_P(ContainerLook, GroupBoxesShowTheLibraryFaceInside) {
+  const QRgb face = QApplication::palette().color(QPalette::Window).rgb();
+  // "Automatic" and an "H. sync load" group, each in its group box.
+  struct {
+    QWidget* page;
+    const char* control;
+  } rows[] = {{main->TabSheet_Audio, "OWDRadioButton_AMODEM"}, {main->TabSheet_Setting, "OWDRadioButton_HiZ1"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.control);
+    const QImage shot = Page(row.page);
+    const auto* control = row.page->findChild<QWidget*>(QLatin1String(row.control));
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible());
+    const auto* box = qobject_cast<const QGroupBox*>(control->parentWidget());
+    ASSERT_NE(box, nullptr);
+    const QRect c = InSettings(control), b = InSettings(box);
+    EXPECT_EQ(Hex(MostCommon(shot, c)), Hex(face));
+    // The box's inside beside the control and along its bottom, inside the frame lines.
+    EXPECT_EQ(Hex(shot.pixel(c.left() - 2, c.center().y())), Hex(face));
+    for (int x = b.left() + 3; x <= b.right() - 3; x += 5)
+      EXPECT_EQ(Hex(shot.pixel(x, b.bottom() - 3)), Hex(face)) << x;
+  }
+}
+
+// The library's themed parts look as they did before the program's style came over the
+// application's: a scroll arrow longer than the style's own is drawn as the wrapped style
+// draws it.
+TEST_P(ContainerLook, LibraryThemedPartsAreTheWrappedStyles) {
+  auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(program, nullptr);
+  const std::optional<ThemeHandle> theme = OpenThemeData("SCROLLBAR");
+  ASSERT_TRUE(theme);
+  auto draw = [&] {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    Canvas canvas(image);
+    EXPECT_TRUE(DrawThemeBackground(canvas, *theme, 1, 5, {4, 4, 34, 34}));
+    return image;
+  };
+  const QImage drawn = draw();
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  SetThemeStyle(fusion.get());
+  const QImage plain = draw();
+  SetThemeStyle(program->baseStyle());
+  EXPECT_EQ(drawn, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ContainerLook, testing::Values("light", "dark"));
+
+}  // namespace
