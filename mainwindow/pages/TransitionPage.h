@@ -11,10 +11,10 @@
 #include "mainwindow/pages/EffectAnimation.h"
 #include "mainwindow/pages/EffectNeighbours.h"
 #include "mainwindow/pages/TransitionRules.h"
+#include "windows/DrawnPicture.h"
 
 class QAction;
 class QFrame;
-class DrawnPictureLabel;
 class QLabel;
 class QLineEdit;
 class QMenu;
