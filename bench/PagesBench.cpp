@@ -135,7 +135,8 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
 BENCHMARK(BM_RegisterDumpToPages)->DenseRange(0, 3)->ArgName("page")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every library control of the transitions page rendered into an image of the ratio (tenths),
-// as a screen of that ratio repaints them; the outermost only, their children with them.
+// as a screen of that ratio repaints them; the outermost only, their shown children with them.
+// Hidden ones too: which of them show depends on the effect chosen.
 void BM_TransitionsRepaint(benchmark::State& state) {
   static double atRatio1 = 0;
   const qreal ratio = qreal(state.range(0)) / 10;
@@ -144,7 +145,7 @@ void BM_TransitionsRepaint(benchmark::State& state) {
   std::vector<std::pair<QWidget*, QImage>> controls;
   double pixels = 0;
   for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!dynamic_cast<Control*>(w) || !w->isVisibleTo(page) || w->size().isEmpty()) continue;
+    if (!dynamic_cast<Control*>(w) || w->size().isEmpty()) continue;
     bool outermost = true;
     for (QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget()) outermost &= !dynamic_cast<Control*>(up);
     if (!outermost) continue;
@@ -158,6 +159,8 @@ void BM_TransitionsRepaint(benchmark::State& state) {
     state.SkipWithError("no library control on the transitions page");
     return;
   }
+  // Once untimed: the first paint fills the caches of fonts and glyphs.
+  for (auto& [control, image] : controls) control->render(&image);
   using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
   for (auto _ : state) {
