@@ -43,6 +43,7 @@
 #include "widgets/core/OWDGlobalHotKey.h"
 #include "widgets/core/OWDHints.h"
 #include "widgets/core/OWDMsg.h"
+#include "widgets/core/TextInk.h"
 #include "windows/LookupUtils.h"
 #include "windows/ProgramImages.h"
 #include "windows/SmallCombo.h"
@@ -431,7 +432,7 @@ void TForm_Main_Zorvane::CreateStatusPanels() {
   linkFailurePanel->setObjectName(QStringLiteral("linkFailurePanel"));
   linkFailurePanel->setWordWrap(true);
   linkFailurePanel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  linkFailurePanel->setStyleSheet(QStringLiteral("color: #b00000"));
+  SetWidgetColors(*linkFailurePanel, {clNone, QPalette::Window, RGB(176, 0, 0), QPalette::WindowText});
   linkFailurePanel->setGeometry(Panel_initial_please->x(), Panel_initial_please->geometry().bottom() + 6,
                                 Panel_initial_please->width(), 40);
   ShowLinkState();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/core/OWDText.h"
+#include "widgets/core/TextInk.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -66,9 +67,8 @@ TForm_MessageProjector::TForm_MessageProjector(QWidget* parent) : QDialog(parent
   Edit_InfoMessage->setReadOnly(true);
   Edit_InfoMessage->setFrame(false);
   Edit_InfoMessage->setFocusPolicy(Qt::NoFocus);
-  Edit_InfoMessage->setBackgroundRole(QPalette::ToolTipBase);
-  Edit_InfoMessage->setAutoFillBackground(true);
-  Edit_InfoMessage->setStyleSheet(QStringLiteral("QLineEdit { background: palette(tool-tip-base); }"));
+  // An edit paints Base whatever its role: the info background goes there.
+  SetWidgetColors(*Edit_InfoMessage, {clInfoBk, QPalette::Base, clNone, QPalette::Text});
   Edit_InfoMessage->setGeometry(12, 64, 396, 22);
   Button_ok = new QPushButton(tr("Ok"), this);
   Button_ok->setObjectName(QStringLiteral("Button_ok"));

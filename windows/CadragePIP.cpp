@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "widgets/core/TextInk.h"
 #include "windows/DrawnPicture.h"
 #include "windows/FramingMouse.h"
 
@@ -128,7 +129,10 @@ TCadragePIP::TCadragePIP(QWidget* host, QWidget* parent) : QWidget(parent) {
   choice_->setObjectName(QStringLiteral("PiPChoiceList"));
   choice_->setFixedSize(PiPFramingRules::kChoiceWidth, PiPFramingRules::kChoiceHeight);
   choice_->setFrameShape(QFrame::NoFrame);
-  choice_->setStyleSheet(QStringLiteral("background: #ffffe1; font-size: 9px;"));  // clInfoBk
+  SetWidgetColors(*choice_, {clInfoBk, QPalette::Base, clNone, QPalette::Text});
+  QFont small = choice_->font();
+  small.setPixelSize(9);
+  choice_->setFont(small);
   choice_->hide();
   timer_ = new QTimer(this);
   timer_->setInterval(15);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
+#include "widgets/core/TextInk.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -19,12 +20,23 @@ constexpr std::array<int, 5> kDefaultHeights = {139, 70, 156, 139, 37};
 constexpr int kPanelHeight = 15;
 constexpr int kButtonHeight = 25;
 
-// Draws a red frame around the framed row, one pixel beyond its cells.
+// Draws the fixed first column in the button face and a red frame around the framed row, one
+// pixel beyond its cells.
 class FramedRowDelegate : public QStyledItemDelegate {
  public:
   FramedRowDelegate(CustomizeRules& rules, NameGroup group, QObject* parent)
       : QStyledItemDelegate(parent), rules_(rules), group_(group) {}
 
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != 0) return;
+    // Resolved at each paint, so that the column follows the palette.
+    option->backgroundBrush = ToQColor(ColorToRGB(clBtnFace));
+    option->palette.setColor(QPalette::Text, ToQColor(TextInk(PaletteInk(clBtnFace), clBtnFace)));
+  }
+
+ public:
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(painter, option, index);
     const auto framed = rules_.Framed();
@@ -94,7 +106,6 @@ TForm_Customize::TForm_Customize(UserNames& names, ICustomizeHost& host, QWidget
     for (int row = 0; row < grid->rowCount(); ++row) {
       auto* fixed = new QTableWidgetItem(Latin1(DefaultName(group, row)));
       fixed->setFlags(Qt::ItemIsEnabled);
-      fixed->setBackground(palette().button());
       grid->setItem(row, 0, fixed);
       grid->setItem(row, 1, new QTableWidgetItem);
     }

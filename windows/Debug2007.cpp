@@ -32,6 +32,7 @@
 #include "common/QtLinkTimer.h"
 #include "model/KTR417d.h"
 #include "model/TextFile.h"
+#include "widgets/core/TextInk.h"
 #include "windows/DrawnPicture.h"
 #include "windows/Latin1Text.h"
 
@@ -390,7 +391,7 @@ TForm_Debug2007::TForm_Debug2007(QWidget* parent, const QString& folder, LinkTim
   progress_->setTextVisible(false);
   progress_->setValue(0);
   refusal_ = Named(new QLabel(this), "Label_SendRefusal");
-  refusal_->setStyleSheet(QStringLiteral("color: #a00000"));
+  SetWidgetColors(*refusal_, {clNone, QPalette::Window, RGB(160, 0, 0), QPalette::WindowText});
   bottom->addWidget(progress_, 1);
   bottom->addWidget(refusal_, 1);
   layout->addLayout(bottom);
@@ -592,7 +593,7 @@ void TForm_Debug2007::BuildReceivedPanel() {
   received_->verticalHeader()->setDefaultSectionSize(14);
   received_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   received_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  received_->setStyleSheet(QStringLiteral("QTableView { background: #ffffe1; }"));
+  SetWidgetColors(*received_, {clInfoBk, QPalette::Base, clNone, QPalette::Text});
   received_->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
   received_->setMouseTracking(true);
   connect(received_, &QTableView::entered, this, [this](const QModelIndex& index) { PointerOverRow(index.row()); });

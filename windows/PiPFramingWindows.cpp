@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "widgets/core/OWDLists.h"
+#include "widgets/core/TextInk.h"
 #include "windows/CadragePIP.h"
 #include "windows/CommitSpinEdit.h"
 #include "windows/SmallCombo.h"
@@ -49,6 +50,12 @@ QLabel* Label(QWidget* parent, const char* name, const char* caption, int x, int
   return l;
 }
 
+void Bold(QLabel& label) {
+  QFont font = label.font();
+  font.setBold(true);
+  label.setFont(font);
+}
+
 constexpr const char* kCaptions[4] = {"Horizontal position", "Vertical position", "Horizontal size", "Vertical size"};
 
 }  // namespace
@@ -59,10 +66,12 @@ TForm_ManuelCadrage::TForm_ManuelCadrage(QWidget* parent)
   setWindowTitle(QStringLiteral("PiP adjustment"));
   setFixedSize(360, 300);
   Label_Mask = Label(this, "Label_Mask", "PiP Window", 10, 8, 140);
-  Label_Mask->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  SetWidgetColors(*Label_Mask, {clNone, QPalette::Window, clRed, QPalette::WindowText});
+  Bold(*Label_Mask);
   Label_Mask->setCursor(Qt::PointingHandCursor);
   Label_PiP = Label(this, "Label_PiP", "Image", 10, 128, 140);
-  Label_PiP->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
+  SetWidgetColors(*Label_PiP, {clNone, QPalette::Window, clBlue, QPalette::WindowText});
+  Bold(*Label_PiP);
   Label_PiP->setCursor(Qt::PointingHandCursor);
   Label_Mask->installEventFilter(this);
   Label_PiP->installEventFilter(this);

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "widgets/core/TextInk.h"
+
 void SmallComboList::AddItem(const QString& text) {
   items_.append(text);
   ItemsChanged();
@@ -108,9 +110,11 @@ void TSmallBitBtn::paintEvent(QPaintEvent*) {
   }
   const int cx = w / 2, cy = h / 2;
   if (cx >= 4 && cy >= 3) {
+    // A black arrow on the button face: the face's own ink, so that it shows on a dark face.
+    const QColor arrow = ToQColor(TextInk(clBlack, clBtnFace));
     // Rows of 7, 5, 3 and 1 pixels.
     for (int row = 0; row < 4; ++row)
-      painter.fillRect(QRect(cx - 3 + row, cy - 1 + row, 7 - 2 * row, 1), Qt::black);
+      painter.fillRect(QRect(cx - 3 + row, cy - 1 + row, 7 - 2 * row, 1), arrow);
   }
 }
 
@@ -124,7 +128,7 @@ TSmallCombo::TSmallCombo(QWidget* parent) : QWidget(parent) {
   arrow_->setMouseTracking(true);
   arrow_->installEventFilter(this);
   arrow_->OnClick = [this](TSmallBitBtn&) { DropDown(); };
-  fontColor_ = edit_->palette().color(QPalette::Active, QPalette::Text);
+  ApplyColors();
   resize(145, 21);
   LayoutChildren();
 }
@@ -193,36 +197,31 @@ void TSmallCombo::Clear() { ShowSelection(list_.Clear()); }
 
 QString TSmallCombo::Text() const { return edit_->text(); }
 
-QColor TSmallCombo::Color() const { return edit_->palette().color(QPalette::Base); }
-
-void TSmallCombo::SetColor(const QColor& color) {
-  QPalette palette = edit_->palette();
-  palette.setColor(QPalette::Base, color);
-  edit_->setPalette(palette);
+void TSmallCombo::SetColor(TColor face) {
+  face_ = face;
+  ApplyColors();
 }
 
 QFont TSmallCombo::Font() const { return edit_->font(); }
 
-QColor TSmallCombo::FontColor() const { return edit_->palette().color(QPalette::Active, QPalette::Text); }
-
-void TSmallCombo::SetTextColor(const QColor& color) {
-  // In every colour group, so that a disabled edit shows it too.
-  QPalette palette = edit_->palette();
-  palette.setColor(QPalette::Text, color);
-  edit_->setPalette(palette);
+void TSmallCombo::ApplyColors() {
+  SetWidgetColors(*edit_, {face_, QPalette::Base, fontColor_, QPalette::Text, shadowed_ ? clBtnShadow : clNone});
 }
 
-void TSmallCombo::SetFont(const QFont& font, const QColor& color) {
+void TSmallCombo::SetFont(const QFont& font, TColor color) {
   edit_->setFont(font);
   fontColor_ = color;
   // Shown at once, even while disabled; the next enable change decides again.
-  SetTextColor(color);
+  shadowed_ = false;
+  ApplyColors();
 }
 
 void TSmallCombo::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::EnabledChange)
-    SetTextColor(isEnabled() ? fontColor_ : palette().color(QPalette::Active, QPalette::Dark));
+  if (event->type() == QEvent::EnabledChange) {
+    shadowed_ = !isEnabled();
+    ApplyColors();
+  }
 }
 
 bool TSmallCombo::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
+
+#include "widgets/core/Canvas.h"
 
 class QAction;
 
@@ -56,7 +57,8 @@ class SmallComboList {
 };
 
 // The selector's arrow: a flat face with a raised frame of BevelWidth pixels (none while pressed)
-// and a small black down arrow when the button is at least 8 x 6.
+// and a small down arrow, in the face's ink (black on a light face), when the button is at least
+// 8 x 6.
 class TSmallBitBtn : public QWidget {
  public:
   explicit TSmallBitBtn(QWidget* parent = nullptr);
@@ -109,13 +111,15 @@ class TSmallCombo : public QWidget {
   void SetItemIndex(int index);
   QString Text() const;
 
-  QColor Color() const;
-  void SetColor(const QColor& color);
+  // The edit's face, a colour value resolved when drawn (clWindow until set).
+  TColor Color() const { return face_; }
+  void SetColor(TColor face);
   QFont Font() const;
-  // The text colour shown now: the font colour, or the greyed one while disabled.
-  QColor FontColor() const;
+  // The text colour shown now, as a colour value: the font colour, or clBtnShadow while
+  // disabled. Drawn as the ink that reads on the face (TextInk; DisabledInk while disabled).
+  TColor FontColor() const { return shadowed_ ? clBtnShadow : fontColor_; }
   // Sets the edit's font and text colour and records the colour for re-enabling.
-  void SetFont(const QFont& font, const QColor& color);
+  void SetFont(const QFont& font, TColor color);
   QString Hint() const { return toolTip(); }
   void SetHint(const QString& text) { setToolTip(text); }
 
@@ -155,7 +159,8 @@ class TSmallCombo : public QWidget {
  private:
   QStringList Captions() const;
   void LayoutChildren();
-  void SetTextColor(const QColor& color);
+  // Gives the edit its face and ink again; they are resolved at every palette change.
+  void ApplyColors();
   void MenuOpening();
   void ItemClick(QAction* item);
   void ShowSelection(bool changed);
@@ -167,7 +172,10 @@ class TSmallCombo : public QWidget {
   // Built from Items for each drop-down when no menu is set.
   QPointer<QMenu> ownMenu_;
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
-  QColor fontColor_;
+  TColor face_ = clWindow;
+  TColor fontColor_ = clWindowText;
+  // Disabled since the last font colour: the text shows clBtnShadow.
+  bool shadowed_ = false;
   bool droppedDown_ = false;
   bool entered_ = false;
 };

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "widgets/core/TextInk.h"
+
 namespace {
 
 constexpr int kRowHeight = 15;
@@ -24,17 +26,13 @@ constexpr int kLine = 1;
 class StatusGridView : public QWidget {
  public:
   StatusGridView(TStatusTqCustomControl_2* parent, const StatusTexts::Grid* cells)
-      : QWidget(parent),
-        control_(parent),
-        cells_(cells),
-        color_(palette().color(QPalette::Base)),
-        fixedColor_(palette().color(QPalette::Button)) {}
+      : QWidget(parent), control_(parent), cells_(cells) {}
 
-  void SetColor(const QColor& color) {
+  void SetColor(TColor color) {
     color_ = color;
     update();
   }
-  void SetFixedColor(const QColor& color) {
+  void SetFixedColor(TColor color) {
     fixedColor_ = color;
     update();
   }
@@ -49,15 +47,18 @@ class StatusGridView : public QWidget {
     // Values assigned since the last rebuild show.
     control_->Texts();
     QPainter p(this);
-    p.fillRect(rect(), color_);
+    p.fillRect(rect(), ToQColor(ColorToRGB(color_)));
     const int w = std::max(columnWidth_, 0);
     const QColor line = palette().color(QPalette::Mid);
+    // Each face with the ink that reads on it: a palette face's own ink, black on a plain one.
+    const QColor ink = ToQColor(TextInk(PaletteInk(color_), color_));
+    const QColor fixedInk = ToQColor(TextInk(PaletteInk(fixedColor_), fixedColor_));
     for (size_t r = 0; r < cells_->size(); ++r) {
       const int top = int(r) * (kRowHeight + kLine);
-      if (r == 0) p.fillRect(0, 0, StatusTexts::kColumns * (w + kLine), kRowHeight, fixedColor_);
+      if (r == 0) p.fillRect(0, 0, StatusTexts::kColumns * (w + kLine), kRowHeight, ToQColor(ColorToRGB(fixedColor_)));
       for (int c = 0; c < StatusTexts::kColumns; ++c) {
         const QRect cell(c * (w + kLine), top, w, kRowHeight);
-        p.setPen(palette().color(QPalette::WindowText));
+        p.setPen(r == 0 ? fixedInk : ink);
         p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    Latin1((*cells_)[r][size_t(c)]));
       }
@@ -68,16 +69,15 @@ class StatusGridView : public QWidget {
  private:
   const TStatusTqCustomControl_2* control_;
   const StatusTexts::Grid* cells_;
-  QColor color_;
-  QColor fixedColor_;
+  // A grid's own colours, resolved at each paint.
+  TColor color_ = clWindow;
+  TColor fixedColor_ = clBtnFace;
   int columnWidth_ = 111;
 };
 
 TStatusTqCustomControl_2::TStatusTqCustomControl_2(QWidget* parent)
     : QWidget(parent),
-      grids_(StatusTexts::Labels()),
-      statusColor_(palette().color(QPalette::ToolTipBase)),
-      statusFixedColor_(palette().color(QPalette::Button)) {
+      grids_(StatusTexts::Labels()) {
   input_ = new StatusGridView(this, &grids_.input);
   output_ = new StatusGridView(this, &grids_.output);
   // The grids keep their own colours until the properties are assigned.
@@ -125,13 +125,13 @@ void TStatusTqCustomControl_2::SetEnable_OUTPUTPreview(bool Value) {
   RefreshLater();
 }
 
-void TStatusTqCustomControl_2::SetStatusColor(const QColor& Value) {
+void TStatusTqCustomControl_2::SetStatusColor(TColor Value) {
   statusColor_ = Value;
   input_->SetColor(Value);
   output_->SetColor(Value);
 }
 
-void TStatusTqCustomControl_2::SetStatusFixedColor(const QColor& Value) {
+void TStatusTqCustomControl_2::SetStatusFixedColor(TColor Value) {
   statusFixedColor_ = Value;
   input_->SetFixedColor(Value);
   output_->SetFixedColor(Value);

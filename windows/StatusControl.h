@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <string>
 
+#include "widgets/core/Canvas.h"
 #include "windows/StatusTexts.h"
 
 class QMenu;
@@ -76,11 +76,12 @@ class TStatusTqCustomControl_2 : public QWidget {
   void SetPopupMenu_REFREQx(QMenu* Value) { SetMenu(StatusMenu::REFREQx, Value); }
   void SetPopupMenu_IFAMx(QMenu* Value) { SetMenu(StatusMenu::IFAMx, Value); }
 
-  // The cell colour (until assigned, the grids keep their own) and the title-row colour.
-  QColor StatusColor() const { return statusColor_; }
-  QColor StatusFixedColor() const { return statusFixedColor_; }
-  void SetStatusColor(const QColor& Value);
-  void SetStatusFixedColor(const QColor& Value);
+  // The cell colour (until assigned, the grids keep their own, clWindow) and the title-row
+  // colour: colour values, resolved when the grids paint.
+  TColor StatusColor() const { return statusColor_; }
+  TColor StatusFixedColor() const { return statusFixedColor_; }
+  void SetStatusColor(TColor Value);
+  void SetStatusFixedColor(TColor Value);
 
   int StatusWidth() const { return statusWidth_; }
   void SetStatusWidth(int Value);
@@ -117,8 +118,8 @@ class TStatusTqCustomControl_2 : public QWidget {
   std::array<QPointer<QMenu>, kStatusMenuCount> menus_;
   StatusGridView* input_ = nullptr;
   StatusGridView* output_ = nullptr;
-  QColor statusColor_;
-  QColor statusFixedColor_;
+  TColor statusColor_ = clInfoBk;
+  TColor statusFixedColor_ = clBtnFace;
   int statusWidth_ = 337;
   TStatusPosition position_ = TStatusPosition::_GaucheDroite;
   QPointer<QMessageBox> warning_;

@@ -9,6 +9,7 @@
 #include "mainwindow/pages/PageWidgets.h"
 #include "model/VarTable.h"
 #include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/TextInk.h"
 #include "windows/Latin1Text.h"
 #include "windows/LookupUtils.h"
 #include "windows/RegisterSink.h"
@@ -105,7 +106,7 @@ void OutputPage::CreateReferenceSelectors(QMenu* references, QMenu* formats, QMe
   StaticText_REFREQM->setGeometry(270, 10, 200, 20);
   RefreqM_Label_no_signal_Main_refreq = new QLabel(this);
   RefreqM_Label_no_signal_Main_refreq->setGeometry(270, 38, 420, 20);
-  RefreqM_Label_no_signal_Main_refreq->setStyleSheet(QStringLiteral("color: red"));
+  SetWidgetColors(*RefreqM_Label_no_signal_Main_refreq, {clNone, QPalette::Window, clRed, QPalette::WindowText});
   RefreqM_Label_no_signal_Main_refreq->hide();
 
   ComboBox_REFREQM_Main->OnClick = [this](TSmallCombo& combo) {

@@ -142,9 +142,10 @@ void SwitcherPage::ShowLoadColor(int n, uint32_t color) {
   OWDRadioButton_HiZ[size_t(n)]->Font().SetColor(color);
 }
 
+// Colour values are compared, not what they resolve to: a system colour and a plain one that
+// look alike now may part at the next palette change.
 void SwitcherPage::ShowColor(TSmallCombo* combo, uint32_t color) {
-  const QColor shown = ToQColor(color);
-  if (combo->Color() != shown) combo->SetColor(shown);
+  if (combo->Color() != color) combo->SetColor(color);
 }
 
 void SwitcherPage::ShowRefresh(const SwitcherRefresh& refresh) {

@@ -338,7 +338,7 @@ TEST_F(PagesEndToEnd, SwitcherRowsWriteTheirChannelAndShowTheEcho) {
   ASSERT_TRUE(WaitFor([&] { return !page.CheckBox_input_[8]->isChecked(); }));
   for (int k = 1; k <= 8; ++k) {
     EXPECT_FALSE(page.CheckBox_input_[size_t(k)]->isChecked()) << k;
-    EXPECT_EQ(page.ComboBox_signaltype[size_t(k)]->Color(), QColor(192, 192, 192)) << k;
+    EXPECT_EQ(page.ComboBox_signaltype[size_t(k)]->Color(), clSilver) << k;
     EXPECT_EQ(page.OWDRadioButton_HiZ[size_t(k)]->Font().Color(), 0x808080u) << k;
   }
   for (int key = 1; key <= 12; ++key) EXPECT_FALSE(main->Panel_inputs->Key(key)->isEnabled()) << key;

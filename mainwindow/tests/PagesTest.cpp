@@ -111,7 +111,7 @@ TEST(SwitcherPage, RowsWriteTheirChannelAndShowOnlyTheEcho) {
   refresh.rows[5].standardIndex = 2;
   page.ShowRefresh(refresh);
   EXPECT_EQ(type3->Text(), "Computer,S.O.G.");
-  EXPECT_EQ(page.ComboBox_standard[3]->Color(), QColor(212, 208, 200));
+  EXPECT_EQ(page.ComboBox_standard[3]->Color(), clInactiveCaptionText);
   EXPECT_EQ(page.ComboBox_standard[5]->Text(), "PAL");
   page.ComboBox_standard[5]->DropDown();
   page.PopupMenu_STANDARD->actions()[4]->trigger();

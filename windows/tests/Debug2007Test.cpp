@@ -20,8 +20,10 @@
 #include "common/ManualTimer.h"
 #include "model/TextFile.h"
 #include "model/tests/ModelFixture.h"
+#include "widgets/core/tests/DarkPalette.h"
 #include "windows/Debug2007.h"
 #include "windows/tests/PictureRatio.h"
+#include "windows/tests/TextPixels.h"
 
 namespace {
 
@@ -295,6 +297,52 @@ TEST_F(Debug2007Test, BoundsFitTheScreen) {
   auto w = MakeWindow();
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(area.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+}
+
+// The received grid on the info background and the refusal in its red, light and dark (set
+// before the window is built, or switched while it is shown).
+TEST_F(Debug2007Test, ReceivedGridAndRefusalReadInEveryPalette) {
+  enum Run { kLight, kDarkBefore, kDarkSwitched };
+  for (const Run run : {kLight, kDarkBefore, kDarkSwitched}) {
+    SCOPED_TRACE(run == kLight ? "light" : run == kDarkBefore ? "dark before" : "dark switched");
+    const ScopedPalette light(LightDesktopPalette());
+    std::unique_ptr<ScopedPalette> dark;
+    if (run == kDarkBefore) dark = std::make_unique<ScopedPalette>(DarkPalette());
+    auto w = MakeWindow();
+    if (!model.Connected()) Connect();
+    model.SetConMode(MODE_VAR);
+    Receive("xV12\r\n");
+    model.SetConMode(MODE_RAW);  // a picture transfer holds the link: sending is refused
+    QTest::keyClicks(w->findChild<QPlainTextEdit*>("Memo_Send"), "?");
+    QTest::keyClick(w->findChild<QPlainTextEdit*>("Memo_Send"), Qt::Key_Return);
+    w->show();
+    QCoreApplication::processEvents();
+    if (run == kDarkSwitched) {
+      dark = std::make_unique<ScopedPalette>(DarkPalette());
+      QCoreApplication::processEvents();
+    }
+
+    auto* grid = w->findChild<QTableView*>("StringGrid_Received");
+    const QImage rows = grid->viewport()->grab().toImage();
+    const QColor info = ToQColor(ColorToRGB(clInfoBk));
+    EXPECT_EQ(info, run == kLight ? QColor(255, 255, 225) : QColor(53, 53, 53));
+    const QRect cell = grid->visualRect(grid->model()->index(int(w->Received().Rows().size()) - 1, 1));
+    ASSERT_FALSE(cell.isEmpty());
+    const QRect text = cell.adjusted(1, 1, -2, -2);
+    EXPECT_TRUE(ReadsOn(rows, text, info, QPoint(text.right(), text.center().y())));
+    if (run == kLight) {
+      EXPECT_TRUE(ReadText(rows, text, info).inks.count(qRgb(0, 0, 0)));
+    }
+
+    auto* refusal = w->findChild<QLabel*>("Label_SendRefusal");
+    ASSERT_FALSE(refusal->text().isEmpty());
+    const QImage label = refusal->grab().toImage();
+    const QColor face = ToQColor(ColorToRGB(clBtnFace));
+    EXPECT_TRUE(ReadsOn(label, label.rect(), face, QPoint(label.width() - 1, label.height() / 2)));
+    if (run == kLight) {
+      EXPECT_EQ(ReadText(label, label.rect(), face).inks, std::set<QRgb>{qRgb(160, 0, 0)});
+    }
+  }
 }
 
 }  // namespace

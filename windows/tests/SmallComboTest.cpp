@@ -352,8 +352,8 @@ TEST(SmallComboWidget, SharedMenuRoutesClicksToTheLastDroppedSelector) {
   EXPECT_TRUE(log2.entries.empty());
   EXPECT_TRUE(log1.entries.empty());
 
-  second.SetColor(Qt::yellow);
-  EXPECT_EQ(second.Color(), QColor(Qt::yellow));
+  second.SetColor(clYellow);
+  EXPECT_EQ(second.Color(), clYellow);
   EXPECT_EQ(second.findChild<QLineEdit*>()->palette().color(QPalette::Base), QColor(Qt::yellow));
   second.SetHint("Aspect ratio");
   EXPECT_EQ(second.toolTip(), "Aspect ratio");
@@ -474,34 +474,36 @@ TEST(SmallComboWidget, DisablingGreysTheTextAndEnablingRestoresTheFontColour) {
   QWidget window;
   auto* combo = new TSmallCombo(&window);
   auto* edit = combo->findChild<QLineEdit*>();
-  const QColor shadow = combo->palette().color(QPalette::Dark);
-  const QColor initial = combo->FontColor();
-  ASSERT_NE(initial, shadow);
+  const QColor shadow = ToQColor(ColorToRGB(clBtnShadow));
+  EXPECT_EQ(combo->FontColor(), clWindowText);
 
   combo->setEnabled(false);
-  EXPECT_EQ(combo->FontColor(), shadow);
+  EXPECT_EQ(combo->FontColor(), clBtnShadow);
   // What a disabled edit draws with.
   EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Text), shadow);
   combo->setEnabled(true);
-  EXPECT_EQ(combo->FontColor(), initial);
+  EXPECT_EQ(combo->FontColor(), clWindowText);
 
   QFont font = combo->Font();
   font.setBold(true);
-  combo->SetFont(font, Qt::darkBlue);
+  combo->SetFont(font, clNavy);
   EXPECT_TRUE(edit->font().bold());
   EXPECT_TRUE(combo->Font().bold());
-  EXPECT_EQ(combo->FontColor(), QColor(Qt::darkBlue));
+  EXPECT_EQ(combo->FontColor(), clNavy);
+  EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 128));
   combo->setEnabled(false);
-  EXPECT_EQ(combo->FontColor(), shadow);
+  EXPECT_EQ(combo->FontColor(), clBtnShadow);
   combo->setEnabled(true);
-  EXPECT_EQ(combo->FontColor(), QColor(Qt::darkBlue));
+  EXPECT_EQ(combo->FontColor(), clNavy);
 
-  // A colour assigned while disabled is the one enabling brings back.
+  // A colour assigned while disabled shows at once and is the one enabling brings back.
   combo->setEnabled(false);
-  combo->SetFont(font, Qt::red);
+  combo->SetFont(font, clRed);
+  EXPECT_EQ(combo->FontColor(), clRed);
+  EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Text), QColor(255, 0, 0));
   combo->setEnabled(true);
-  EXPECT_EQ(combo->FontColor(), QColor(Qt::red));
-  EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
+  EXPECT_EQ(combo->FontColor(), clRed);
+  EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(255, 0, 0));
 }
 
 TEST(SmallComboWidget, MouseMovesOverEitherChildAreReported) {

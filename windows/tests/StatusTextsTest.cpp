@@ -766,10 +766,11 @@ TEST_F(StatusControlTest, GridsFollowWidthPositionAndColours) {
 
   // The colour properties reach the grids only when assigned.
   const QColor base = control.palette().color(QPalette::Base);
-  EXPECT_EQ(control.StatusColor(), control.palette().color(QPalette::ToolTipBase));
+  EXPECT_EQ(control.StatusColor(), clInfoBk);
+  EXPECT_EQ(control.StatusFixedColor(), clBtnFace);
   EXPECT_EQ(CellColour(control.InputGrid()), base);
-  control.SetStatusColor(QColor(255, 255, 0));
-  control.SetStatusFixedColor(QColor(0, 0, 255));
+  control.SetStatusColor(clYellow);
+  control.SetStatusFixedColor(clBlue);
   for (QWidget* grid : {control.InputGrid(), control.OutputGrid()}) {
     EXPECT_EQ(CellColour(grid), QColor(255, 255, 0));
     EXPECT_EQ(grid->grab().toImage().pixelColor(200, 7), QColor(0, 0, 255));

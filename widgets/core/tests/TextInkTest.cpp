@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "widgets/core/TextInk.h"
+#include "widgets/core/tests/DarkPalette.h"
+
+namespace {
+
+// Runs a test in the dark palette and gives the pinned one back after it.
+class InkPalette {
+ public:
+  explicit InkPalette(const QPalette& palette) : saved_(QApplication::palette()) { QApplication::setPalette(palette); }
+  ~InkPalette() { QApplication::setPalette(saved_); }
+
+ private:
+  QPalette saved_;
+};
+
+QPalette LightPalette() {
+  QPalette p = ClassicSystemPalette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(g, role, QColor(239, 239, 239));
+  return p;
+}
+
+TColor Grey(int level) { return RGB(level, level, level); }
+
+TEST(TextInk, ContrastRatioIsTheLuminanceRatio) {
+  EXPECT_DOUBLE_EQ(ContrastRatio(clBlack, clWhite), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(clRed, clRed), 1.0);
+  EXPECT_NEAR(ContrastRatio(clBlue, Grey(53)), 1.43, 0.01);
+  EXPECT_NEAR(ContrastRatio(clRed, Grey(219)), 2.89, 0.01);
+}
+
+// A plain ink keeps its colour where it reads; else the least mix towards white on a dark face
+// or black on a light one reaches 3:1 and keeps the hue.
+TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
+  const InkPalette light(LightPalette());
+  struct Case {
+    TColor ink, face;
+    bool kept;
+  } cases[] = {
+      {clRed, Grey(239), true},    {clGreen, Grey(239), true},  {clBlue, Grey(239), true},
+      {clRed, Grey(219), false},   {clBlue, Grey(53), false},   {clRed, Grey(53), true},
+      {clGreen, Grey(53), false},  {RGB(176, 0, 0), Grey(42), false}, {clBlue, clBtnFace, true},
+      {clWhite, Grey(53), true},   {clYellow, clWhite, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.ink << " on " << c.face);
+    const TColor ink = TextInk(c.ink, c.face);
+    EXPECT_GE(ContrastRatio(ink, c.face), 3.0);
+    if (c.kept) {
+      EXPECT_EQ(ink, c.ink);
+      continue;
+    }
+    const bool dark = ContrastRatio(c.face, clWhite) > ContrastRatio(c.face, clBlack);
+    // Each channel moved the same share of its way to white or black: the hue stays.
+    for (int shift : {0, 8, 16}) {
+      const int from = int(c.ink >> shift & 0xFF), to = int(ink >> shift & 0xFF);
+      EXPECT_TRUE(dark ? to >= from : to <= from) << shift;
+    }
+    // No more than needed.
+    EXPECT_LT(ContrastRatio(ink, c.face), 3.1);
+  }
+}
+
+TEST(TextInk, PairsFollowThePalette) {
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const InkPalette palette(dark ? DarkPalette() : LightPalette());
+    const TColor text = dark ? Grey(255) : clBlack;
+    // A palette ink on a plain face a Part fixes: plain black on white, silver and beige.
+    for (TColor face : {clWhite, clSilver, RGB(212, 208, 200)}) {
+      EXPECT_EQ(TextInk(clWindowText, face), clBlack);
+      EXPECT_EQ(TextInk(clBlack, face), clBlack);
+    }
+    EXPECT_EQ(TextInk(clWindowText, clNavy), clWhite);
+    // A system colour the palette does not set keeps its classic value: a plain face.
+    EXPECT_EQ(TextInk(clWindowText, clInactiveCaptionText), clBlack);
+    EXPECT_EQ(TextInk(clBlack, clInactiveCaptionText), clBlack);
+    // A Part's black on a palette face: the face's palette ink.
+    EXPECT_EQ(TextInk(clBlack, clBtnFace), text);
+    EXPECT_EQ(TextInk(clBlack, clWindow), text);
+    EXPECT_EQ(TextInk(clBlack, clInfoBk), text);
+    EXPECT_EQ(TextInk(clWindowText, clWindow), text);
+    // Disabled text: kept from 1.5:1, else the palette's grey text.
+    EXPECT_EQ(DisabledInk(Grey(35), Grey(42)), dark ? Grey(127) : ColorToRGB(clGrayText));
+    EXPECT_EQ(DisabledInk(clGray, clWhite), clGray);
+  }
+}
+
+// Qt tells a palette change to the windows shown, by events.
+TEST(TextInk, AWidgetsColoursAreResolvedAgainAtEachPaletteChange) {
+  QLabel label("Refused");
+  SetWidgetColors(label, {clNone, QPalette::Window, RGB(176, 0, 0), QPalette::WindowText});
+  label.show();
+  const QColor light = label.palette().color(QPalette::WindowText);
+  EXPECT_EQ(light, QColor(176, 0, 0));
+  {
+    const InkPalette dark(DarkPalette());
+    QApplication::processEvents();
+    const QColor ink = label.palette().color(QPalette::WindowText);
+    EXPECT_GE(ContrastRatio(FromQColor(ink), Grey(53)), 3.0);
+    EXPECT_GT(ink.red(), 176);
+    EXPECT_GT(ink.red(), ink.green());
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(label.palette().color(QPalette::WindowText), light);
+
+  QLabel field("Code");
+  SetWidgetColors(field, {clInfoBk, QPalette::Window, clNone, QPalette::WindowText});
+  field.show();
+  const InkPalette dark(DarkPalette());
+  QApplication::processEvents();
+  EXPECT_EQ(field.palette().color(QPalette::Window), QColor(53, 53, 53));
+  EXPECT_EQ(field.palette().color(QPalette::WindowText), QColor(255, 255, 255));
+  ASSERT_TRUE(GetWidgetColors(field));
+  EXPECT_EQ(GetWidgetColors(field)->face, clInfoBk);
+
+  // A disabled ink of its own, kept where it reads and greyed where it does not.
+  QLabel shadowed("Off");
+  SetWidgetColors(shadowed, {clNone, QPalette::Base, clWindowText, QPalette::Text, clBtnShadow});
+  EXPECT_EQ(shadowed.palette().color(QPalette::Disabled, QPalette::Text), QColor(127, 127, 127));
+  SetWidgetColors(shadowed, {clWhite, QPalette::Base, clWindowText, QPalette::Text, clBtnShadow});
+  EXPECT_EQ(shadowed.palette().color(QPalette::Disabled, QPalette::Text), QColor(35, 35, 35));
+  EXPECT_EQ(shadowed.palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+}
+
+}  // namespace
