@@ -1,6 +1,7 @@
 // A full register dump applied to the main window's pages: from the model's receive entry
 // through every change event to the controls, with the events they post (the painting of the
-// page shown among them). Two dumps alternate, so every control changes each time.
+// page shown among them). Two dumps alternate, so every control changes each time. Beside it,
+// a full repaint of the transitions page's library controls at device pixel ratios 1, 1.5 and 2.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,17 +9,22 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
+#include "mainwindow/pages/EffectPage.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/OutputPage.h"
 #include "mainwindow/pages/PageWidgets.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDevice.h"
+#include "widgets/core/Control.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -64,7 +70,7 @@ std::string Dump(int variant) {
   return device.Feed("1#");
 }
 
-void BM_RegisterDumpToPages(benchmark::State& state) {
+std::unique_ptr<ProgramWindows> Start() {
   const QString dir = QDir::temp().filePath(QStringLiteral("tarnel-pages-bench"));
   QDir().mkpath(dir);
   TForm_Main_Zorvane::Options options;
@@ -73,7 +79,11 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   options.sysClassTty = (dir + "/no-serial-ports").toStdString();
   options.showWarning = [](const std::string&) {};
   options.askConfirmation = [](const std::string&) { return false; };
-  auto windows = StartProgram(options);
+  return StartProgram(options);
+}
+
+void BM_RegisterDumpToPages(benchmark::State& state) {
+  auto windows = Start();
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
   // The last: a page the dumps leave alone, to tell the painting from the rest.
   QWidget* pages[] = {main.TabSheet_Setting, main.TabSheet_Image, main.TabSheet_Audio, main.TabSheet_Output};
@@ -97,6 +107,7 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   }
   size_t n = 0;
   double total = 0, handlers = 0, wall = 0;
+  const double paintStart = BenchApplication::LibraryPaintMs();
   using Clock = std::chrono::steady_clock;
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : state) {
@@ -116,8 +127,56 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   state.counters["ms_events"] = handlers / double(n);
   state.counters["wall_ms_per_dump"] = wall / double(n);
   state.counters["bytes_per_dump"] = double(dumps[0].size());
+  // Of the wall time, the library's controls in their paint events, at the screen's ratio.
+  state.counters["library_paint_ms_per_dump"] = (BenchApplication::LibraryPaintMs() - paintStart) / double(n);
+  state.counters["ratio"] = windows->Form_Settings->devicePixelRatioF();
   state.SetLabel(state.range(0) == 3 ? "outputs page shown" : pages[state.range(0)]->objectName().toStdString() + " shown");
 }
 BENCHMARK(BM_RegisterDumpToPages)->DenseRange(0, 3)->ArgName("page")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every library control of the transitions page rendered into an image of the ratio (tenths),
+// as a screen of that ratio repaints them; the outermost only, their shown children with them.
+// Hidden ones too: which of them show depends on the effect chosen.
+void BM_TransitionsRepaint(benchmark::State& state) {
+  static double atRatio1 = 0;
+  const qreal ratio = qreal(state.range(0)) / 10;
+  auto windows = Start();
+  QWidget* page = windows->Form_Main_Zorvane->TabSheet_transition;
+  std::vector<std::pair<QWidget*, QImage>> controls;
+  double pixels = 0;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!dynamic_cast<Control*>(w) || w->size().isEmpty()) continue;
+    bool outermost = true;
+    for (QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget()) outermost &= !dynamic_cast<Control*>(up);
+    if (!outermost) continue;
+    const auto edge = [ratio](int x) { return int(std::floor(x * ratio + 0.5)); };
+    QImage image(edge(w->width()), edge(w->height()), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    pixels += double(image.width()) * image.height();
+    controls.emplace_back(w, std::move(image));
+  }
+  if (controls.empty()) {
+    state.SkipWithError("no library control on the transitions page");
+    return;
+  }
+  // Once untimed: the first paint fills the caches of fonts and glyphs.
+  for (auto& [control, image] : controls) control->render(&image);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration spent{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (auto& [control, image] : controls) control->render(&image);
+    spent += Clock::now() - start;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(spent).count() / double(state.iterations());
+  if (ratio == 1) atRatio1 = ms;
+  state.counters["controls"] = double(controls.size());
+  state.counters["device_pixels"] = pixels;
+  // The growth over ratio 1 beside the growth of the pixel count, its bound.
+  if (atRatio1 > 0) state.counters["time_growth"] = ms / atRatio1;
+  state.counters["pixel_growth"] = ratio * ratio;
+  state.SetLabel("ratio " + QString::number(ratio).toStdString());
+}
+BENCHMARK(BM_TransitionsRepaint)->Arg(10)->Arg(15)->Arg(20)->ArgName("ratio_x10")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

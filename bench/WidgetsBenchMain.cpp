@@ -3,14 +3,14 @@
 // while the application still stands.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "bench/BenchApplication.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   int qtArgc = 1;
-  QApplication app(qtArgc, argv);
+  BenchApplication app(qtArgc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

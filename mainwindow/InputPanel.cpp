@@ -8,6 +8,7 @@
 
 #include "mainwindow/DeviceIdentity.h"
 #include "widgets/core/Canvas.h"
+#include "windows/DrawnPicture.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -33,13 +34,12 @@ QString Caption(const std::string& text) { return Latin1(text).remove(QLatin1Cha
 
 QIcon GlyphIcon(int glyph) {
   if (glyph == kNoGlyph) return {};
-  QPixmap pixmap(16, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::darkGray);
-  painter.setBrush(glyph == kGlyphMarked ? QColor(Qt::red) : QColor(Qt::lightGray));
-  painter.drawRect(0, 0, 15, 11);
-  return QIcon(pixmap);
+  // Filled rather than outlined with a pen: fills keep their edges at any ratio.
+  return DrawnPicture{QSize(16, 12), [glyph](QPainter& painter) {
+                        painter.fillRect(QRect(0, 0, 16, 12), Qt::darkGray);
+                        painter.fillRect(QRect(1, 1, 14, 10), glyph == kGlyphMarked ? Qt::red : Qt::lightGray);
+                      }}
+      .Icon();
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ TForm_Main_Zorvane::TForm_Main_Zorvane(ProgramWindows& windows, Options options)
   setCentralWidget(central);
   // The two connection pictures share one place; the DEV change shows one of them.
   auto connectionImage = [central](const char* name, bool connected) {
-    auto* image = new QLabel(central);
+    auto* image = new DrawnPictureLabel(central);
     image->setObjectName(QLatin1String(name));
-    image->setPixmap(ConnectionPicture(connected));
+    image->SetPicture(ConnectionPicture(connected));
     image->setGeometry(8, 8, 20, 20);
     return image;
   };

@@ -55,13 +55,13 @@ TImageHistory::TImageHistory(QWidget* loader, ILoaderDialogs& dialogs) : QWidget
   thumbnailMenu_->setObjectName(QStringLiteral("PopupMenu_Thumbnail"));
   QAction* load = thumbnailMenu_->addAction(QStringLiteral("Load..."));
   load->setObjectName(QStringLiteral("MenuItem_HistoryLoad"));
-  load->setIcon(ProgramImage(kImageLoad));
+  load->setIcon(ProgramIcon(kImageLoad));
   QAction* refresh = thumbnailMenu_->addAction(QStringLiteral("Refresh"));
   refresh->setObjectName(QStringLiteral("MenuItem_HistoryRefresh"));
-  refresh->setIcon(ProgramImage(kImageRefresh));
+  refresh->setIcon(ProgramIcon(kImageRefresh));
   QAction* remove = thumbnailMenu_->addAction(QStringLiteral("Delete"));
   remove->setObjectName(QStringLiteral("MenuItem_HistoryDelete"));
-  remove->setIcon(ProgramImage(kImageDelete));
+  remove->setIcon(ProgramIcon(kImageDelete));
   connect(load, &QAction::triggered, this, [this] {
     if (OnLoadRequest) OnLoadRequest();
   });

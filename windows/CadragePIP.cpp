@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "widgets/core/TextInk.h"
+#include "windows/DrawnPicture.h"
 #include "windows/FramingMouse.h"
 
 // The inner image: it shows the picture and takes the mouse.
@@ -23,7 +26,7 @@ class TCadragePIP::Image : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawImage(0, 0, owner_.Picture());
+    p.drawImage(0, 0, owner_.Picture(PaintRatio(p)));
   }
   void mousePressEvent(QMouseEvent* e) override {
     owner_.rules_.Press(ShiftOf(*e), int(e->position().x()), int(e->position().y()));
@@ -51,20 +54,64 @@ namespace {
 
 constexpr QColor kRed(255, 0, 0);
 constexpr QColor kBlue(0, 0, 255);
+constexpr int kHatchPhase = 0;  // where Qt's pattern puts its diagonals
+
+// The device pixels of a logical rectangle [left, right) x [top, bottom), within the picture.
+QRect DeviceRect(const QImage& picture, int left, int top, int right, int bottom) {
+  const qreal r = picture.devicePixelRatio();
+  return QRect(QPoint(DeviceEdge(left, r), DeviceEdge(top, r)), QPoint(DeviceEdge(right, r) - 1, DeviceEdge(bottom, r) - 1))
+      .intersected(picture.rect());
+}
+
+void Fill(QImage& picture, const QRect& device, QColor colour) {
+  const QRgb value = colour.rgb();
+  for (int y = device.top(); y <= device.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    std::fill(line + device.left(), line + device.right() + 1, value);
+  }
+}
 
 // Right and bottom are exclusive: the outline's last pixels lie one inside them.
 QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1); }
 
-void Hatched(QPainter& p, const PixelRect& r, QColor pen, QColor hatch) {
-  p.setPen(pen);
-  p.setBrush(QBrush(hatch, Qt::BDiagPattern));
-  p.drawRect(ToQRect(r));
+// A one-pixel outline. At ratio 1 it is QPainter's, odd rectangles included; at another ratio
+// its edges are filled on the device grid.
+void Framed(QImage& picture, const PixelRect& r, QColor pen) {
+  if (picture.devicePixelRatio() == 1) {
+    QPainter p(&picture);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(ToQRect(r));
+    return;
+  }
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  Fill(picture, DeviceRect(picture, r.left, r.top, r.right, r.top + 1), pen);
+  Fill(picture, DeviceRect(picture, r.left, r.bottom - 1, r.right, r.bottom), pen);
+  Fill(picture, DeviceRect(picture, r.left, r.top, r.left + 1, r.bottom), pen);
+  Fill(picture, DeviceRect(picture, r.right - 1, r.top, r.right, r.bottom), pen);
 }
 
-void Framed(QPainter& p, const PixelRect& r, QColor pen) {
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(ToQRect(r));
+// An outline over a hatching of rising diagonals every 8 logical pixels, a logical pixel wide:
+// Qt's pattern at ratio 1. At another ratio the hatching is computed at the centre of each
+// device pixel, so that its lines step by one device pixel, where a scaled pattern steps by blocks.
+void Hatched(QImage& picture, const PixelRect& r, QColor pen, QColor hatch) {
+  if (picture.devicePixelRatio() == 1) {
+    QPainter p(&picture);
+    p.setPen(pen);
+    p.setBrush(QBrush(hatch, Qt::BDiagPattern));
+    p.drawRect(ToQRect(r));
+    return;
+  }
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const QRect inside = DeviceRect(picture, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+  const qreal ratio = picture.devicePixelRatio();
+  const QRgb value = hatch.rgb();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (int(std::floor((x + y + 1) / ratio)) % 8 == kHatchPhase) line[x] = value;
+  }
+  Framed(picture, r, pen);
 }
 
 }  // namespace
@@ -155,29 +202,31 @@ void TCadragePIP::DrawPiP() {
   image_->update();
 }
 
-const QImage& TCadragePIP::Picture() const {
-  if (pictureStale_) const_cast<TCadragePIP*>(this)->PaintPicture();
+const QImage& TCadragePIP::Picture(qreal ratio) const {
+  if (pictureStale_ || picture_.devicePixelRatio() != ratio) const_cast<TCadragePIP*>(this)->PaintPicture(ratio);
   return picture_;
 }
 
-void TCadragePIP::PaintPicture() {
+void TCadragePIP::PaintPicture(qreal ratio) {
   pictureStale_ = false;
   const int W = std::max(width(), 1), H = std::max(height(), 1);
-  if (picture_.size() != QSize(W, H)) picture_ = QImage(W, H, QImage::Format_RGB32);
+  const QSize device(DeviceEdge(W, ratio), DeviceEdge(H, ratio));
+  if (picture_.size() != device) picture_ = QImage(device, QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(ratio);
   picture_.fill(Qt::white);
   const PiPGeometry& g = rules_.Geometry();
   const bool window = rules_.TabTypeOfPiP() == TTabTypeOfPiP::top_Mask;
+  Framed(picture_, g.frame, Qt::black);
+  if (window) {
+    // The image's frame last, so that it shows where it runs along the window's edges.
+    Hatched(picture_, g.window, kRed, kRed);
+    Framed(picture_, g.image, kBlue);
+  } else {
+    Hatched(picture_, g.image, kBlue, kBlue);
+    Hatched(picture_, g.window, kRed, Qt::white);
+  }
   {
     QPainter p(&picture_);
-    Framed(p, g.frame, Qt::black);
-    if (window) {
-      // The image's frame last, so that it shows where it runs along the window's edges.
-      Hatched(p, g.window, kRed, kRed);
-      Framed(p, g.image, kBlue);
-    } else {
-      Hatched(p, g.image, kBlue, kBlue);
-      Hatched(p, g.window, kRed, Qt::white);
-    }
     if (rules_.ChoiceShown()) {
       p.setPen(QPen(Qt::black, 2));
       const int l = g.window.left, b = g.window.bottom;

@@ -18,8 +18,8 @@ class TCadragePIP : public QWidget {
   TCadragePIP(QWidget* host, QWidget* parent);
 
   PiPFramingRules& Rules() { return rules_; }
-  // The image the control shows, drawn from the rules.
-  const QImage& Picture() const;
+  // The image the control shows, drawn from the rules at a device pixel ratio.
+  const QImage& Picture(qreal ratio = 1) const;
   // The rules changed: the strip and the choice list follow now, the picture when next
   // shown or read.
   void DrawPiP();
@@ -34,7 +34,7 @@ class TCadragePIP : public QWidget {
  private:
   class Image;
   void StripTick();
-  void PaintPicture();
+  void PaintPicture(qreal ratio);
 
   PiPFramingRules rules_;
   Image* image_;

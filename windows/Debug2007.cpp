@@ -33,6 +33,7 @@
 #include "model/KTR417d.h"
 #include "model/TextFile.h"
 #include "widgets/core/TextInk.h"
+#include "windows/DrawnPicture.h"
 #include "windows/Latin1Text.h"
 
 namespace {
@@ -93,10 +94,7 @@ class MacroButton : public QPushButton {
   }
 };
 
-QPixmap MediaGlyph(int which) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+void DrawMediaGlyph(QPainter& p, int which) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(30, 90, 30));
@@ -116,7 +114,10 @@ QPixmap MediaGlyph(int which) {
     default:
       p.drawRect(4, 4, 12, 12);
   }
-  return pixmap;
+}
+
+QIcon MediaGlyph(int which) {
+  return DrawnPicture{QSize(20, 20), [which](QPainter& p) { DrawMediaGlyph(p, which); }}.Icon();
 }
 
 }  // namespace
@@ -187,9 +188,11 @@ class CalculatorKeypad : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    // Drawn at the first paint: the keypad is hidden until the calculator is asked for.
-    if (clean_.isNull()) clean_ = Draw();
+    // Drawn at the first paint: the keypad is hidden until the calculator is asked for; drawn
+    // again when painted at another ratio.
     QPainter p(this);
+    const qreal ratio = PaintRatio(p);
+    if (clean_.isNull() || clean_.devicePixelRatio() != ratio) clean_ = Draw(ratio);
     p.drawPixmap(0, 0, clean_);
     if (hover_ && CurrentRow && Calculator::KeyEnabled(CurrentRow(), hover_)) {
       const auto& k = Calculator::kKeys[size_t(hover_ - 1)];
@@ -215,8 +218,9 @@ class CalculatorKeypad : public QWidget {
   }
 
  private:
-  static QPixmap Draw() {
-    QPixmap pixmap(kWidth, kHeight);
+  static QPixmap Draw(qreal ratio) {
+    QPixmap pixmap(DeviceEdge(kWidth, ratio), DeviceEdge(kHeight, ratio));
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(QColor(236, 233, 216));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -310,25 +314,24 @@ class PlayerForm : public QWidget {
 };
 
 // The calculator's title: the close box hides the panel, a drag moves it.
-class CalculatorTitle : public QLabel {
+class CalculatorTitle : public DrawnPictureLabel {
  public:
-  explicit CalculatorTitle(QWidget* panel) : QLabel(panel), panel_(panel) {
-    QPixmap pixmap(306, 21);
-    pixmap.fill(QColor(40, 70, 140));
-    QPainter p(&pixmap);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(12);
-    p.setFont(font);
-    p.drawText(QRect(6, 0, 270, 21), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Calculatrice"));
-    p.setBrush(QColor(200, 60, 60));
-    p.setPen(Qt::white);
-    p.drawRect(290, 3, 14, 14);
-    p.drawLine(293, 6, 301, 14);
-    p.drawLine(301, 6, 293, 14);
-    setPixmap(pixmap);
-    setFixedSize(pixmap.size());
+  explicit CalculatorTitle(QWidget* panel) : DrawnPictureLabel(panel), panel_(panel) {
+    SetPicture({QSize(306, 21), [](QPainter& p) {
+                  p.setPen(Qt::white);
+                  QFont font = p.font();
+                  font.setBold(true);
+                  font.setPixelSize(12);
+                  p.setFont(font);
+                  p.drawText(QRect(6, 0, 270, 21), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Calculatrice"));
+                  // The close box: filled rather than outlined, so that it keeps its edges at any ratio.
+                  p.fillRect(QRect(290, 3, 15, 15), Qt::white);
+                  p.fillRect(QRect(291, 4, 13, 13), QColor(200, 60, 60));
+                  DrawPixelLine(p, QPoint(293, 6), QPoint(301, 14));
+                  DrawPixelLine(p, QPoint(301, 6), QPoint(293, 14));
+                },
+                QColor(40, 70, 140)});
+    setFixedSize(306, 21);
   }
 
  protected:

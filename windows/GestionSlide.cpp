@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/QtLinkTimer.h"
+#include "windows/DrawnPicture.h"
 
 namespace {
 
@@ -322,15 +323,9 @@ void TForm_Settings::showEvent(QShowEvent* event) {
   if (area.isValid()) move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-QPixmap SettingsPageGlyph(const QString& sheetName) {
-  static const QStringList names = {QStringLiteral("TabSheet_Setting"),    QStringLiteral("TabSheet_Output"),
-                                    QStringLiteral("TabSheet_Image"),      QStringLiteral("TabSheet_LogoFrame"),
-                                    QStringLiteral("TabSheet_Audio"),      QStringLiteral("TabSheet_transition")};
-  const int kind = int(names.indexOf(sheetName));
-  if (kind < 0) return {};
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+namespace {
+
+void DrawSettingsPageGlyph(QPainter& p, int kind) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(40, 40, 60), 1.5));
   switch (kind) {
@@ -391,5 +386,15 @@ QPixmap SettingsPageGlyph(const QString& sheetName) {
       p.drawRect(12, 10, 17, 17);
       break;
   }
-  return pixmap;
+}
+
+}  // namespace
+
+QIcon SettingsPageGlyph(const QString& sheetName) {
+  static const QStringList names = {QStringLiteral("TabSheet_Setting"),    QStringLiteral("TabSheet_Output"),
+                                    QStringLiteral("TabSheet_Image"),      QStringLiteral("TabSheet_LogoFrame"),
+                                    QStringLiteral("TabSheet_Audio"),      QStringLiteral("TabSheet_transition")};
+  const int kind = int(names.indexOf(sheetName));
+  if (kind < 0) return {};
+  return DrawnPicture{QSize(32, 32), [kind](QPainter& p) { DrawSettingsPageGlyph(p, kind); }}.Icon();
 }

@@ -116,4 +116,4 @@ class TForm_Settings : public QWidget {
 };
 
 // The picture of a settings page button, by the sheet's name; null for an unknown sheet.
-QPixmap SettingsPageGlyph(const QString& sheetName);
+QIcon SettingsPageGlyph(const QString& sheetName);

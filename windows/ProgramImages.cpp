@@ -3,11 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap ProgramImage(int index) {
-  if (index < kImageDelete || index > kImageLoad) return {};
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+namespace {
+
+void DrawProgramImage(QPainter& p, int index) {
   p.setRenderHint(QPainter::Antialiasing);
   switch (index) {
     case kImageDelete:  // a red cross
@@ -36,13 +34,9 @@ QPixmap ProgramImage(int index) {
       p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15, 7.5), QPointF(13, 13.5), QPointF(1.5, 13.5)}));
       break;
   }
-  return pixmap;
 }
 
-QPixmap ConnectionPicture(bool connected) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+void DrawConnectionPicture(QPainter& p, bool connected) {
   p.setRenderHint(QPainter::Antialiasing);
   const QColor colour = connected ? QColor(0, 150, 0) : QColor(200, 0, 0);
   p.setPen(QPen(colour.darker(140), 1));
@@ -56,5 +50,19 @@ QPixmap ConnectionPicture(bool connected) {
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(QPointF(2, 18), QPointF(18, 2));
   }
-  return pixmap;
+}
+
+}  // namespace
+
+DrawnPicture ProgramPicture(int index) {
+  if (index < kImageDelete || index > kImageLoad) return {};
+  return {QSize(16, 16), [index](QPainter& p) { DrawProgramImage(p, index); }};
+}
+
+QPixmap ProgramImage(int index) { return ProgramPicture(index).Pixmap(); }
+
+QIcon ProgramIcon(int index) { return ProgramPicture(index).Icon(); }
+
+DrawnPicture ConnectionPicture(bool connected) {
+  return {QSize(20, 20), [connected](QPainter& p) { DrawConnectionPicture(p, connected); }};
 }

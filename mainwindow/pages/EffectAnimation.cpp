@@ -51,8 +51,7 @@ Look LookOf(std::string_view caption) {
 }
 
 // The picture at visible share v (0: gone, 1: whole).
-void DrawPicture(QImage& strip, int frame, const Look& look, bool hAxis, bool vAxis, double v, QColor color) {
-  QPainter p(&strip);
+void DrawPictureIn(QPainter& p, int frame, const Look& look, bool hAxis, bool vAxis, double v, QColor color) {
   const int size = EffectAnimation::kFrameSize;
   const QRect cell(frame * size, 0, size, size);
   const QRect picture = QRect(16, 20, 32, 24).translated(cell.topLeft());
@@ -95,6 +94,12 @@ void DrawPicture(QImage& strip, int frame, const Look& look, bool hAxis, bool vA
     shown.setTop(picture.bottom() + 1 - int(h * v));
   }
   p.fillRect(shown, fill);
+}
+
+void DrawPicture(QPainter& p, int frame, const Look& look, bool hAxis, bool vAxis, double v, QColor color) {
+  p.save();
+  DrawPictureIn(p, frame, look, hAxis, vAxis, v, color);
+  p.restore();
 }
 
 }  // namespace
@@ -172,7 +177,7 @@ const std::array<FrameSource, EffectAnimation::kFrames>& FrameSources() {
 
 // Draws a frame into cell `cell` of `image`: the picture coming in or going out as the
 // animation's caption says, set B in another colour.
-void DrawSource(QImage& image, int cell, const FrameSource& source) {
+void DrawSource(QPainter& p, int cell, const FrameSource& source) {
   if (!source.drawn) return;
   const char* caption = (source.opening ? OpeningCaptions : ClosingCaptions)[size_t(source.animation)];
   const std::string_view text(caption);
@@ -180,7 +185,7 @@ void DrawSource(QImage& image, int cell, const FrameSource& source) {
   const bool h = text.find("H.") != text.npos || text.find("H &&") != text.npos;
   const bool v = text.find("V.") != text.npos || text.find("V to") != text.npos || text.find("V from") != text.npos;
   const double share = double(source.step) / EffectAnimation::kLastStep;
-  DrawPicture(image, cell, look, h || (!h && !v), v || (!h && !v), source.opening ? share : 1.0 - share,
+  DrawPicture(p, cell, look, h || (!h && !v), v || (!h && !v), source.opening ? share : 1.0 - share,
               source.setB ? QColor(200, 40, 40) : QColor(30, 60, 200));
 }
 
@@ -189,14 +194,20 @@ void DrawSource(QImage& image, int cell, const FrameSource& source) {
 QImage EffectAnimation::DrawStrip() {
   QImage strip(kFrames * kFrameSize, kFrameSize, QImage::Format_RGB32);
   strip.fill(Qt::white);
-  for (int frame = 0; frame < kFrames; ++frame) DrawSource(strip, frame, FrameSources()[size_t(frame)]);
+  QPainter p(&strip);
+  for (int frame = 0; frame < kFrames; ++frame) DrawSource(p, frame, FrameSources()[size_t(frame)]);
   return strip;
+}
+
+void EffectAnimation::PaintFrame(QPainter& p, int frame) {
+  p.fillRect(QRect(0, 0, kFrameSize, kFrameSize), Qt::white);
+  if (frame >= 0 && frame < kFrames) DrawSource(p, 0, FrameSources()[size_t(frame)]);
 }
 
 QImage EffectAnimation::DrawFrame(int frame) {
   QImage image(kFrameSize, kFrameSize, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  if (frame >= 0 && frame < kFrames) DrawSource(image, 0, FrameSources()[size_t(frame)]);
+  QPainter p(&image);
+  PaintFrame(p, frame);
   return image;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 class QImage;
+class QPainter;
 
 // The small preview that plays the chosen opening and closing animations from a strip of
 // 64 x 64 frames, one step every 25 ms, the closing half first.
@@ -43,6 +44,8 @@ class EffectAnimation {
   // One frame of that strip, drawn alone (white beyond the strip): the program draws a frame
   // when it is first shown rather than the whole strip at start-up.
   static QImage DrawFrame(int frame);
+  // The same frame painted on `p`, in the frame's own pixels: scaled, at any ratio.
+  static void PaintFrame(QPainter& p, int frame);
   // The strip of "AnimationEffects.bmp": none when the file is missing, unreadable or holds
   // fewer than kFrames frames in its row.
   static std::optional<QImage> LoadStrip(const std::string& file);

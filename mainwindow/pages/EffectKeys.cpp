@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "mainwindow/DeviceIdentity.h"
+#include "windows/DrawnPicture.h"
 #include "windows/Latin1Text.h"
 #include "windows/SmallCombo.h"
 
@@ -23,18 +24,17 @@ constexpr int kSelectorHeight = 21;
 // The input keys' glyphs, plus a crossed one for an effect type the device cannot run.
 QIcon GlyphIcon(int glyph) {
   if (glyph == kNoGlyph) return {};
-  QPixmap pixmap(16, 12);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setPen(Qt::darkGray);
-  painter.setBrush(glyph == kGlyphMarked ? QColor(Qt::red) : QColor(Qt::lightGray));
-  painter.drawRect(0, 0, 15, 11);
-  if (glyph == kGlyphUnavailable) {
-    painter.setPen(Qt::black);
-    painter.drawLine(0, 0, 15, 11);
-    painter.drawLine(0, 11, 15, 0);
-  }
-  return QIcon(pixmap);
+  // Filled rather than outlined with a pen: fills keep their edges at any ratio.
+  return DrawnPicture{QSize(16, 12), [glyph](QPainter& painter) {
+                        painter.fillRect(QRect(0, 0, 16, 12), Qt::darkGray);
+                        painter.fillRect(QRect(1, 1, 14, 10), glyph == kGlyphMarked ? Qt::red : Qt::lightGray);
+                        if (glyph == kGlyphUnavailable) {
+                          painter.setPen(Qt::black);
+                          DrawPixelLine(painter, QPoint(0, 0), QPoint(15, 11));
+                          DrawPixelLine(painter, QPoint(0, 11), QPoint(15, 0));
+                        }
+                      }}
+      .Icon();
 }
 
 void ShowButtonFace(InkKey* button, const ButtonFace& face) {

@@ -13,6 +13,7 @@
 #include "model/LinkInterfaces.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "windows/AdjustmentTrioBinder.h"
+#include "windows/DrawnPicture.h"
 
 namespace {
 
@@ -83,15 +84,12 @@ void GlyphSpeedButton::SetGlyphCount(int count) {
   if (count == glyphCount_) return;
   glyphCount_ = count;
   // One dot per glyph, red from three on.
-  QPixmap pixmap(kGlyphSide, kGlyphSide);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(count >= 3 ? QColor(200, 30, 30) : QColor(90, 90, 90));
-  for (int i = 0; i < count && i < 3; ++i) painter.drawEllipse(QRectF(0.5 + i * 4, 4, 3.5, 3.5));
-  painter.end();
-  setIcon(QIcon(pixmap));
+  setIcon(DrawnPicture{QSize(kGlyphSide, kGlyphSide), [count](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(count >= 3 ? QColor(200, 30, 30) : QColor(90, 90, 90));
+            for (int i = 0; i < count && i < 3; ++i) painter.drawEllipse(QRectF(0.5 + i * 4, 4, 3.5, 3.5));
+          }}.Icon());
 }
 
 PageTrio::PageTrio(IRegisterSink& sink, IChannelWriter* writer, const TrioDescription& d,

@@ -24,6 +24,7 @@
 #include "widgets/core/OWDRadioGroup.h"
 #include "widgets/editors/OWDSpinEdit.h"
 #include "widgets/editors/OWDTrackBar.h"
+#include "windows/DrawnPicture.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, cons
   // Without the file, each frame is drawn when first shown.
   if (const std::optional<QImage> file = EffectAnimation::LoadStrip(FileBesideProgram("AnimationEffects.bmp")))
     strip = *file;
-  Image_animation_effect = new QLabel(panel);
+  Image_animation_effect = new DrawnPictureLabel(panel);
   Image_animation_effect->setObjectName(QStringLiteral("Image_animation_effect"));
   Image_animation_effect->setToolTip(tr("Effect animation demo"));
   Image_animation_effect->setScaledContents(true);
@@ -340,18 +341,19 @@ void TransitionPage::AdoptEffectPanel(QWidget* panel, const QRect& preview, cons
 }
 
 void TransitionPage::DrawEffectAnimationFrame() {
-  QImage picture(EffectAnimation::kFrameSize, EffectAnimation::kFrameSize, QImage::Format_RGB32);
-  picture.fill(Qt::white);
-  if (const std::optional<int> frame = animation.Step(); frame && !strip.isNull()) {
-    picture = strip.copy(*frame * EffectAnimation::kFrameSize, 0, EffectAnimation::kFrameSize,
-                         EffectAnimation::kFrameSize);
-  } else if (frame && *frame >= 0 && *frame < EffectAnimation::kFrames) {
-    if (drawnFrames_.empty()) drawnFrames_.resize(EffectAnimation::kFrames);
-    QImage& drawn = drawnFrames_[size_t(*frame)];
-    if (drawn.isNull()) drawn = EffectAnimation::DrawFrame(*frame);
-    picture = drawn;
+  const std::optional<int> frame = animation.Step();
+  if (!Image_animation_effect) return;
+  if (frame && !strip.isNull()) {
+    // The file's strip is data: its frame shows as it is.
+    Image_animation_effect->setPixmap(QPixmap::fromImage(strip.copy(
+        *frame * EffectAnimation::kFrameSize, 0, EffectAnimation::kFrameSize, EffectAnimation::kFrameSize)));
+    return;
   }
-  if (Image_animation_effect) Image_animation_effect->setPixmap(QPixmap::fromImage(picture));
+  // The program's own frames are drawn, at whatever ratio the preview is painted; past the
+  // strip, a white one.
+  const int drawn = frame ? *frame : -1;
+  Image_animation_effect->SetPicture({QSize(EffectAnimation::kFrameSize, EffectAnimation::kFrameSize),
+                                      [drawn](QPainter& p) { EffectAnimation::PaintFrame(p, drawn); }, Qt::white});
 }
 
 void TransitionPage::ShowAnimationDurationEditors(bool opening, bool closing) {

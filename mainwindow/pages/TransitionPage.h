@@ -11,6 +11,7 @@
 #include "mainwindow/pages/EffectAnimation.h"
 #include "mainwindow/pages/EffectNeighbours.h"
 #include "mainwindow/pages/TransitionRules.h"
+#include "windows/DrawnPicture.h"
 
 class QAction;
 class QFrame;
@@ -95,7 +96,7 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   QLineEdit* Edit_Frame2_Fade_duration = nullptr;
   QLabel* Label11 = nullptr;
 
-  QLabel* Image_animation_effect = nullptr;
+  DrawnPictureLabel* Image_animation_effect = nullptr;
   QTimer* Timer_Animation_EFFECTS = nullptr;
   std::array<TOWDSpinEdit*, 2> SpinEdit_Animation_Effect{};  // _Open, _Close
   std::array<QLineEdit*, 2> Edit_Animation_Effect{};     // _Open, _Close
@@ -132,6 +133,4 @@ class TransitionPage : public QWidget, public IEffectTransitions {
   std::array<bool, 5> framesAvailable_{true, true, true, true, true};
   // The panel's refresh is setting the duration spin edits.
   bool showingDurations_ = false;
-  // The frames drawn so far, by frame number.
-  std::vector<QImage> drawnFrames_;
 };

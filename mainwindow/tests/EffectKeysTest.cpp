@@ -17,6 +17,7 @@
 #include "widgets/core/tests/DarkPalette.h"
 #include "widgets/core/tests/TextPixels.h"
 #include "windows/SmallCombo.h"
+#include "windows/tests/PictureRatio.h"
 
 namespace {
 
@@ -60,6 +61,17 @@ TEST_F(EffectKeysTest, TheColumnCarriesItsNamesAndStartsWithNoKeyDown) {
     EXPECT_NE(Item(name), nullptr) << name;
   EXPECT_EQ(rules.SelectedEffectSlot(), 1);
   EXPECT_TRUE(sink.writes.empty());
+}
+
+// A key's glyph is drawn at the ratio asked, and at ratio 1 it is as ever.
+TEST_F(EffectKeysTest, GlyphsAreDrawnAtTheRatioAsked) {
+  const QIcon glyph = Key(1)->icon();
+  EXPECT_EQ(PixelHash(glyph.pixmap(QSize(16, 12), 1.0).toImage()), 0x5597848808d7a825u);
+  for (qreal ratio : {2.0, 1.5}) {
+    const QPixmap device = glyph.pixmap(QSize(16, 12), ratio);
+    EXPECT_EQ(device.size(), QSize(16, 12) * ratio);
+    EXPECT_EQ(device.devicePixelRatio(), ratio);
+  }
 }
 
 TEST_F(EffectKeysTest, AKeyClickSendsThroughTheRulesAndMovesTheDownKey) {

@@ -34,6 +34,7 @@
 #include "windows/AuxiliaryWindows.h"
 #include "windows/GestionSlide.h"
 #include "windows/SmallCombo.h"
+#include "windows/tests/PictureRatio.h"
 
 namespace {
 
@@ -430,6 +431,23 @@ TEST_F(AudioPageTest, TheModelDecidesWhichChannelsAndPreviewControlsShow) {
     }
     EXPECT_TRUE(Child(page, "GroupBox11")->isVisibleTo(&page));
     ExpectInside(page, "audio, model " + std::to_string(model));
+  }
+}
+
+// A speed button's glyph-count dots are drawn at the ratio asked; at ratio 1 they are as ever.
+TEST(GlyphSpeedButton, DotsAreDrawnAtTheRatioAsked) {
+  GlyphSpeedButton button;
+  const std::pair<int, quint64> counts[] = {
+      {1, 0x699dccfb2453b5b}, {2, 0xc9a8074cad65092d}, {3, 0x29bd7743a45fb2a6}, {4, 0x29bd7743a45fb2a6}};
+  for (const auto& [count, atRatio1] : counts) {
+    button.SetGlyphCount(count);
+    const QImage one = button.icon().pixmap(button.iconSize(), 1.0).toImage();
+    EXPECT_EQ(PixelHash(one), atRatio1) << count;
+    for (qreal ratio : {2.0, 1.5}) {
+      const QPixmap device = button.icon().pixmap(button.iconSize(), ratio);
+      EXPECT_EQ(device.size(), button.iconSize() * ratio) << count;
+      EXPECT_FALSE(IsBlownUp(device.toImage(), one)) << count << " " << ratio;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include "widgets/core/OWDRadioGroup.h"
 #include "widgets/editors/OWDTrackBar.h"
 #include "widgets/editors/OWDSpinEdit.h"
+#include "windows/tests/PictureRatio.h"
 
 namespace {
 
@@ -237,6 +239,38 @@ TEST_F(TransitionPageTest, PreviewShowsTheStripFrames) {
   EXPECT_EQ(shown.pixel(10, 10), qRgb(0, 0, 0));
   page.DrawEffectAnimationFrame();
   EXPECT_EQ(page.Image_animation_effect->pixmap().toImage().pixel(10, 10), qRgb(255, 255, 255));
+}
+
+// The program's own frames are drawn at the ratio the preview is painted at: at 2 the 32-pixel
+// preview shows the 64-pixel frame's own pixels, at 1.5 the frame drawn at 48 rather than a
+// smoothed shrink, and at 1 the label's shrunk frame as before.
+TEST_F(TransitionPageTest, DrawnFramesArePaintedAtTheDeviceRatio) {
+  page.SetAnimation(4, 5, 4);  // set B: closing 4 plays 531, 532, ...
+  DrawnPictureLabel* preview = nullptr;
+  int sharper = 0;  // frames a blown-up preview would show coarser
+  for (int frame = 531; frame < 531 + 16; ++frame) {
+    page.DrawEffectAnimationFrame();
+    preview = page.Image_animation_effect;
+    const QImage drawn = EffectAnimation::DrawFrame(frame);
+    QLabel plain;
+    plain.setScaledContents(true);
+    plain.setPixmap(QPixmap::fromImage(drawn));
+    plain.resize(preview->size());
+    const QImage one = RenderAt(*preview, 1);
+    EXPECT_EQ(one, RenderAt(plain, 1)) << frame;
+    const QImage two = RenderAt(*preview, 2);
+    EXPECT_EQ(two.convertToFormat(QImage::Format_RGB32), drawn) << frame;
+    sharper += !IsBlownUp(two, one);
+    QImage at48(48, 48, QImage::Format_RGB32);
+    {
+      QPainter p(&at48);
+      p.scale(0.75, 0.75);
+      EffectAnimation::PaintFrame(p, frame);
+    }
+    EXPECT_EQ(RenderAt(*preview, 1.5).convertToFormat(QImage::Format_RGB32), at48) << frame;
+    EXPECT_EQ(RenderAt(*preview, 1), one) << frame;
+  }
+  EXPECT_GT(sharper, 0);
 }
 
 // Without "AnimationEffects.bmp" the preview shows the program's own strip, each frame drawn

@@ -22,6 +22,7 @@
 #include "model/tests/ModelFixture.h"
 #include "widgets/core/tests/DarkPalette.h"
 #include "windows/Debug2007.h"
+#include "windows/tests/PictureRatio.h"
 #include "windows/tests/TextPixels.h"
 
 namespace {
@@ -189,6 +190,26 @@ TEST_F(Debug2007Test, PlayerSendsOneLinePerTickAndGivesItsButtonsBack) {
   w->ChooseTextFile(file);
   w->findChild<QToolButton*>("SpeedButton_MediaDirectSend")->click();
   EXPECT_EQ(serial->sent, (Wire{"A", "1", "\n", "B", "2", "\n", "C", "3"}));
+}
+
+// The calculator's title and keypad and the player's glyphs are drawn at the ratio of each
+// paint, not blown up; painted at ratio 1 again, they are as before.
+TEST_F(Debug2007Test, CalculatorAndPlayerPicturesAreDrawnAtTheDeviceRatio) {
+  auto w = MakeWindow();
+  for (const char* name : {"Image1", "Image2"}) {
+    QWidget* picture = w->findChild<QWidget*>(name);
+    ASSERT_TRUE(picture) << name;
+    const QImage one = RenderAt(*picture, 1);
+    for (qreal ratio : {2.0, 1.5}) {
+      const QImage device = RenderAt(*picture, ratio);
+      EXPECT_FALSE(IsBlownUp(device, one)) << name << " " << ratio;
+    }
+    EXPECT_EQ(RenderAt(*picture, 1), one) << name;
+  }
+  const QIcon glyph = w->findChild<QToolButton*>("SpeedButton_MediaPlay")->icon();
+  const QPixmap device = glyph.pixmap(QSize(20, 20), 2.0);
+  EXPECT_EQ(device.size(), QSize(40, 40));
+  EXPECT_FALSE(IsBlownUp(device.toImage(), glyph.pixmap(QSize(20, 20), 1.0).toImage()));
 }
 
 TEST_F(Debug2007Test, PointerOverARowSelectsItsLineAndADoubleClickOpensTheCalculator) {

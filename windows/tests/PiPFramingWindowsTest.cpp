@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "widgets/core/OWDLists.h"
 #include "windows/SmallCombo.h"
 #include "windows/StoredBitmapList.h"
+#include "windows/tests/PictureRatio.h"
 
 namespace {
 
@@ -68,6 +70,52 @@ TEST(PiPFramingWindows, ControlPaintsTheWindowAndKeepsTheStripAboveIt) {
   EXPECT_EQ(QColor(picture.pixel(253, 80)), QColor(Qt::white));
   control.Rules().SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
   EXPECT_EQ(strip->currentIndex(), 1);
+}
+
+// At ratios 2 and 1.5 the miniature is drawn at the device's pixels: everything but the
+// hatching is the logical picture by whole pixels, and the hatching steps by device pixels
+// rather than by blocks. Asked at ratio 1 again, it is the logical picture again.
+TEST(PiPFramingWindows, PictureIsDrawnAtTheDeviceRatio) {
+  TForm_CadragePIP host;
+  TCadragePIP& control = *host.CadragePIP1;
+  control.Rules().Set(PiPValue::MaskHSIZ, 128);
+  control.Rules().Set(PiPValue::MaskVSIZ, 128);
+  // An image larger than the window, so that both hatchings show.
+  control.Rules().Set(PiPValue::PiPHSIZ, 200);
+  control.Rules().Set(PiPValue::PiPVSIZ, 200);
+  for (TTabTypeOfPiP type : {TTabTypeOfPiP::top_Mask, TTabTypeOfPiP::top_PiP}) {
+    control.Rules().SetTabTypeOfPiP(type);
+    ASSERT_GT(control.Rules().Geometry().image.right, control.Rules().Geometry().window.right);
+    const QImage one = control.Picture(1).copy();
+    // The hatched insides: the window's, and the image's when the image is hatched too.
+    QImage hatched(one.size(), QImage::Format_ARGB32);
+    hatched.fill(Qt::black);
+    {
+      QPainter p(&hatched);
+      const PiPGeometry& g = control.Rules().Geometry();
+      for (const PixelRect& r : {g.window, g.image}) {
+        p.fillRect(QRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2), Qt::white);
+        if (type == TTabTypeOfPiP::top_Mask) break;
+      }
+    }
+    for (qreal ratio : {2.0, 1.5}) {
+      const QImage device = control.Picture(ratio).convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(device.size(), (QSizeF(340, 255) * ratio).toSize()) << ratio;
+      EXPECT_FALSE(IsBlownUp(device, one)) << ratio;
+      const QImage blownUp = ByWholePixels(one, device.size(), ratio);
+      const QImage inside = ByWholePixels(hatched, device.size(), ratio);
+      int outside = 0, differing = 0;
+      for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+          if (device.pixel(x, y) == blownUp.pixel(x, y)) continue;
+          ++differing;
+          outside += inside.pixel(x, y) != qRgb(255, 255, 255);
+        }
+      EXPECT_GT(differing, 0) << ratio;
+      EXPECT_EQ(outside, 0) << ratio;
+    }
+    EXPECT_EQ(control.Picture(1), one);
+  }
 }
 
 // TabShow shows and hides the strip by itself; TabPos and Tab_RefreshConcept place it again.
