@@ -264,7 +264,7 @@ void TOWDButtonControl::PaintThemedGlyph(Canvas& canvas, const Rect& r, int inde
   option.palette.setCurrentColorGroup(sub == 3 ? QPalette::Disabled : QPalette::Active);
   PaintScope scope(canvas);
   QPainter p(&canvas.Image());
-  if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+  canvas.PreparePainter(p);
   style()->drawPrimitive(Radio() ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &option, &p, this);
 }
 

@@ -226,7 +226,7 @@ void TOWDCustomGroupBox::DrawFrame(Canvas& canvas, const Rect& frame) {
   } else if (IsThemed()) {
     PaintScope scope(canvas);
     QPainter p(&canvas.Image());
-    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    canvas.PreparePainter(p);
     QStyleOptionFrame option;
     option.initFrom(this);
     option.rect = frame.ToQRect();
@@ -270,7 +270,7 @@ void TOWDCustomGroupBox::Paint(Canvas& canvas) {
       // Qt composes the parent's pixels under a transparent control: clearing shows them.
       PaintScope scope(canvas);
       QPainter p(&canvas.Image());
-      if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+      canvas.PreparePainter(p);
       p.setCompositionMode(QPainter::CompositionMode_Clear);
       p.fillRect(clear.ToQRect(), Qt::transparent);
     } else {
