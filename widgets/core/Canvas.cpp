@@ -1611,23 +1611,31 @@ void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect
 
 void Canvas::PaintRows(const Rect& area, const std::function<void(int, int, int, QRgb*)>& fn) {
   PaintScope s(*this);
-  ForEachClipped(area, [&](const Rect& p) {
-    if (ratio_ == 1) {
+  if (ratio_ == 1) {
+    ForEachClipped(area, [&](const Rect& p) {
       for (int y = p.Top; y < p.Bottom; ++y)
         fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y + origin_.y())) + origin_.x());
-      return;
-    }
-    // The row at logical x, then each logical pixel spread over its device pixels.
-    std::vector<QRgb> row(size_t(p.Width()));
+    });
+    return;
+  }
+  // Each row at logical x, then each logical pixel spread over its device pixels. Two rows
+  // alternate, so that the row before stays readable as it is in an image.
+  std::vector<QRgb> rows[2];
+  int next = 0;
+  ForEachClipped(area, [&](const Rect& p) {
     for (int y = p.Top; y < p.Bottom; ++y) {
       const int y0 = DeviceY(y), y1 = DeviceY(y + 1);
       if (y1 <= y0) continue;
+      std::vector<QRgb>& row = rows[next];
+      next ^= 1;
+      row.resize(size_t(area.Width()));
+      QRgb* at = row.data() - area.Left;
       const auto* first = reinterpret_cast<const QRgb*>(target_->constScanLine(y0));
-      for (int x = p.Left; x < p.Right; ++x) row[size_t(x - p.Left)] = first[DeviceX(x)];
-      fn(y, p.Left, p.Right, row.data() - p.Left);
+      for (int x = p.Left; x < p.Right; ++x) at[x] = first[DeviceX(x)];
+      fn(y, p.Left, p.Right, at);
       for (int dy = y0; dy < y1; ++dy) {
         auto* line = reinterpret_cast<QRgb*>(target_->scanLine(dy));
-        for (int x = p.Left; x < p.Right; ++x) std::fill(line + DeviceX(x), line + DeviceX(x + 1), row[size_t(x - p.Left)]);
+        for (int x = p.Left; x < p.Right; ++x) std::fill(line + DeviceX(x), line + DeviceX(x + 1), at[x]);
       }
     }
   });

@@ -247,6 +247,7 @@ void TOWDCustomGroupBox::DrawFrame(Canvas& canvas, const Rect& frame) {
 void TOWDCustomGroupBox::Paint(Canvas& canvas) {
   if (IsLoading()) return;
   FillBackground(canvas);
+  captionRect_ = {};
   if (BlankCaption(Caption())) {
     DrawFrame(canvas, ClientRect());
     return;
@@ -258,6 +259,7 @@ void TOWDCustomGroupBox::Paint(Canvas& canvas) {
   const CaptionPlace& place = kPlaces[alignment_];
   canvas.SetFont(captionFont_);
   Rect text = OWDAlignTextRect(canvas, Caption(), &rotated_, place.alignment, band, false);
+  captionRect_ = text;
   Rect clear = text;
   switch (place.side) {
     case 0:
