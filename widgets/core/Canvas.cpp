@@ -1464,6 +1464,9 @@ struct CopySampler {
     return sy >= 0 && sy < image_.height() ? sy : -1;
   }
   QRgb At(int sx, int sy) const { return reinterpret_cast<const QRgb*>(image_.constScanLine(sy))[sx] | 0xFF000000; }
+  // Whether a destination column dx takes the source's column dx + Shift().
+  bool Shifted() const { return device_ && x_.same; }
+  int Shift() const { return x_.source - x_.dest; }
 
  private:
   struct Axis {
@@ -1509,6 +1512,19 @@ void Canvas::StretchBlt(const Rect& dest, Canvas& source, const Rect& sourceRect
   std::vector<int> columns;
   ForEachClipped(dest, [&](const Rect& p) {
     const QRect d = DeviceRect(p);
+    if (copy && map.Shifted()) {
+      // Whole rows.
+      const int shift = map.Shift(), x0 = std::max(d.left(), -shift), x1 = std::min(d.left() + d.width(), src.width() - shift);
+      if (x1 <= x0) return;
+      for (int y = d.top(); y <= d.bottom(); ++y) {
+        const int sy = map.Y(y);
+        if (sy < 0) continue;
+        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + shift;
+        for (int x = x0; x < x1; ++x) line[x] = from[x] | 0xFF000000;
+      }
+      return;
+    }
     columns.resize(size_t(d.width()));
     for (int i = 0; i < d.width(); ++i) columns[size_t(i)] = map.X(d.left() + i);
     for (int y = d.top(); y <= d.bottom(); ++y) {
