@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -382,4 +383,38 @@ TEST(ControlRatio, RadioButtonAtTwoIsDrawnAtTheDeviceResolution) {
       mixed += shot.pixel(x + 1, y) != p || shot.pixel(x, y + 1) != p || shot.pixel(x + 1, y + 1) != p;
     }
   EXPECT_GT(mixed, 0);
+}
+
+// A radio group, a check box and a group box at 1, 1.5 and 2, saved when TARNEL_RATIO_SHEET
+// names a file.
+TEST(ControlRatio, Sheet) {
+  const char* path = std::getenv("TARNEL_RATIO_SHEET");
+  if (!path) GTEST_SKIP() << "set TARNEL_RATIO_SHEET to a PNG path to look at the sheet";
+  QWidget window;
+  window.resize(170, 110);
+  TOWDCustomGroupBox group(&window);
+  group.SetBounds(4, 4, 160, 100);
+  group.SetCaption("Switch effect");
+  TOWDRadioButton cut(&group), mix(&group);
+  TOWDCheckBox check(&group);
+  cut.SetBounds(10, 22, 120, 20);
+  mix.SetBounds(10, 44, 120, 20);
+  check.SetBounds(10, 68, 120, 20);
+  cut.SetCaption("Cut");
+  mix.SetCaption("Mix with a fade");
+  check.SetCaption("Repeat");
+  mix.SetChecked(true);
+  check.SetChecked(true);
+  QImage sheet(170 * 5 + 8, 220, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  QPainter p(&sheet);
+  int x = 0;
+  for (double r : {1.0, 1.5, 2.0}) {
+    QImage shot = Render(window, r);
+    shot.setDevicePixelRatio(1);
+    p.drawImage(x, 0, shot);
+    x += shot.width() + 4;
+  }
+  p.end();
+  EXPECT_TRUE(sheet.save(QString::fromLocal8Bit(path)));
 }
