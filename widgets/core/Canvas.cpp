@@ -1781,14 +1781,20 @@ void DrawProgressChunk(QPainter& p, QStyle* style, const QRect& r, bool vertical
     return;
   }
   // Styles place vertical contents by their own rotation; draw the chunk lying down and stand it up.
-  QImage lying(r.height(), r.width(), QImage::Format_ARGB32_Premultiplied);
+  // At the target's resolution.
+  const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1;
+  QImage lying(int(std::floor(r.height() * ratio + 0.5)), int(std::floor(r.width() * ratio + 0.5)),
+               QImage::Format_ARGB32_Premultiplied);
+  lying.setDevicePixelRatio(ratio);
   lying.fill(Qt::transparent);
   {
     QPainter lp(&lying);
     const QStyleOptionProgressBar o = ProgressOption(QRect(0, 0, r.height(), r.width()), false, 1);
     style->drawControl(QStyle::CE_ProgressBarContents, &o, &lp);
   }
-  p.drawImage(r.topLeft(), lying.transformed(QTransform().rotate(-90)));
+  QImage standing = lying.transformed(QTransform().rotate(-90));
+  standing.setDevicePixelRatio(ratio);
+  p.drawImage(r.topLeft(), standing);
 }
 
 QStyleOptionSlider SliderOption(const QRect& r, int part) {
