@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -182,7 +183,10 @@ class BitmapCanvas : public Canvas {
     if (bitmap_.depth_ <= 8 && !bitmap_.image_.isNull()) {
       // Every write to the copy goes through a detaching call, which changes its key: a copy
       // that was only read leaves the indexed pixels as they are.
-      if (bitmap_.work_.cacheKey() != workKey_) bitmap_.image_ = Indexed(bitmap_.work_, bitmap_.image_.colorTable());
+      if (bitmap_.work_.cacheKey() != workKey_) {
+        bitmap_.image_ = Indexed(bitmap_.work_, bitmap_.image_.colorTable());
+        bitmap_.image_.setDevicePixelRatio(bitmap_.work_.devicePixelRatio());
+      }
       bitmap_.work_ = QImage();
     }
     bitmap_.Changed();
@@ -244,8 +248,13 @@ std::optional<Palette> Bitmap::GetPalette() const {
   return p;
 }
 
-Bitmap::Bitmap(int width, int height, int bitDepth) {
+Bitmap::Bitmap(int width, int height, int bitDepth, double ratio) {
   depth_ = bitDepth;
+  const int logicalWidth = width, logicalHeight = height;
+  if (ratio != 1) {
+    width = int(std::floor(width * ratio + 0.5));
+    height = int(std::floor(height * ratio + 0.5));
+  }
   if (depth_ <= 8) {
     image_ = QImage(width, height, QImage::Format_Indexed8);
     image_.setColorTable(depth_ == 1 ? BlackAndWhite() : depth_ == 4 ? Standard16() : Fixed256());
@@ -254,7 +263,8 @@ Bitmap::Bitmap(int width, int height, int bitDepth) {
     image_ = QImage(width, height, QImage::Format_RGB32);
     image_.fill(Qt::white);
   }
-  if (width <= 0 || height <= 0) image_ = QImage();
+  image_.setDevicePixelRatio(ratio);
+  if (logicalWidth <= 0 || logicalHeight <= 0) image_ = QImage();
 }
 
 void Bitmap::SetBitDepth(int bitDepth) {

@@ -19,7 +19,9 @@
 class Bitmap : public Persistent, public Streamable {
  public:
   Bitmap();
-  Bitmap(int width, int height, int bitDepth = 24);
+  // A picture drawn only to be copied onto a control is made at the control's device pixel
+  // ratio: it holds floor(size * ratio + 0.5) device pixels, its sizes stay logical.
+  Bitmap(int width, int height, int bitDepth = 24, double ratio = 1);
   ~Bitmap() override;
   // Copies take the pixels and the transparent colour, not the handler.
   Bitmap(const Bitmap& other);
@@ -38,8 +40,9 @@ class Bitmap : public Persistent, public Streamable {
   // A palette from the colour table; none above 8 bits.
   std::optional<::Palette> GetPalette() const;
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  int Width() const { return Logical(image_.width()); }
+  int Height() const { return Logical(image_.height()); }
+  double Ratio() const { return image_.devicePixelRatio(); }
   bool Empty() const { return image_.isNull(); }
   int BitDepth() const { return depth_; }
   // Converts the pixels: to the nearest colour of the new table when indexed.
@@ -78,6 +81,10 @@ class Bitmap : public Persistent, public Streamable {
  private:
   friend class BitmapCanvas;
   int NearestIndex(QRgb color) const;
+  int Logical(int device) const {
+    const double r = image_.devicePixelRatio();
+    return r == 1 ? device : int(device / r + 0.5);
+  }
   void Changed();
 
   QImage image_;

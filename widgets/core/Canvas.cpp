@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QThread>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPointer>
 #include <QStyle>
@@ -356,7 +357,10 @@ Canvas::Canvas(QImage& image) : Canvas() {
 Canvas::~Canvas() = default;
 
 void Canvas::Lock() {
-  if (locks_++ == 0) target_ = BeginPaint();
+  if (locks_++ == 0) {
+    target_ = BeginPaint();
+    ratio_ = target_ && !target_->isNull() ? target_->devicePixelRatio() : 1;
+  }
 }
 
 void Canvas::Unlock() {
@@ -365,12 +369,57 @@ void Canvas::Unlock() {
 
 int Canvas::Width() {
   PaintScope s(*this);
-  return target_ ? target_->width() : 0;
+  if (area_) return area_->width();
+  return target_ ? LogicalExtent(target_->width()) : 0;
 }
 
 int Canvas::Height() {
   PaintScope s(*this);
-  return target_ ? target_->height() : 0;
+  if (area_) return area_->height();
+  return target_ ? LogicalExtent(target_->height()) : 0;
+}
+
+double Canvas::Ratio() {
+  PaintScope s(*this);
+  return ratio_;
+}
+
+void Canvas::SetArea(QPoint origin, QSize size) {
+  origin_ = origin;
+  area_ = size;
+}
+
+int Canvas::LogicalExtent(int deviceSize) const {
+  if (ratio_ == 1) return deviceSize;
+  int x = int(std::floor((deviceSize + 0.5) / ratio_));
+  while (x > 0 && DeviceEdge(x) > deviceSize) --x;
+  while (DeviceEdge(x + 1) <= deviceSize) ++x;
+  return x;
+}
+
+int Canvas::LogicalOf(int d) const {
+  if (ratio_ == 1) return d;
+  int x = int(std::floor((d + 0.5) / ratio_));
+  while (DeviceEdge(x) > d) --x;
+  while (DeviceEdge(x + 1) <= d) ++x;
+  return x;
+}
+
+QRect Canvas::DeviceRect(const Rect& r) const {
+  const int left = DeviceX(r.Left), top = DeviceY(r.Top);
+  return {left, top, DeviceX(r.Right) - left, DeviceY(r.Bottom) - top};
+}
+
+std::vector<QRect> Canvas::DeviceClip() const {
+  std::vector<QRect> rects;
+  for (const QRect& c : EffectiveClip()) rects.push_back(DeviceRect(Rect::FromQRect(c)));
+  return rects;
+}
+
+void Canvas::PreparePainter(QPainter& p) {
+  PaintScope s(*this);
+  p.translate(origin_);
+  if (clip_ || area_) p.setClipRegion(EffectiveClip());
 }
 
 TColor Canvas::SetTextColor(TColor c) {
@@ -399,9 +448,15 @@ int Canvas::RealizePalette() {
   return palette_ ? int(palette_->entries.size()) : 0;
 }
 
+QRect Canvas::Bounds() const {
+  if (!target_ || target_->isNull()) return {};
+  const QRect image(-origin_.x(), -origin_.y(), LogicalExtent(target_->width()), LogicalExtent(target_->height()));
+  return area_ ? image.intersected(QRect(QPoint(0, 0), *area_)) : image;
+}
+
 QRegion Canvas::EffectiveClip() const {
   if (!target_ || target_->isNull()) return {};
-  const QRegion bounds(0, 0, target_->width(), target_->height());
+  const QRegion bounds(Bounds());
   return clip_ ? clip_->intersected(bounds) : bounds;
 }
 
@@ -410,20 +465,38 @@ void Canvas::ForEachClipped(const Rect& area, F&& fn) {
   if (area.IsEmpty() || !target_ || target_->isNull()) return;
   const QRect a = area.ToQRect();
   if (!clip_) {
-    const QRect r = a.intersected(target_->rect());
+    const QRect r = a.intersected(Bounds());
     if (!r.isEmpty()) fn(Rect::FromQRect(r));
     return;
   }
   for (const QRect& c : EffectiveClip().intersected(a)) fn(Rect::FromQRect(c));
 }
 
+template <class F>
+void Canvas::ForEachDevicePixel(const Rect& area, F&& fn) {
+  ForEachClipped(area, [&](const Rect& p) {
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      const int y1 = DeviceY(y + 1);
+      for (int dy = DeviceY(y); dy < y1; ++dy) {
+        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(dy));
+        int dx = DeviceX(p.Left);
+        for (int x = p.Left; x < p.Right; ++x) {
+          const int x1 = DeviceX(x + 1);
+          for (; dx < x1; ++dx) fn(line[dx], x, y, dx, dy);
+        }
+      }
+    }
+  });
+}
+
 void Canvas::FillSpanRect(const Rect& r, TColor color) {
   if (color == clNone) return;
   const QRgb c = ToQRgb(color);
   ForEachClipped(r, [&](const Rect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) {
+    const QRect d = DeviceRect(p);
+    for (int y = d.top(); y <= d.bottom(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-      std::fill(line + p.Left, line + p.Right, c);
+      std::fill(line + d.left(), line + d.left() + d.width(), c);
     }
   });
 }
@@ -444,12 +517,7 @@ void Canvas::FillBrushRect(const Rect& r) {
     FillSpanRect(r, brush_.Color());
     return;
   }
-  ForEachClipped(r, [&](const Rect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-      for (int x = p.Left; x < p.Right; ++x) line[x] = BrushPixel(x, y);
-    }
-  });
+  ForEachDevicePixel(r, [&](QRgb& pixel, int x, int y, int, int) { pixel = BrushPixel(x, y); });
 }
 
 void Canvas::FillRect(const Rect& r) {
@@ -551,6 +619,15 @@ void Canvas::Ellipse(const Rect& rect) {
   const Rect r = Normalised(rect);
   if (r.IsEmpty()) return;
   PaintScope s(*this);
+  if (ratio_ != 1) {
+    if (recorder_) {
+      QPainterPath outline;
+      outline.addEllipse(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+      Record(outline, true, true);
+    }
+    EllipseOnDevice(r);
+    return;
+  }
   std::vector<std::pair<int, std::pair<int, int>>> spans;
   for (int y = r.Top; y < r.Bottom; ++y) {
     int x0, x1;
@@ -567,6 +644,18 @@ void Canvas::Ellipse(const Rect& rect) {
 void Canvas::Polygon(const std::vector<QPoint>& points) {
   if (points.size() < 2) return;
   PaintScope s(*this);
+  if (ratio_ != 1) {
+    PolygonOnDevice(points);
+    if (recorder_) {
+      QPolygonF polygon;
+      for (const QPoint& p : points) polygon << QPointF(p);
+      QPainterPath outline;
+      outline.addPolygon(polygon);
+      outline.closeSubpath();
+      Record(outline, true, true);
+    }
+    return;
+  }
   int minY = points[0].y(), maxY = points[0].y();
   for (const QPoint& p : points) {
     minY = std::min(minY, p.y());
@@ -762,8 +851,13 @@ void Canvas::RoundRect(const Rect& rect, int cornerW, int cornerH) {
   QPainterPath outline;
   const double rx = std::min(std::abs(cornerW), r.Width()) / 2.0, ry = std::min(std::abs(cornerH), r.Height()) / 2.0;
   outline.addRoundedRect(QRectF(r.Left, r.Top, r.Width() - 1, r.Height() - 1), rx, ry);
-  FillPath(outline);
-  StrokePath(outline, true);
+  if (ratio_ != 1) {
+    FillPathOnDevice(outline);
+    StrokePathOnDevice(outline, true);
+  } else {
+    FillPath(outline);
+    StrokePath(outline, true);
+  }
   Record(outline, true, true);
 }
 
@@ -771,7 +865,8 @@ void Canvas::Arc(const Rect& r, int x1, int y1, int x2, int y2) {
   const QPainterPath outline = ArcPath(r, x1, y1, x2, y2);
   if (outline.isEmpty()) return;
   PaintScope s(*this);
-  StrokePath(outline, false);
+  if (ratio_ != 1) StrokePathOnDevice(outline, false);
+  else StrokePath(outline, false);
   Record(outline, false, false);
 }
 
@@ -780,15 +875,172 @@ void Canvas::Chord(const Rect& r, int x1, int y1, int x2, int y2) {
   if (outline.isEmpty()) return;
   outline.closeSubpath();
   PaintScope s(*this);
-  FillPath(outline);
-  StrokePath(outline, true);
+  if (ratio_ != 1) {
+    FillPathOnDevice(outline);
+    StrokePathOnDevice(outline, true);
+  } else {
+    FillPath(outline);
+    StrokePath(outline, true);
+  }
   Record(outline, true, true);
+}
+
+// ---- shapes on the device grid ----
+
+int Canvas::DevicePenWidth() const {
+  return std::max(1, int(std::floor(pen_.Width() * ratio_ + 0.5)));
+}
+
+void Canvas::FillDeviceRow(const std::vector<QRect>& clip, int y, int x0, int x1, bool pen) {
+  if (x1 <= x0) return;
+  bool solid = true;
+  QRgb color = 0;
+  if (pen) {
+    if (pen_.Style() == psClear || pen_.Color() == clNone) return;
+    color = ToQRgb(pen_.Color());
+  } else {
+    if (brush_.Style() == bsClear && !brush_.PatternBitmap()) return;
+    if (brush_.Color() == clNone && !brush_.PatternBitmap()) return;
+    solid = brush_.Style() == bsSolid && !brush_.PatternBitmap();
+    if (solid) color = ToQRgb(brush_.Color());
+  }
+  for (const QRect& c : clip) {
+    if (y < c.top() || y > c.bottom()) continue;
+    const int a = std::max(x0, c.left()), b = std::min(x1, c.left() + c.width());
+    if (b <= a) continue;
+    auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+    if (solid) {
+      std::fill(line + a, line + b, color);
+    } else {
+      const int ly = LogicalY(y);
+      for (int x = a; x < b; ++x) line[x] = BrushPixel(LogicalX(x), ly);
+    }
+  }
+}
+
+void Canvas::PlotDevicePen(const std::vector<QRect>& clip, int x, int y) {
+  if (pen_.Style() == psClear) return;
+  const int w = DevicePenWidth(), back = int(std::floor((pen_.Width() - 1) / 2 * ratio_ + 0.5));
+  for (int row = y - back; row < y - back + w; ++row) FillDeviceRow(clip, row, x - back, x - back + w, true);
+}
+
+void Canvas::DevicePenLine(const std::vector<QRect>& clip, QPoint a, QPoint b, bool last) {
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  int err = dx + dy;
+  while (true) {
+    if (x == b.x() && y == b.y()) {
+      if (last) PlotDevicePen(clip, x, y);
+      break;
+    }
+    PlotDevicePen(clip, x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// The ellipse on the device rectangle of r; the pen is the ring between it and the ellipse
+// inset by the pen's device width.
+void Canvas::EllipseOnDevice(const Rect& r) {
+  const std::vector<QRect> clip = DeviceClip();
+  const QRect d = DeviceRect(r);
+  const Rect outer{d.left(), d.top(), d.left() + d.width(), d.top() + d.height()};
+  const bool pen = pen_.Style() != psClear;
+  const int w = pen ? DevicePenWidth() : 0;
+  const Rect inner{outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
+  for (int y = outer.Top; y < outer.Bottom; ++y) {
+    int a, b, ia = 0, ib = -1;
+    if (!EllipseRowSpan(outer, y, a, b)) continue;
+    bool hasInner = true;
+    if (!pen) {
+      ia = a;
+      ib = b;
+    } else {
+      hasInner = !inner.IsEmpty() && EllipseRowSpan(inner, y, ia, ib);
+    }
+    if (hasInner) FillDeviceRow(clip, y, ia, ib + 1, false);
+    if (!pen) continue;
+    if (hasInner) {
+      FillDeviceRow(clip, y, a, ia, true);
+      FillDeviceRow(clip, y, ib + 1, b + 1, true);
+    } else {
+      FillDeviceRow(clip, y, a, b + 1, true);
+    }
+  }
+}
+
+void Canvas::PolygonOnDevice(const std::vector<QPoint>& points) {
+  const std::vector<QRect> clip = DeviceClip();
+  std::vector<QPointF> device;
+  double top = 1e9, bottom = -1e9;
+  for (const QPoint& p : points) {
+    device.emplace_back((p.x() + origin_.x()) * ratio_, (p.y() + origin_.y()) * ratio_);
+    top = std::min(top, device.back().y());
+    bottom = std::max(bottom, device.back().y());
+  }
+  std::vector<double> xs;
+  for (int y = int(std::floor(top)); y < int(std::ceil(bottom)); ++y) {
+    xs.clear();
+    const double yc = y + 0.5;
+    for (size_t i = 0; i < device.size(); ++i) {
+      const QPointF a = device[i], b = device[(i + 1) % device.size()];
+      if ((a.y() <= yc && b.y() > yc) || (b.y() <= yc && a.y() > yc))
+        xs.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2)
+      FillDeviceRow(clip, y, int(std::ceil(xs[i] - 0.5)), int(std::ceil(xs[i + 1] - 0.5)), false);
+  }
+  if (pen_.Style() == psClear) return;
+  // The outline joins the vertices' logical pixels, each drawn as its device block.
+  for (size_t i = 0; i < points.size(); ++i) {
+    const QPoint a = points[i], b = points[(i + 1) % points.size()];
+    DevicePenLine(clip, {DeviceX(a.x()), DeviceY(a.y())}, {DeviceX(b.x()), DeviceY(b.y())}, false);
+  }
+}
+
+void Canvas::FillPathOnDevice(const QPainterPath& outline) {
+  if (brush_.Style() == bsClear && !brush_.PatternBitmap()) return;
+  QPainterPath inside = outline.translated(0.5, 0.5);
+  QPainterPathStroker edge;
+  edge.setWidth(1);
+  inside = inside.united(edge.createStroke(inside));
+  const QTransform toDevice(ratio_, 0, 0, ratio_, origin_.x() * ratio_, origin_.y() * ratio_);
+  const std::vector<QRect> clip = DeviceClip();
+  for (const auto& [y, span] : PathSpans(toDevice.map(inside))) FillDeviceRow(clip, y, span.first, span.second + 1, false);
+}
+
+void Canvas::StrokePathOnDevice(const QPainterPath& outline, bool closed) {
+  if (pen_.Style() == psClear) return;
+  const std::vector<QRect> clip = DeviceClip();
+  auto device = [&](const QPointF& p) {
+    return QPoint(int(std::floor((p.x() + origin_.x()) * ratio_ + 0.5)), int(std::floor((p.y() + origin_.y()) * ratio_ + 0.5)));
+  };
+  for (const QPolygonF& poly : outline.toSubpathPolygons()) {
+    if (poly.isEmpty()) continue;
+    QPoint previous = device(poly[0]);
+    PlotDevicePen(clip, previous.x(), previous.y());
+    for (qsizetype i = 1; i < poly.size(); ++i) {
+      const QPoint next = device(poly[i]);
+      if (next != previous) DevicePenLine(clip, previous, next, true);
+      previous = next;
+    }
+    if (closed && previous != device(poly[0])) DevicePenLine(clip, previous, device(poly[0]), true);
+  }
 }
 
 TColor Canvas::Pixel(int x, int y) {
   PaintScope s(*this);
-  if (!target_ || !target_->valid(x, y)) return clNone;
-  return FromQRgb(target_->pixel(x, y));
+  if (!target_ || !Bounds().contains(x, y)) return clNone;
+  return FromQRgb(target_->pixel(DeviceX(x), DeviceY(y)));
 }
 
 void Canvas::SetPixel(int x, int y, TColor c) {
@@ -802,8 +1054,11 @@ void Canvas::DrawFocusRect(const Rect& r) {
   const QRegion clip = EffectiveClip();
   auto invert = [&](int x, int y) {
     if ((x + y) % 2 != 0 || !clip.contains(QPoint(x, y))) return;
-    auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-    line[x] ^= 0x00FFFFFF;
+    const int x0 = DeviceX(x), x1 = DeviceX(x + 1), y1 = DeviceY(y + 1);
+    for (int dy = DeviceY(y); dy < y1; ++dy) {
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(dy));
+      for (int dx = x0; dx < x1; ++dx) line[dx] ^= 0x00FFFFFF;
+    }
   };
   for (int x = r.Left; x < r.Right; ++x) invert(x, r.Top);
   if (r.Bottom - 1 > r.Top)
@@ -1124,7 +1379,7 @@ void Canvas::PaintText(int x, int y, const QString& text, int escapement, const 
   QPainter p(target_);
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, font_.Antialiased());
-  if (clip_) p.setClipRegion(*clip_);
+  PreparePainter(p);
   p.translate(x, y);
   if (escapement % 3600 != 0) p.rotate(-escapement / 10.0);
   if (textAlign_ == TA_BASELINE) p.translate(0, -fm.ascent());
@@ -1177,7 +1432,7 @@ void Canvas::StrokeTextPath(int x, int y, const QString& text) {
   path.addText(0, fm.ascent(), f, text);
   QPainter p(target_);
   p.setRenderHint(QPainter::Antialiasing, false);
-  if (clip_) p.setClipRegion(*clip_);
+  PreparePainter(p);
   p.translate(x, y);
   if (font_.Escapement() % 3600 != 0) p.rotate(-font_.Escapement() / 10.0);
   p.strokePath(path, QPen(ToQColor(pen_.Color()), pen_.Width()));
@@ -1185,21 +1440,52 @@ void Canvas::StrokeTextPath(int x, int y, const QString& text) {
 
 // ---- pictures ----
 
-namespace {
-
-// Pixel of a nearest-neighbour scaled source, or nothing outside the source image.
-struct Scaler {
-  const QImage& image;
-  Rect src;
-  int w, h;
-  bool At(int dx, int dy, QRgb& out) const {
-    const int sx = src.Left + int(int64_t(dx) * src.Width() / w);
-    const int sy = src.Top + int(int64_t(dy) * src.Height() / h);
-    if (!image.valid(sx, sy)) return false;
-    out = image.pixel(sx, sy) | 0xFF000000;
-    return true;
+// Where each device pixel of a copy's destination takes its source's device pixel. Between
+// canvases of one ratio device pixels are copied one to one (scaled ones by nearest device
+// pixel); otherwise each logical pixel takes the source's logical pixel, by whole pixels.
+struct CopySampler {
+  CopySampler(Canvas& dest, const Rect& destRect, Canvas& source, const Rect& sourceRect, const QImage& image)
+      : dest_(dest), source_(source), destRect_(destRect), sourceRect_(sourceRect), image_(image),
+        device_(dest.ratio_ == source.ratio_) {
+    if (device_) {
+      const QRect d = dest.DeviceRect(destRect), s = source.DeviceRect(sourceRect);
+      const bool same = destRect.Width() == sourceRect.Width() && destRect.Height() == sourceRect.Height();
+      x_ = {d.left(), d.width(), s.left(), s.width(), same};
+      y_ = {d.top(), d.height(), s.top(), s.height(), same};
+    }
   }
+  // The source's device column for a destination device column; -1 outside the image.
+  int X(int dx) const {
+    const int sx = device_ ? x_.Map(dx) : source_.DeviceX(Scale(dest_.LogicalX(dx), destRect_.Left, destRect_.Width(), sourceRect_.Left, sourceRect_.Width()));
+    return sx >= 0 && sx < image_.width() ? sx : -1;
+  }
+  int Y(int dy) const {
+    const int sy = device_ ? y_.Map(dy) : source_.DeviceY(Scale(dest_.LogicalY(dy), destRect_.Top, destRect_.Height(), sourceRect_.Top, sourceRect_.Height()));
+    return sy >= 0 && sy < image_.height() ? sy : -1;
+  }
+  QRgb At(int sx, int sy) const { return reinterpret_cast<const QRgb*>(image_.constScanLine(sy))[sx] | 0xFF000000; }
+  // Whether a destination column dx takes the source's column dx + Shift().
+  bool Shifted() const { return device_ && x_.same; }
+  int Shift() const { return x_.source - x_.dest; }
+
+ private:
+  struct Axis {
+    int dest, destSize, source, sourceSize;
+    bool same;
+    int Map(int d) const { return same ? source + d - dest : source + int(int64_t(d - dest) * sourceSize / destSize); }
+  };
+  static int Scale(int x, int from, int fromSize, int to, int toSize) {
+    return to + int(int64_t(x - from) * toSize / fromSize);
+  }
+  Canvas& dest_;
+  Canvas& source_;
+  Rect destRect_, sourceRect_;
+  const QImage& image_;
+  bool device_;
+  Axis x_{}, y_{};
 };
+
+namespace {
 
 QRgb ApplyRop(uint32_t rop, QRgb s, QRgb d, QRgb p) {
   switch (rop) {
@@ -1218,34 +1504,47 @@ void Canvas::StretchBlt(const Rect& dest, Canvas& source, const Rect& sourceRect
   PaintScope t(source);
   if (!target_ || !source.target_ || source.target_->isNull()) return;
   const QImage src = &source == this ? source.target_->copy() : *source.target_;
-  const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
+  const CopySampler map(*this, dest, source, sourceRect, src);
   const bool fromMono = source.Monochrome() && !Monochrome();
   const bool toMono = Monochrome() && !source.Monochrome();
-  if (rop == SRCCOPY && !fromMono && !toMono && dest.Width() == sourceRect.Width() && dest.Height() == sourceRect.Height()) {
-    // Same size: whole rows.
-    ForEachClipped(dest, [&](const Rect& p) {
-      for (int y = p.Top; y < p.Bottom; ++y) {
-        const int sy = sourceRect.Top + y - dest.Top;
-        if (sy < 0 || sy >= src.height()) continue;
-        const int x0 = std::max(p.Left, dest.Left - sourceRect.Left), x1 = std::min(p.Right, dest.Left - sourceRect.Left + src.width());
-        if (x1 <= x0) continue;
-        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + (x0 - dest.Left + sourceRect.Left);
-        for (int x = x0; x < x1; ++x) line[x] = *from++ | 0xFF000000;
-      }
-    });
-    return;
-  }
   const QRgb srcBk = ToQRgb(source.bkColor_), text = ToQRgb(textColor_), bk = ToQRgb(bkColor_);
+  const bool copy = rop == SRCCOPY && !fromMono && !toMono;
+  std::vector<int> columns;
   ForEachClipped(dest, [&](const Rect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-      for (int x = p.Left; x < p.Right; ++x) {
-        QRgb sp;
-        if (!scale.At(x - dest.Left, y - dest.Top, sp)) continue;
+    const QRect d = DeviceRect(p);
+    if (copy && map.Shifted()) {
+      // Whole rows.
+      const int shift = map.Shift(), x0 = std::max(d.left(), -shift), x1 = std::min(d.left() + d.width(), src.width() - shift);
+      if (x1 <= x0) return;
+      for (int y = d.top(); y <= d.bottom(); ++y) {
+        const int sy = map.Y(y);
+        if (sy < 0) continue;
+        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + shift;
+        for (int x = x0; x < x1; ++x) line[x] = from[x] | 0xFF000000;
+      }
+      return;
+    }
+    columns.resize(size_t(d.width()));
+    for (int i = 0; i < d.width(); ++i) columns[size_t(i)] = map.X(d.left() + i);
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+      const int sy = map.Y(y);
+      if (sy < 0) continue;
+      auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y)) + d.left();
+      const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+      if (copy) {
+        for (int i = 0; i < d.width(); ++i)
+          if (const int sx = columns[size_t(i)]; sx >= 0) line[i] = from[sx] | 0xFF000000;
+        continue;
+      }
+      for (int i = 0; i < d.width(); ++i) {
+        const int sx = columns[size_t(i)];
+        if (sx < 0) continue;
+        QRgb sp = from[sx] | 0xFF000000;
         if (fromMono) sp = (sp & 0xFFFFFF) == 0xFFFFFF ? bk : text;
         if (toMono) sp = sp == srcBk ? kWhite : kBlack;
-        line[x] = ApplyRop(rop, sp, line[x] | 0xFF000000, rop == ROP_PSDPxax ? BrushPixel(x, y) : 0);
+        line[i] = ApplyRop(rop, sp, line[i] | 0xFF000000,
+                           rop == ROP_PSDPxax ? BrushPixel(LogicalX(d.left() + i), LogicalY(y)) : 0);
       }
     }
   });
@@ -1274,17 +1573,24 @@ void Canvas::BrushCopy(const Rect& dest, const Bitmap& source, const Rect& sourc
   if (dest.IsEmpty() || sourceRect.IsEmpty() || source.Empty()) return;
   PaintScope s(*this);
   if (!target_) return;
-  const QImage src = ToRgb32(source.Image());
-  const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
+  QImage src = ToRgb32(source.Image());
+  Canvas sourceCanvas(src);
+  PaintScope t(sourceCanvas);
+  const CopySampler map(*this, dest, sourceCanvas, sourceRect, src);
   const QRgb key = ToQRgb(transparent);
+  const bool brush = brush_.Style() != bsClear || brush_.PatternBitmap();
   ForEachClipped(dest, [&](const Rect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) {
+    const QRect d = DeviceRect(p);
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+      const int sy = map.Y(y);
+      if (sy < 0) continue;
       auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-      for (int x = p.Left; x < p.Right; ++x) {
-        QRgb sp;
-        if (!scale.At(x - dest.Left, y - dest.Top, sp)) continue;
+      for (int x = d.left(); x <= d.right(); ++x) {
+        const int sx = map.X(x);
+        if (sx < 0) continue;
+        const QRgb sp = map.At(sx, sy);
         if (sp == key) {
-          if (brush_.Style() != bsClear || brush_.PatternBitmap()) line[x] = BrushPixel(x, y);
+          if (brush) line[x] = BrushPixel(LogicalX(x), LogicalY(y));
         } else {
           line[x] = sp;
         }
@@ -1301,16 +1607,19 @@ void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect
   if (!target_ || !source.target_ || !mask.target_) return;
   const QImage src = &source == this ? source.target_->copy() : *source.target_;
   const QImage msk = &mask == this ? mask.target_->copy() : *mask.target_;
-  const Scaler scale{src, sourceRect, dest.Width(), dest.Height()};
-  const Scaler maskScale{msk, maskRect, dest.Width(), dest.Height()};
+  const CopySampler map(*this, dest, source, sourceRect, src);
+  const CopySampler maskMap(*this, dest, mask, maskRect, msk);
   ForEachClipped(dest, [&](const Rect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) {
+    const QRect d = DeviceRect(p);
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+      const int sy = map.Y(y), my = maskMap.Y(y);
+      if (sy < 0) continue;
       auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
-      for (int x = p.Left; x < p.Right; ++x) {
-        QRgb sp, mp;
-        if (!scale.At(x - dest.Left, y - dest.Top, sp)) continue;
-        if (maskScale.At(x - dest.Left, y - dest.Top, mp) && (mp & 0xFFFFFF) == 0xFFFFFF) continue;
-        line[x] = sp;
+      for (int x = d.left(); x <= d.right(); ++x) {
+        const int sx = map.X(x);
+        if (sx < 0) continue;
+        if (const int mx = maskMap.X(x); my >= 0 && mx >= 0 && (maskMap.At(mx, my) & 0xFFFFFF) == 0xFFFFFF) continue;
+        line[x] = map.At(sx, sy);
       }
     }
   });
@@ -1318,14 +1627,54 @@ void Canvas::MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect
 
 void Canvas::PaintRows(const Rect& area, const std::function<void(int, int, int, QRgb*)>& fn) {
   PaintScope s(*this);
+  if (ratio_ == 1) {
+    ForEachClipped(area, [&](const Rect& p) {
+      for (int y = p.Top; y < p.Bottom; ++y)
+        fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y + origin_.y())) + origin_.x());
+    });
+    return;
+  }
+  // Each row at logical x, then each logical pixel spread over its device pixels. Two rows
+  // alternate, so that the row before stays readable as it is in an image.
+  std::vector<QRgb> rows[2];
+  int next = 0;
   ForEachClipped(area, [&](const Rect& p) {
-    for (int y = p.Top; y < p.Bottom; ++y) fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y)));
+    for (int y = p.Top; y < p.Bottom; ++y) {
+      const int y0 = DeviceY(y), y1 = DeviceY(y + 1);
+      if (y1 <= y0) continue;
+      std::vector<QRgb>& row = rows[next];
+      next ^= 1;
+      row.resize(size_t(area.Width()));
+      QRgb* at = row.data() - area.Left;
+      const auto* first = reinterpret_cast<const QRgb*>(target_->constScanLine(y0));
+      for (int x = p.Left; x < p.Right; ++x) at[x] = first[DeviceX(x)];
+      fn(y, p.Left, p.Right, at);
+      for (int dy = y0; dy < y1; ++dy) {
+        auto* line = reinterpret_cast<QRgb*>(target_->scanLine(dy));
+        for (int x = p.Left; x < p.Right; ++x) std::fill(line + DeviceX(x), line + DeviceX(x + 1), at[x]);
+      }
+    }
   });
+}
+
+double PaintRatio(QPainter& p) {
+  if (QPaintEngine* engine = p.paintEngine())
+    if (QPaintDevice* device = engine->paintDevice()) return device->devicePixelRatioF();
+  return p.device() ? p.device()->devicePixelRatioF() : 1;
+}
+
+QImage DeviceImage(int w, int h, double ratio, QImage::Format format) {
+  QImage image(int(std::floor(w * ratio + 0.5)), int(std::floor(h * ratio + 0.5)), format);
+  image.setDevicePixelRatio(ratio);
+  return image;
 }
 
 // ---- scratch canvas ----
 
-ImageCanvas::ImageCanvas(int width, int height) : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32) {
+ImageCanvas::ImageCanvas(int width, int height, double ratio)
+    : image_(std::max(1, int(std::floor(std::max(1, width) * ratio + 0.5))),
+             std::max(1, int(std::floor(std::max(1, height) * ratio + 0.5))), QImage::Format_RGB32) {
+  image_.setDevicePixelRatio(ratio);
   image_.fill(Qt::white);
 }
 
@@ -1432,14 +1781,20 @@ void DrawProgressChunk(QPainter& p, QStyle* style, const QRect& r, bool vertical
     return;
   }
   // Styles place vertical contents by their own rotation; draw the chunk lying down and stand it up.
-  QImage lying(r.height(), r.width(), QImage::Format_ARGB32_Premultiplied);
+  // At the target's resolution.
+  const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1;
+  QImage lying(int(std::floor(r.height() * ratio + 0.5)), int(std::floor(r.width() * ratio + 0.5)),
+               QImage::Format_ARGB32_Premultiplied);
+  lying.setDevicePixelRatio(ratio);
   lying.fill(Qt::transparent);
   {
     QPainter lp(&lying);
     const QStyleOptionProgressBar o = ProgressOption(QRect(0, 0, r.height(), r.width()), false, 1);
     style->drawControl(QStyle::CE_ProgressBarContents, &o, &lp);
   }
-  p.drawImage(r.topLeft(), lying.transformed(QTransform().rotate(-90)));
+  QImage standing = lying.transformed(QTransform().rotate(-90));
+  standing.setDevicePixelRatio(ratio);
+  p.drawImage(r.topLeft(), standing);
 }
 
 QStyleOptionSlider SliderOption(const QRect& r, int part) {
@@ -1487,8 +1842,11 @@ void DrawSliderThumb(QPainter& p, QStyle* style, const QRect& r, int part, int s
     hp.translate(-handle.topLeft());
     style->drawComplexControl(QStyle::CC_Slider, &o, &hp);
   }
-  QImage scaled = natural.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .convertToFormat(QImage::Format_ARGB32);
+  // At the target's resolution.
+  const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1;
+  const QSize size(int(std::floor(r.width() * ratio + 0.5)), int(std::floor(r.height() * ratio + 0.5)));
+  QImage scaled = natural.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
+  scaled.setDevicePixelRatio(ratio);
   for (int y = 0; y < scaled.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(scaled.scanLine(y));
     for (int x = 0; x < scaled.width(); ++x) row[x] = qAlpha(row[x]) >= 128 ? row[x] | 0xFF000000 : 0;
@@ -1528,7 +1886,7 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     PaintScope s(canvas);
     if (canvas.Image().isNull()) return false;
     QPainter p(&canvas.Image());
-    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    canvas.PreparePainter(p);
     if (mapping->element == ThemeElement::SliderTrack) DrawSliderTrack(p, style, r.ToQRect(), part);
     else DrawSliderThumb(p, style, r.ToQRect(), part, state);
     return true;
@@ -1543,7 +1901,7 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     PaintScope s(canvas);
     if (canvas.Image().isNull()) return false;
     QPainter p(&canvas.Image());
-    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    canvas.PreparePainter(p);
     const auto look = ScrollPartLook((std::max(state, 1) - 1) % 4);
     const Qt::Orientation o = part == 3 || part == 6 || part == 7 ? Qt::Vertical : Qt::Horizontal;
     constexpr Qt::ArrowType kArrows[] = {Qt::UpArrow, Qt::DownArrow, Qt::LeftArrow, Qt::RightArrow};
@@ -1560,7 +1918,7 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
     PaintScope s(canvas);
     if (canvas.Image().isNull()) return false;
     QPainter p(&canvas.Image());
-    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    canvas.PreparePainter(p);
     const bool vertical = part == 2 || part == 4;
     if (mapping->element == ThemeElement::ProgressChunk) {
       DrawProgressChunk(p, style, r.ToQRect(), vertical);
@@ -1594,7 +1952,7 @@ bool DrawThemeBackground(Canvas& canvas, const ThemeHandle& theme, int part, int
   QImage& image = canvas.Image();
   if (image.isNull()) return false;
   QPainter p(&image);
-  if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+  canvas.PreparePainter(p);
   const QPalette palette = QApplication::palette();
   switch (mapping->element) {
     case ThemeElement::PushButton: {

@@ -19,6 +19,7 @@
 class Bitmap;
 class QPainter;
 #include <QStyle>
+#include <cmath>
 
 // A colour as 0x00BBGGRR; 0xFF000000 + index is a system colour, 0x02BBGGRR a
 // palette-relative one, clNone a colour that is not set.
@@ -239,6 +240,9 @@ class ShapeRegion {
 
 // A device context over a 32-bit image: pen, brush and font state, clipping and the drawing
 // operations. Rectangles leave Right and Bottom outside. Nothing is antialiased.
+// Coordinates are logical pixels; the image is painted at its device pixel ratio r, a logical
+// edge x landing on the device edge floor(x * r + 0.5) as QPainter places aliased fills. At a
+// ratio other than 1 curves are drawn on the device grid.
 class Canvas {
  public:
   // Paints image (converted to RGB32 when it is not); the image must outlive the canvas.
@@ -257,6 +261,16 @@ class Canvas {
   void Unlock();
   int Width();
   int Height();
+  // The image's device pixel ratio.
+  double Ratio();
+  // Paints only the area of size at origin (logical image coordinates), which becomes the
+  // canvas's (0, 0); Width and Height give its size.
+  void SetArea(QPoint origin, QSize size);
+  // The device edge of a logical canvas coordinate.
+  int DeviceX(int x) const { return DeviceEdge(x + origin_.x()); }
+  int DeviceY(int y) const { return DeviceEdge(y + origin_.y()); }
+  // A painter begun on the image: logical canvas coordinates, clipped as the canvas is.
+  void PreparePainter(QPainter& p);
   // A monochrome target (a 1-bit bitmap): colour copies into it go to black and white.
   virtual bool Monochrome() const { return false; }
 
@@ -350,8 +364,29 @@ class Canvas {
 
  private:
   friend struct PaintScope;
+  friend struct CopySampler;
   template <class F>
   void ForEachClipped(const Rect& area, F&& fn);
+  // Each device pixel of area inside the clip: fn(device x, y, logical x, y, pixel).
+  template <class F>
+  void ForEachDevicePixel(const Rect& area, F&& fn);
+  int DeviceEdge(int x) const { return ratio_ == 1 ? x : int(std::floor(x * ratio_ + 0.5)); }
+  // The logical canvas coordinate of a device pixel.
+  int LogicalX(int d) const { return LogicalOf(d) - origin_.x(); }
+  int LogicalY(int d) const { return LogicalOf(d) - origin_.y(); }
+  int LogicalOf(int d) const;
+  QRect DeviceRect(const Rect& r) const;
+  // The device rectangles of the clip and the area, for shapes drawn on the device grid.
+  std::vector<QRect> DeviceClip() const;
+  void FillDeviceRow(const std::vector<QRect>& clip, int y, int x0, int x1, bool pen);
+  void PlotDevicePen(const std::vector<QRect>& clip, int x, int y);
+  void DevicePenLine(const std::vector<QRect>& clip, QPoint a, QPoint b, bool last);
+  int DevicePenWidth() const;
+  void EllipseOnDevice(const Rect& r);
+  void PolygonOnDevice(const std::vector<QPoint>& points);
+  void FillPathOnDevice(const QPainterPath& outline);
+  void StrokePathOnDevice(const QPainterPath& outline, bool closed);
+  int LogicalExtent(int deviceSize) const;
   void FillSpanRect(const Rect& r, TColor color);
   void FillBrushRect(const Rect& r);
   QRgb BrushPixel(int x, int y) const;
@@ -360,6 +395,8 @@ class Canvas {
   void FillScanlines(const std::vector<std::pair<int, std::pair<int, int>>>& spans, bool usePen);
   void PaintText(int x, int y, const QString& text, int escapement, const QString& prefixUnderline = {});
   QRegion EffectiveClip() const;
+  // The logical area the canvas may paint, in its coordinates.
+  QRect Bounds() const;
   QImage ScaledSource(Canvas& source, const Rect& sourceRect, int w, int h);
   void FillPath(const QPainterPath& path);
   void StrokePath(const QPainterPath& path, bool closed);
@@ -369,6 +406,9 @@ class Canvas {
 
   QImage* target_ = nullptr;
   int locks_ = 0;
+  double ratio_ = 1;
+  QPoint origin_;
+  std::optional<QSize> area_;
   ::Pen pen_;
   ::Brush brush_;
   ::Font font_;
@@ -382,6 +422,11 @@ class Canvas {
   const Palette* palette_ = nullptr;
   int realized_ = 0;
 };
+
+// The device pixel ratio of what a painter paints on.
+double PaintRatio(QPainter& p);
+// An image of w x h logical pixels at the ratio: floor(w * ratio + 0.5) device pixels wide.
+QImage DeviceImage(int w, int h, double ratio, QImage::Format format);
 
 // Locks a canvas for the scope.
 struct PaintScope {
@@ -400,7 +445,8 @@ void PolygonRowSpans(const std::vector<QPoint>& points, int y, std::vector<std::
 // A canvas on its own scratch image (for measuring, or as an off-screen buffer).
 class ImageCanvas : public Canvas {
  public:
-  ImageCanvas(int width = 1, int height = 1);
+  // width x height logical pixels at the ratio.
+  ImageCanvas(int width = 1, int height = 1, double ratio = 1);
   QImage& Buffer() { return image_; }
 
  protected:

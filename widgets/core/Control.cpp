@@ -318,30 +318,29 @@ bool Control::SendDialogChar(QWidget* window, QChar c) {
 void Control::paintEvent(QPaintEvent*) {
   // An opaque control starts from its colour; any other from nothing, so that what it
   // leaves unpainted shows its parent.
+  // At the ratio of the device painted now: a window moved to another screen, or a
+  // rendering into an image, paints at its own.
+  QPainter p(this);
   bool opaque = controlStyle_ & csOpaque;
-  QImage image(width(), height(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+  QImage image = DeviceImage(width(), height(), PaintRatio(p), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
   image.fill(opaque ? ToQColor(color_) : QColor(Qt::transparent));
   {
     Canvas window(image);
     PaintWindow(window);
   }
   {
-    Rect client = PaintRect();
-    int ring = RingWidth();
-    QImage inner = image.copy(ring, ring, client.Width(), client.Height());
-    {
-      Canvas canvas(inner);
-      Paint(canvas);
-    }
-    QPainter p(&image);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(ring, ring, inner);
+    // The client area is painted in place: at a fractional ratio its edges stay where the
+    // window's are.
+    const Rect client = PaintRect();
+    const int ring = RingWidth();
+    Canvas canvas(image);
+    canvas.SetArea({ring, ring}, {client.Width(), client.Height()});
+    Paint(canvas);
   }
   {
     Canvas window(image);
     PaintLook(window);
   }
-  QPainter p(this);
   p.drawImage(0, 0, image);
 }
 

@@ -193,7 +193,8 @@ void TOWDCustomButton::DropDown() {
 void TOWDCustomButton::paintEvent(QPaintEvent*) {
   const int w = width(), h = height();
   if (w <= 0 || h <= 0) return;
-  QImage image(w, h, QImage::Format_RGB32);
+  QPainter p(this);
+  QImage image = DeviceImage(w, h, PaintRatio(p), QImage::Format_RGB32);
   Canvas canvas(image);
   const uint8_t state = FaceState();
   const bool themed = IsThemed();
@@ -223,7 +224,6 @@ void TOWDCustomButton::paintEvent(QPaintEvent*) {
     OWDDrawArrow(canvas, r.Left + (r.Width() - 7) / 2, r.Top + (r.Height() - 4) / 2, 4, hot_ ? clHighlight : clBlack,
                  true, isEnabled());
   }
-  QPainter p(this);
   p.drawImage(0, 0, image);
 }
 

@@ -186,7 +186,7 @@ void TOWDButtonControl::CreateGlyph() {
   if (g == 0) return;
   // The strip is released after every paint and built again on the next: the strips drawn
   // so far are kept, by everything they are drawn from, the system colours' generation too.
-  using Key = std::tuple<unsigned, int, int, int, TColor, bool, std::vector<unsigned>>;
+  using Key = std::tuple<unsigned, double, int, int, int, TColor, bool, std::vector<unsigned>>;
   struct Strip {
     Bitmap glyphs, mask;
   };
@@ -196,13 +196,13 @@ void TOWDButtonControl::CreateGlyph() {
   const unsigned generation = SystemColorGeneration();
   // Strips of older colours are never asked for again.
   if (!strips.empty() && std::get<0>(strips.begin()->first) != generation) strips.clear();
-  Key key{generation, n, sets, g, ColorToRGB(glyphTransparentColor_), glyphFlat_, std::move(cells)};
+  Key key{generation, glyphRatio_, n, sets, g, ColorToRGB(glyphTransparentColor_), glyphFlat_, std::move(cells)};
   if (const auto found = strips.find(key); found != strips.end()) {
     glyph_ = std::make_unique<Bitmap>(found->second.glyphs);
     glyphMask_ = std::make_unique<Bitmap>(found->second.mask);
     return;
   }
-  glyph_ = std::make_unique<Bitmap>(n * sets * g, g);
+  glyph_ = std::make_unique<Bitmap>(n * sets * g, g, 24, glyphRatio_);
   {
     Canvas& c = glyph_->Canvas();
     PaintScope scope(c);
@@ -265,7 +265,7 @@ void TOWDButtonControl::PaintThemedGlyph(Canvas& canvas, const Rect& r, int inde
   option.palette.setCurrentColorGroup(sub == 3 ? QPalette::Disabled : QPalette::Active);
   PaintScope scope(canvas);
   QPainter p(&canvas.Image());
-  if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+  canvas.PreparePainter(p);
   style()->drawPrimitive(Radio() ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &option, &p, this);
 }
 
@@ -281,7 +281,7 @@ void TOWDButtonControl::DrawCaption(Canvas& canvas, const Rect& box, unsigned fl
   const int cw = cellWidth_, ch = cellHeight_ > 0 ? cellHeight_ : cellWidth_;
   const bool inStrip = glyph_ && !glyph_->Empty() && cw > 0 && (index + 1) * cw <= glyph_->Width();
   OWDGlyph glyph;
-  ImageCanvas blank(std::max(cw, 1), std::max(ch, 1));
+  ImageCanvas blank(std::max(cw, 1), std::max(ch, 1), canvas.Ratio());
   bool transparent = glyphTransparent_;
   if (!themed && inStrip) {
     glyph.canvas = &glyph_->Canvas();
@@ -330,6 +330,11 @@ void TOWDButtonControl::DrawContent(Canvas& canvas, bool realPaint, Rect* measur
   const TColor ink = Font().Color();
   canvas.Font().SetColor(isEnabled() ? TextInk(ink, Color()) : DisabledInk(ink, Color()));
   const int index = GlyphIndex();
+  // The built-in strip is drawn at the ratio painted.
+  if (const double ratio = canvas.Ratio(); ratio != glyphRatio_) {
+    glyphRatio_ = ratio;
+    glyph_.reset();
+  }
   if (!glyph_) LoadGlyph();
   const bool themed = IsThemed() && !UsesImageList();
   Rect box = ClientRect();

@@ -110,6 +110,8 @@ class TOWDButtonControl : public TOWDCustomPanel {
   const Rect& GlyphTextRect() const { return glyphTextRect_; }
   // The strip the glyphs come from; built on demand, empty when none is loaded.
   const Bitmap* GlyphStrip() const { return glyph_.get(); }
+  // The device pixel ratio the built-in strip was last drawn at.
+  double GlyphRatio() const { return glyphRatio_; }
   int GlyphCellWidth() const { return cellWidth_; }
   // The strip cell the present state shows.
   int GlyphIndex() const;
@@ -195,6 +197,7 @@ class TOWDButtonControl : public TOWDCustomPanel {
   bool readOnly_ = false;
   bool multiLine_ = true;
   std::unique_ptr<Bitmap> glyph_;
+  double glyphRatio_ = 1;
   // The mask of a drawn strip, from its transparent colour; none for a list's strip.
   std::unique_ptr<Bitmap> glyphMask_;
   int cellWidth_ = 0, cellHeight_ = 0;

@@ -227,7 +227,7 @@ void TOWDCustomGroupBox::DrawFrame(Canvas& canvas, const Rect& frame) {
   } else if (IsThemed()) {
     PaintScope scope(canvas);
     QPainter p(&canvas.Image());
-    if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+    canvas.PreparePainter(p);
     QStyleOptionFrame option;
     option.initFrom(this);
     option.rect = frame.ToQRect();
@@ -248,6 +248,7 @@ void TOWDCustomGroupBox::DrawFrame(Canvas& canvas, const Rect& frame) {
 void TOWDCustomGroupBox::Paint(Canvas& canvas) {
   if (IsLoading()) return;
   FillBackground(canvas);
+  captionRect_ = {};
   if (BlankCaption(Caption())) {
     DrawFrame(canvas, ClientRect());
     return;
@@ -259,6 +260,7 @@ void TOWDCustomGroupBox::Paint(Canvas& canvas) {
   const CaptionPlace& place = kPlaces[alignment_];
   canvas.SetFont(captionFont_);
   Rect text = OWDAlignTextRect(canvas, Caption(), &rotated_, place.alignment, band, false);
+  captionRect_ = text;
   Rect clear = text;
   switch (place.side) {
     case 0:
@@ -271,7 +273,7 @@ void TOWDCustomGroupBox::Paint(Canvas& canvas) {
       // Qt composes the parent's pixels under a transparent control: clearing shows them.
       PaintScope scope(canvas);
       QPainter p(&canvas.Image());
-      if (canvas.ClipRgn()) p.setClipRegion(*canvas.ClipRgn());
+      canvas.PreparePainter(p);
       p.setCompositionMode(QPainter::CompositionMode_Clear);
       p.fillRect(clear.ToQRect(), Qt::transparent);
     } else {

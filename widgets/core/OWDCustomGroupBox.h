@@ -32,6 +32,8 @@ class TOWDCustomGroupBox : public TOWDCustomParentPanel {
   void SetCtlXPCaptionColor(bool on);
   // Thickness of the caption band.
   int CaptionExtent() const { return captionExtent_; }
+  // Where the last paint drew the caption's text; empty without a caption.
+  const Rect& CaptionRect() const { return captionRect_; }
   const TOWDFxCaption& RotatedCaption() const { return rotated_; }
 
   bool HasThemedLook() const override { return true; }
@@ -67,6 +69,7 @@ class TOWDCustomGroupBox : public TOWDCustomParentPanel {
   bool ctlXPCaptionColor_ = true;
   int captionExtent_ = 0;
   TOWDFxCaption rotated_;
+  Rect captionRect_;
   bool internalFontChange_ = false;
 };
 

@@ -143,7 +143,8 @@ bool TOWDFormStyler::WndProc(QObject*, QEvent* event) {
     case QEvent::Paint: {
       if (paintMode_ == pcNone) break;
       painting_ = true;
-      QImage image(strip_.Width(), strip_.Height(), QImage::Format_RGB32);
+      QPainter p(f);
+      QImage image = DeviceImage(strip_.Width(), strip_.Height(), PaintRatio(p), QImage::Format_RGB32);
       image.fill(f->palette().window().color());
       {
         Canvas canvas(image);
@@ -151,7 +152,6 @@ bool TOWDFormStyler::WndProc(QObject*, QEvent* event) {
         CaptionRects(caption, text);
         PaintCaption(canvas, caption, text, active_, titleBlanked_ ? savedCaption_ : f->windowTitle());
       }
-      QPainter p(f);
       p.drawImage(0, 0, image);
       painting_ = false;
       break;

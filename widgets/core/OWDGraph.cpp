@@ -211,9 +211,11 @@ bool OWDPaletteRuleAllows() {
 }
 
 void OWDMakeMask(Canvas& source, const Rect& area, TColor transparent, Bitmap& mask) {
-  mask = Bitmap(std::max(0, area.Width()), std::max(0, area.Height()), 1);
+  // At the source's ratio, so that a picture made at the device's resolution keeps its edges.
+  const double ratio = source.Ratio();
+  mask = Bitmap(std::max(0, area.Width()), std::max(0, area.Height()), 1, ratio);
   if (area.IsEmpty()) return;
-  Bitmap copy(area.Width(), area.Height(), 24);
+  Bitmap copy(area.Width(), area.Height(), 24, ratio);
   copy.Canvas().CopyRect({0, 0, area.Width(), area.Height()}, source, area);
   copy.Canvas().SetBkColor(transparent);
   mask.Canvas().BitBlt(0, 0, area.Width(), area.Height(), copy.Canvas(), 0, 0, SRCCOPY);
@@ -495,7 +497,7 @@ void PaintGradient(Canvas& canvas, const Rect& r, TOWDGradientStyle style, QPoin
   ImageCanvas* buffer = nullptr;
   std::unique_ptr<ImageCanvas> offscreen;
   if (flags & kBmpOffscreen) {
-    offscreen = std::make_unique<ImageCanvas>(w, h);
+    offscreen = std::make_unique<ImageCanvas>(w, h, canvas.Ratio());
     buffer = offscreen.get();
   }
   // Rows whose bands are all boxes repeat the row above unless a box starts or ends there.

@@ -260,17 +260,20 @@ void TOWDScrollBar::BuildThemedTrack() {
   trackGeneration_ = SystemColorGeneration();
   themedTrack_ = QImage();
   if (!IsThemed() || !parentWidget() || Width() <= 0 || Height() <= 0) return;
-  Bitmap track(Width(), Height());
-  track.Fill(ToQRgb(Color()));
+  ImageCanvas track(Width(), Height(), trackRatio_);
+  track.Buffer().fill(ToQColor(Color()));
   // The lower track, horizontal or vertical.
-  PaintThemePart(track.Canvas(), kind_ == skVertical ? 6 : 4, 0, {0, 0, Width(), Height()});
-  themedTrack_ = track.Image();
+  PaintThemePart(track, kind_ == skVertical ? 6 : 4, 0, {0, 0, Width(), Height()});
+  themedTrack_ = track.Buffer();
 }
 
 void TOWDScrollBar::Paint(Canvas& canvas) {
   if (IsUpdating()) return;
   if (patternGeneration_ != SystemColorGeneration()) DrawPattern();
-  if (trackGeneration_ != SystemColorGeneration()) BuildThemedTrack();
+  if (trackGeneration_ != SystemColorGeneration() || trackRatio_ != canvas.Ratio()) {
+    trackRatio_ = canvas.Ratio();
+    BuildThemedTrack();
+  }
   TOWDCustomBevelPanel::Paint(canvas);
   const Rect track = CurrentTrack();
   TOWDFillObject* fill = EffectiveFill();
@@ -280,8 +283,8 @@ void TOWDScrollBar::Paint(Canvas& canvas) {
     return;
   }
   if (IsThemed() && !themedTrack_.isNull()) {
-    QPainter p(&canvas.Image());
-    p.drawImage(track.ToQRect(), themedTrack_, track.ToQRect());
+    Canvas picture(themedTrack_);
+    canvas.CopyRect(track, picture, track);
     return;
   }
   const NotifyEvent change = back_.OnChange;

@@ -122,6 +122,7 @@ class TOWDScrollBar : public TOWDCustomBevelPanel, public IOWDTimerOwner {
  private:
   friend class TOWDScrollBarThumb;
   void Layout();
+  // At the ratio of the last paint.
   void BuildThemedTrack();
   void DrawPattern();
   // One OnScroll call with a copy of Position; a changed copy comes back through the setter.
@@ -152,6 +153,7 @@ class TOWDScrollBar : public TOWDCustomBevelPanel, public IOWDTimerOwner {
   unsigned patternGeneration_ = 0;
   QImage themedTrack_;
   unsigned trackGeneration_ = 0;
+  double trackRatio_ = 1;
   bool dragging_ = false;
   bool leftDown_ = false;
   int barLength_ = 100;

@@ -147,7 +147,7 @@ void TOWDSpinButton::DrawCell(Canvas& c, int arrow, int state, int w, int h) {
   }
 }
 
-void TOWDSpinButton::BuildImages() {
+void TOWDSpinButton::BuildImages(double ratio) {
   const int w = Width(), h = Height();
   int count = 0;
   for (int i = 0; i < 4; ++i) count += !regions_[i].isEmpty();
@@ -155,14 +155,14 @@ void TOWDSpinButton::BuildImages() {
     strip_ = Bitmap();
     return;
   }
-  strip_ = Bitmap(count * 4 * w, h);
+  strip_ = Bitmap(count * 4 * w, h, 24, ratio);
   const bool paired = Paired();
   const int cellH = paired && !(IsThemed() && scrollBarLook_) ? h / 2 : h;
   int slot = 0;
   for (int arrow = 0; arrow < 4; ++arrow) {
     if (regions_[arrow].isEmpty()) continue;
     for (int state = 0; state < 4; ++state) {
-      Bitmap cell(w, std::max(cellH, 1));
+      Bitmap cell(w, std::max(cellH, 1), 24, ratio);
       Canvas& c = cell.Canvas();
       if (paired && IsThemed()) {
         c.Brush().SetColor(Color());
@@ -211,7 +211,8 @@ void TOWDSpinButton::Paint(Canvas& canvas) {
   QWidget* p = parentWidget();
   if (!p || !p->isVisible() || IsLoading() || IsReading() || IsDestroying()) return;
   if (lastSize_ != QSize(Width(), Height())) BuildRegions();
-  BuildImages();
+  const double ratio = canvas.Ratio();
+  BuildImages(ratio);
   if (strip_.Empty()) return;
   const int w = Width(), h = Height();
   const bool paired = Paired();
@@ -220,7 +221,7 @@ void TOWDSpinButton::Paint(Canvas& canvas) {
     if (regions_[arrow].isEmpty()) continue;
     const QRect box = regions_[arrow].boundingRect();
     const int cellX = (slot * 4 + states_[arrow]) * w;
-    Bitmap cell(w, h);
+    Bitmap cell(w, h, 24, ratio);
     cell.Canvas().Draw(-cellX, 0, strip_);
     const auto saved = canvas.ClipRgn();
     canvas.SelectClipRgn(regions_[arrow]);

@@ -81,7 +81,8 @@ class TOWDSpinButton : public TOWDGraphicControl {
  private:
   bool Paired() const;
   void BuildRegions();
-  void BuildImages();
+  // The cells, drawn at the ratio painted.
+  void BuildImages(double ratio);
   void DrawCell(Canvas& cell, int arrow, int state, int w, int h);
   // Recomputes the states for the point; returns the arrows whose state changed (bits).
   uint8_t UpdateStates(int x, int y, bool leftDown);

@@ -443,9 +443,10 @@ void TOWDBaseEdit::Paint(Canvas& canvas) {
     PaintFlatBorder();
   } else if (IsThemed() && Bevel().Mode() == bmWindows) {
     QPainter p(&canvas.Image());
+    canvas.PreparePainter(p);
     QStyleOptionFrame o;
     o.initFrom(this);
-    o.rect = QRect(0, 0, canvas.Image().width(), canvas.Image().height());
+    o.rect = QRect(0, 0, canvas.Width(), canvas.Height());
     o.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, this);
     o.state.setFlag(QStyle::State_ReadOnly, engine_.ReadOnly());
     o.state.setFlag(QStyle::State_MouseOver, IsMouseAbove());

@@ -550,21 +550,13 @@ void TOWDCustomTrackBar::DrawThumb(Canvas& canvas, const Rect& r) {
   const int hw = thumb_.Width() / 2, h = thumb_.Height();
   const int index = isEnabled() && !dragging_ ? 0 : 1;
   const QImage half = thumb_.Image().copy(index * hw, 0, hw, h).convertToFormat(QImage::Format_RGB32);
-  QImage& target = canvas.Image();
   const bool straight = thumbStyle_ == tsStandard && tickMarks_ == tmBoth && !themedThumb_;
   const QRgb clear = ToQRgb(thumbStyle_ == tsStandard ? kThumbGround : thumb_.TransparentColor()) & 0xFFFFFF;
-  PaintScope scope(canvas);
-  for (int y = 0; y < h; ++y) {
-    const int ty = r.Top + y;
-    if (ty < 0 || ty >= target.height()) continue;
-    for (int x = 0; x < hw; ++x) {
-      const int tx = r.Left + x;
-      if (tx < 0 || tx >= target.width()) continue;
-      const QRgb px = half.pixel(x, y);
-      if (!straight && (px & 0xFFFFFF) == clear) continue;
-      target.setPixel(tx, ty, px | 0xFF000000);
-    }
-  }
+  canvas.PaintRows({r.Left, r.Top, r.Left + hw, r.Top + h}, [&](int y, int x0, int x1, QRgb* line) {
+    const auto* from = reinterpret_cast<const QRgb*>(half.constScanLine(y - r.Top)) - r.Left;
+    for (int x = x0; x < x1; ++x)
+      if (straight || (from[x] & 0xFFFFFF) != clear) line[x] = from[x] | 0xFF000000;
+  });
 }
 
 void TOWDCustomTrackBar::DrawFocus(Canvas& canvas) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -248,3 +252,41 @@ TEST(EditPaint, AutoSizeFollowsTheFont) {
 }
 
 }  // namespace
+
+// The themed frame covers the client area at any device pixel ratio: the style's panel as
+// QPainter draws it over the same rectangle at that ratio.
+TEST(EditPaint, ThemedFrameAtTheDeviceRatio) {
+  Fixture f;
+  TOWDCustomEdit* e = f.Add("", 60);
+  TOWDCustomEdit* other = f.Add("", 60);
+  e->SetCtlXP(true);
+  f.Show();
+  other->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(e->IsThemed());
+  for (double r : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(r);
+    const int w = int(std::floor(60 * r + 0.5)), h = int(std::floor(21 * r + 0.5));
+    QImage shot(w, h, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(r);
+    shot.fill(Qt::white);
+    e->render(&shot);
+    QImage expected(w, h, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(r);
+    expected.fill(ToQColor(e->Color()));
+    {
+      QPainter p(&expected);
+      QStyleOptionFrame o;
+      o.initFrom(e);
+      o.rect = QRect(0, 0, 60, 21);
+      o.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e);
+      o.state.setFlag(QStyle::State_MouseOver, false);
+      o.state.setFlag(QStyle::State_HasFocus, false);
+      e->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, e);
+    }
+    int differences = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) differences += (shot.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differences, 0);
+  }
+}
