@@ -468,20 +468,32 @@ QRect InWindow(const QWidget& owner, QRect r, const QWidget& window) {
   return r;
 }
 
-// Whether something else is drawn over the owner's area: its own picture of it differs from
-// the window's in more than a tenth of its opaque pixels.
+// Whether something else is drawn over the owner's area: the pixels of its own picture of it in
+// its strongest colour are not all in the window's. Only those: its background, and so its
+// antialiased edges, may differ where the window shows its parent's.
 bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const QRect& device) {
   const QImage own = const_cast<QWidget&>(owner).grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
-  int opaque = 0, different = 0;
   const int w = std::min(own.width(), device.width()), h = std::min(own.height(), device.height());
+  std::unordered_map<QRgb, int> counts;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(own.pixel(x, y)) == 255) ++counts[own.pixel(x, y)];
+  QRgb face = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, face = colour;
+  double strongest = 1;
+  for (const auto& [colour, n] : counts) strongest = std::max(strongest, Contrast(colour, face));
+  if (strongest == 1) return false;
+  int strokes = 0, different = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const QRgb p = own.pixel(x, y);
-      if (qAlpha(p) != 255) continue;
-      ++opaque;
+      if (qAlpha(p) != 255 || Contrast(p, face) < strongest) continue;
+      ++strokes;
       if ((shot.pixel(device.left() + x, device.top() + y) | 0xff000000u) != p) ++different;
     }
-  return different * 10 > opaque;
+  return different * 10 > strokes;
 }
 
 constexpr double kMinimumContrast = 3.0;
@@ -518,7 +530,7 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
     const InkMeasure m = MeasureInk(shot, device);
     if (m.contrast < kMinimumContrast)
       Report(window, QStringLiteral("\"%1\" in %2: ink %3 on face %4, contrast %5:1")
-                         .arg(spot.text, spot.name, QColor(m.ink).name(), QColor(m.face).name())
+                         .arg(QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), spot.name, QColor(m.ink).name(), QColor(m.face).name())
                          .arg(m.contrast, 0, 'f', 2));
   }
   for (const auto& [column, cells] : cut)
@@ -871,6 +883,41 @@ void ShootDoubleLogo(TForm_Main_Zorvane& main, ProgramWindows& windows) {
   Shoot(previewHost, QStringLiteral("doublelogo-preview-host"));
 }
 
+// The choice list that a press where the window's edge meets the image's offers: the image
+// is narrowed until they meet, and goes back after.
+void ShootPiPChoice(PiPFramingRules& framing, QWidget& settings) {
+  auto onEdge = [](const PixelRect& r, int x, int y) {
+    return (x >= r.left + 5 && x <= r.right - 5 && (std::abs(y - r.top) <= 5 || std::abs(y - r.bottom) <= 5)) ||
+           (y >= r.top + 5 && y <= r.bottom - 5 && (std::abs(x - r.left) <= 5 || std::abs(x - r.right) <= 5));
+  };
+  auto press = [&] {
+    const PiPGeometry& g = framing.Geometry();
+    for (int y = 0; y < framing.Height(); ++y)
+      for (int x = 0; x < framing.Width(); ++x)
+        if (onEdge(g.window, x, y) && onEdge(g.image, x, y)) {
+          framing.Press(0, x, y);
+          framing.Release();
+          framing.Redraw();
+          return true;
+        }
+    return false;
+  };
+  const int32_t width = framing.Get(PiPValue::PiPHSIZ);
+  bool shown = press();
+  for (int32_t v = 0; v <= 255 && !shown; v += 5) {
+    framing.Set(PiPValue::PiPHSIZ, v);
+    shown = press();
+  }
+  if (!shown || !framing.ChoiceShown()) {
+    Report(settings, QStringLiteral("the PiP choice list could not be shown"));
+  } else {
+    Shoot(settings, QStringLiteral("settings-effect-PiP-choice"));
+  }
+  framing.Press(0, 0, 0);
+  framing.Release();
+  framing.Set(PiPValue::PiPHSIZ, width);
+}
+
 void ShootServiceWindow(ProgramWindows& windows) {
   TForm_Debug2007& debug = *windows.Form_Debug2007;
   debug.show();
@@ -1109,6 +1156,7 @@ int main(int argc, char** argv) {
       PiPFramingRules& framing = windows->Form_CadragePIP->CadragePIP1->Rules();
       framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
       Shoot(settings, QStringLiteral("settings-effect-PiP-image"));
+      ShootPiPChoice(framing, settings);
       framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_Mask);
       TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
       Shoot(manual, QStringLiteral("pip-manual"));
