@@ -1,6 +1,8 @@
 // Takes pictures of the program's windows as a user sees them, against the simulated device,
-// and lists the texts that do not fit their controls. Run under a virtual screen of the size
-// to check:  xvfb-run -s "-screen 0 1366x768x24" tarnel-screens OUTDIR
+// and lists the texts that do not fit their controls or do not read on their face, and library
+// controls drawn at half resolution. Run under a virtual screen of the size to check:
+//   xvfb-run -s "-screen 0 1366x768x24" tarnel-screens [--palette dark [--late]] OUTDIR
+//   xvfb-run -s "-screen 0 2732x1536x24" tarnel-screens --scale 2 OUTDIR
 #include <stdlib.h>
 
 #include <QAbstractButton>
@@ -555,6 +557,16 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
     }
 }
 
+// Whether a technical line draws something that is not whole logical pixels: a slant, a curve
+// or a sign. Straight edges of whole pixels are 2x2 blocks at any resolution.
+bool DrawsCurves(const TOWDTechnicalLine& line) {
+  const TOWDSignPlaces places = line.SignPlaces();
+  const bool sign = ((places == spStart || places == spBoth) && line.LineStartSign() != leNothing) ||
+                    ((places == spEnd || places == spBoth) && line.LineEndingsign() != leNothing);
+  const TOWDTechnicalLineTypes type = line.LineType();
+  return sign || type == lsTopLeftToBottomRight || type == lsBottomLeftToTopRight || type >= lsTopLeftCurve;
+}
+
 // At a ratio of 2, a library control that paints at the device's resolution shows its text's
 // antialiasing in some 2x2 block; one painted at half resolution and doubled has none.
 void CheckDeviceResolution(const QWidget& window, const QImage& shot) {
@@ -565,7 +577,8 @@ void CheckDeviceResolution(const QWidget& window, const QImage& shot) {
     if (!control) continue;
     QString text = control->Caption();
     if (const auto* edit = dynamic_cast<const TOWDBaseEdit*>(w)) text = const_cast<TOWDBaseEdit*>(edit)->Text();
-    if (text.isEmpty() && !dynamic_cast<const TOWDTechnicalLine*>(w)) continue;
+    const auto* line = dynamic_cast<const TOWDTechnicalLine*>(w);
+    if (text.isEmpty() && !(line && DrawsCurves(*line))) continue;
     const QRect logical = InWindow(*w, w->rect(), window);
     const QRect device = DevicePixels(logical, 2).intersected(shot.rect());
     if (device.width() < 2 || device.height() < 2) continue;
