@@ -470,9 +470,9 @@ QRect InWindow(const QWidget& owner, QRect r, const QWidget& window) {
   return r;
 }
 
-// Whether something else is drawn over the owner's area: the pixels of its own picture of it in
-// its strongest colour are not all in the window's. Only those: its background, and so its
-// antialiased edges, may differ where the window shows its parent's.
+// Whether something else is drawn over the owner's area: the strongest pixels of its own picture
+// of it are not in the window's. Only those, and nearly: its background may differ where the
+// window shows its parent's, and so may its antialiased edges.
 bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const QRect& device) {
   const QImage own = const_cast<QWidget&>(owner).grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
   const int w = std::min(own.width(), device.width()), h = std::min(own.height(), device.height());
@@ -491,9 +491,11 @@ bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const 
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const QRgb p = own.pixel(x, y);
-      if (qAlpha(p) != 255 || Contrast(p, face) < strongest) continue;
+      if (qAlpha(p) != 255 || Contrast(p, face) < 1 + 0.95 * (strongest - 1)) continue;
       ++strokes;
-      if ((shot.pixel(device.left() + x, device.top() + y) | 0xff000000u) != p) ++different;
+      const QRgb q = shot.pixel(device.left() + x, device.top() + y);
+      if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 24)
+        ++different;
     }
   return different * 10 > strokes;
 }
@@ -507,7 +509,7 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
   std::vector<TextSpot> spots;
   CollectTexts(window, spots);
   for (const QWidget* w : window.findChildren<QWidget*>())
-    if (w->isVisibleTo(&window) && !w->isWindow()) CollectTexts(*w, spots);
+    if (w->isVisibleTo(&window) && w->window() == &window) CollectTexts(*w, spots);
   struct Placed {
     const TextSpot* spot;
     QRect rect;
@@ -572,7 +574,7 @@ bool DrawsCurves(const TOWDTechnicalLine& line) {
 void CheckDeviceResolution(const QWidget& window, const QImage& shot) {
   if (shot.devicePixelRatio() != 2) return;
   for (const QWidget* w : window.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&window)) continue;
+    if (!w->isVisibleTo(&window) || w->window() != &window) continue;
     const auto* control = dynamic_cast<const Control*>(w);
     if (!control) continue;
     QString text = control->Caption();
