@@ -41,6 +41,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "mainwindow/ProgramWindows.h"
@@ -500,6 +501,26 @@ bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const 
   return different * 10 > strokes;
 }
 
+// The topmost widget at a point of parent that paints over what lies under it: plain frames
+// (bevels) and containers are seen through.
+const QWidget* PaintedAt(const QWidget& parent, const QPoint& p) {
+  const QObjectList& children = parent.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const auto* w = qobject_cast<const QWidget*>(*it);
+    if (!w || w->isWindow() || w->isHidden() || !w->geometry().contains(p)) continue;
+    if (const QWidget* inner = PaintedAt(*w, p - w->pos())) return inner;
+    if (w->autoFillBackground() || (typeid(*w) != typeid(QWidget) && typeid(*w) != typeid(QFrame))) return w;
+  }
+  return nullptr;
+}
+
+// Whether another widget lies over the middle of a text: a panel or a window's own part laid
+// over it.
+bool Beneath(const QWidget& owner, const QRect& logical, const QWidget& window) {
+  const QWidget* top = PaintedAt(window, logical.center());
+  return top && top != &owner && !owner.isAncestorOf(top) && !top->isAncestorOf(&owner);
+}
+
 constexpr double kMinimumContrast = 3.0;
 
 // Contrast of every enabled text, cells that cut their text, and captions that run into each
@@ -528,7 +549,7 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
     if (logical.isEmpty()) continue;
     const QRect device = DevicePixels(logical, ratio).intersected(shot.rect());
     const QRect own = logical.translated(-spot.owner->mapTo(&window, QPoint(0, 0)));
-    if (device.isEmpty() || Covered(*spot.owner, own, shot, device)) continue;
+    if (device.isEmpty() || Beneath(*spot.owner, logical, window) || Covered(*spot.owner, own, shot, device)) continue;
     placed.push_back({&spot, logical});
     if (!spot.enabled) continue;
     const InkMeasure m = MeasureInk(shot, device);
