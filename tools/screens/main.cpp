@@ -8,33 +8,33 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
-#include <QProgressBar>
+#include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QListView>
-#include <QMenuBar>
-#include <QRadioButton>
-#include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +44,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/EffectKeys.h"
@@ -69,7 +70,6 @@
 #include "widgets/editors/OWDBaseEdit.h"
 #include "widgets/editors/OWDCustomProgress.h"
 #include "windows/SmallCombo.h"
-#include "mainwindow/InputPanel.h"
 
 namespace {
 
@@ -604,7 +604,7 @@ void CheckDeviceResolution(const QWidget& window, const QImage& shot) {
     if (text.isEmpty() && !(line && DrawsCurves(*line))) continue;
     const QRect logical = InWindow(*w, w->rect(), window);
     const QRect device = DevicePixels(logical, 2).intersected(shot.rect());
-    if (device.width() < 2 || device.height() < 2) continue;
+    if (device.width() < 2 || device.height() < 2 || Beneath(*w, logical, window)) continue;
     bool mixed = false;
     for (int y = device.top() & ~1; y + 1 <= device.bottom() && !mixed; y += 2)
       for (int x = device.left() & ~1; x + 1 <= device.right() && !mixed; x += 2) {
