@@ -430,30 +430,39 @@ double Contrast(QRgb a, QRgb b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// A text's face is the most common colour of its area and its pixels are the others. Its ink
-// is the strongest of them that a few pixels reach: antialiased edges are weaker than the
-// strokes and do not count, and a stray pixel cannot carry an unreadable text.
+// A text's face is the most common colour of each row of its area (a style's face may be a
+// gradient) and its pixels are the others. Its ink is the strongest of them that a few pixels
+// reach: antialiased edges are weaker than the strokes and do not count, and a stray pixel
+// cannot carry an unreadable text.
 struct InkMeasure {
   QRgb face = 0, ink = 0;
   double contrast = 1;
 };
 InkMeasure MeasureInk(const QImage& shot, const QRect& area) {
-  std::unordered_map<QRgb, int> counts;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
+  struct Pixel {
+    double contrast;
+    QRgb colour, face;
+  };
+  std::vector<Pixel> text;
   InkMeasure m;
-  int most = 0;
-  for (const auto& [colour, n] : counts)
-    if (n > most) most = n, m.face = colour;
-  m.ink = m.face;
-  std::vector<std::pair<double, QRgb>> text;
-  for (const auto& [colour, n] : counts)
-    if (colour != m.face) text.insert(text.end(), size_t(n), {Contrast(colour, m.face), colour});
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::unordered_map<QRgb, int> counts;
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
+    QRgb face = 0;
+    int most = 0;
+    for (const auto& [colour, n] : counts)
+      if (n > most) most = n, face = colour;
+    if (y == area.top()) m.face = m.ink = face;
+    for (const auto& [colour, n] : counts)
+      if (colour != face) text.insert(text.end(), size_t(n), {Contrast(colour, face), colour, face});
+  }
   if (text.empty()) return m;
   const size_t k = std::min(text.size(), std::max<size_t>(3, text.size() / 50));
-  std::nth_element(text.begin(), text.begin() + ptrdiff_t(k - 1), text.end(), std::greater<>());
-  m.contrast = text[k - 1].first;
-  m.ink = text[k - 1].second;
+  std::nth_element(text.begin(), text.begin() + ptrdiff_t(k - 1), text.end(),
+                   [](const Pixel& a, const Pixel& b) { return a.contrast > b.contrast; });
+  m.contrast = text[k - 1].contrast;
+  m.ink = text[k - 1].colour;
+  m.face = text[k - 1].face;
   return m;
 }
 
