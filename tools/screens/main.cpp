@@ -430,10 +430,22 @@ double Contrast(QRgb a, QRgb b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// A text's face is the most common colour of each row of its area (a style's face may be a
-// gradient) and its pixels are the others. Its ink is the strongest of them that a few pixels
-// reach: antialiased edges are weaker than the strokes and do not count, and a stray pixel
-// cannot carry an unreadable text.
+// The most common colour of a row of pixels, or of the whole area.
+QRgb MostCommon(const QImage& shot, const QRect& area) {
+  std::unordered_map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
+  QRgb face = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, face = colour;
+  return face;
+}
+
+// A text's face is the most common colour of its area, or of each row where that is nearly the
+// same (a style's face may be a gradient; a row along a stroke is mostly ink); its pixels are
+// the others. Its ink is the strongest of them that a few pixels reach: antialiased edges are
+// weaker than the strokes and do not count, and a stray pixel cannot carry an unreadable text.
 struct InkMeasure {
   QRgb face = 0, ink = 0;
   double contrast = 1;
@@ -445,16 +457,15 @@ InkMeasure MeasureInk(const QImage& shot, const QRect& area) {
   };
   std::vector<Pixel> text;
   InkMeasure m;
+  m.face = m.ink = MostCommon(shot, area);
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    std::unordered_map<QRgb, int> counts;
-    for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
-    QRgb face = 0;
-    int most = 0;
-    for (const auto& [colour, n] : counts)
-      if (n > most) most = n, face = colour;
-    if (y == area.top()) m.face = m.ink = face;
-    for (const auto& [colour, n] : counts)
-      if (colour != face) text.insert(text.end(), size_t(n), {Contrast(colour, face), colour, face});
+    const QRect row(area.left(), y, area.width(), 1);
+    QRgb face = MostCommon(shot, row);
+    if (Contrast(face, m.face) > 1.1) face = m.face;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb colour = shot.pixel(x, y) | 0xff000000u;
+      if (colour != face) text.push_back({Contrast(colour, face), colour, face});
+    }
   }
   if (text.empty()) return m;
   const size_t k = std::min(text.size(), std::max<size_t>(3, text.size() / 50));
