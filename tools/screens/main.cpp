@@ -1151,12 +1151,13 @@ int main(int argc, char** argv) {
       std::printf("device %u did not connect\n", code);
     Shoot(main, QStringLiteral("main-%1").arg(code));
     if (code == 88) {
-      // A freeze blinks its key once a second: one of two shots a second apart has each face.
+      // A freeze blinks its key once a second: three shots half a second apart see each face.
       QToolButton& freeze = *main.Panel_inputs->BitBtn_Freeze_main;
       freeze.click();
-      Shoot(main, QStringLiteral("main-freeze-%1").arg(code));
-      RunFor(700);
-      Shoot(main, QStringLiteral("main-freeze-%1-blink").arg(code));
+      for (int shot = 1; shot <= 3; ++shot) {
+        Shoot(main, QStringLiteral("main-freeze-%1-%2").arg(code).arg(shot));
+        RunFor(200);
+      }
       freeze.click();
     }
     TForm_Settings& settings = *windows->Form_Settings;
