@@ -1,31 +1,50 @@
 // Takes pictures of the program's windows as a user sees them, against the simulated device,
-// and lists the texts that do not fit their controls. Run under a virtual screen of the size
-// to check:  xvfb-run -s "-screen 0 1366x768x24" tarnel-screens OUTDIR
+// and lists the texts that do not fit their controls or do not read on their face, and library
+// controls drawn at half resolution. Run under a virtual screen of the size to check:
+//   xvfb-run -s "-screen 0 1366x768x24" tarnel-screens [--palette dark [--late]] OUTDIR
+//   xvfb-run -s "-screen 0 2732x1536x24" tarnel-screens --scale 2 OUTDIR
 #include <stdlib.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
-#include <QProgressBar>
+#include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 
+#include "mainwindow/InputPanel.h"
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/EffectKeys.h"
@@ -47,6 +66,8 @@
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDCustomGraphicLabel.h"
 #include "widgets/core/OWDCustomGroupBox.h"
+#include "widgets/core/OWDTechnicalLine.h"
+#include "widgets/editors/OWDBaseEdit.h"
 #include "widgets/editors/OWDCustomProgress.h"
 #include "windows/SmallCombo.h"
 
@@ -101,6 +122,14 @@ QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
   return {};
 }
 
+// A widget's name, or its class's in its nearest named parent.
+QString NameOf(const QWidget& w) {
+  if (!w.objectName().isEmpty()) return w.objectName();
+  for (const QWidget* p = w.parentWidget(); p; p = p->parentWidget())
+    if (!p->objectName().isEmpty()) return QStringLiteral("%1 in %2").arg(QLatin1String(w.metaObject()->className()), p->objectName());
+  return QLatin1String(w.metaObject()->className());
+}
+
 // Texts wider than what shows them, and windows that do not fit the screen.
 void CheckFits(const QWidget& window) {
   const QRect screen = window.screen()->availableGeometry();
@@ -121,8 +150,7 @@ void CheckFits(const QWidget& window) {
       needed = library.width();
       if (library.height() > w->height())
         Report(window, QStringLiteral("\"%1\" in %2 needs %3 px of height, has %4")
-                           .arg(QString(text).remove('&'), w->objectName().isEmpty() ? QString(w->metaObject()->className())
-                                                                                     : w->objectName())
+                           .arg(QString(text).remove('&'), NameOf(*w))
                            .arg(library.height())
                            .arg(w->height()));
     } else if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
@@ -139,21 +167,494 @@ void CheckFits(const QWidget& window) {
     }
     text.remove('&');
     if (!text.isEmpty() && needed > w->width())
-      Report(window, QStringLiteral("\"%1\" in %2 needs %3 px, has %4")
-                         .arg(text, w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName())
-                         .arg(needed)
-                         .arg(w->width()));
+      Report(window, QStringLiteral("\"%1\" in %2 needs %3 px, has %4").arg(text, NameOf(*w)).arg(needed).arg(w->width()));
   }
+}
+
+// The style options of Qt's widgets, which they build only for themselves.
+template <class Widget, class Option>
+struct OptionOf : Widget {
+  static Option Of(const Widget& w) {
+    Option option;
+    (w.*(&OptionOf::initStyleOption))(&option);
+    return option;
+  }
+};
+struct TabOption : QTabBar {
+  static QStyleOptionTab Of(const QTabBar& bar, int tab) {
+    QStyleOptionTab option;
+    (bar.*(&TabOption::initStyleOption))(&option, tab);
+    return option;
+  }
+};
+struct ViewOption : QAbstractItemView {
+  static QStyleOptionViewItem Of(const QAbstractItemView& view, const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    (view.*(&ViewOption::initViewItemOption))(&option);
+    option.rect = view.visualRect(index);
+    option.index = index;
+    if (const auto* styled = qobject_cast<const QStyledItemDelegate*>(view.itemDelegateForIndex(index)))
+      DelegateOption::Init(*styled, option, index);
+    return option;
+  }
+  struct DelegateOption : QStyledItemDelegate {
+    static void Init(const QStyledItemDelegate& d, QStyleOptionViewItem& o, const QModelIndex& i) {
+      (d.*(&DelegateOption::initStyleOption))(&o, i);
+    }
+  };
+};
+
+// One text as drawn: where its glyphs lie in its owner, and in what.
+struct TextSpot {
+  const QWidget* owner = nullptr;
+  QRect area;
+  QString text;
+  QFont font;
+  bool enabled = true;
+  // A caption (label, button, group title): checked for the room beside its neighbours.
+  bool caption = false;
+  QString name;
+  // For a cell, the width it gives its text and its column; cells are not reached by CheckFits.
+  int room = -1;
+  QString column;
+};
+
+// A caption as shown: "&&" is an ampersand, a single one marks the next letter.
+QString Shown(const QString& text) {
+  QString shown;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    else if (text[i] == QLatin1Char('&')) continue;
+    shown += text[i];
+  }
+  return shown;
+}
+
+// The part of box that text aligned by flags covers.
+QRect CutToText(const QRect& box, int flags, const QFont& font, const QString& text) {
+  return QFontMetrics(font).boundingRect(box, flags, text).intersected(box);
+}
+
+constexpr int kMnemonic = Qt::TextShowMnemonic;
+
+void AddSpot(std::vector<TextSpot>& spots, const QWidget& owner, const QRect& box, int flags, const QFont& font,
+             const QString& text, bool caption, bool enabled = true, QString name = {}, int room = -1,
+             QString column = {}) {
+  if (text.isEmpty()) return;
+  spots.push_back({&owner, CutToText(box, flags, font, text), flags & kMnemonic ? Shown(text) : text, font,
+                   enabled && owner.isEnabled(), caption, name.isEmpty() ? NameOf(owner) : name, room, column});
+}
+
+int Flags(TAlignment alignment) {
+  return (alignment == taRightJustify ? Qt::AlignRight : alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
+         Qt::AlignVCenter;
+}
+
+// The cells of an item view with their room: what the delegate lays out and the style's margins.
+void ItemViewTexts(const QAbstractItemView& view, std::vector<TextSpot>& spots) {
+  const QAbstractItemModel* model = view.model();
+  if (!model) return;
+  const auto* table = qobject_cast<const QTableView*>(&view);
+  const auto* list = qobject_cast<const QListView*>(&view);
+  const QWidget& viewport = *view.viewport();
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  for (int r = 0; r < model->rowCount(view.rootIndex()); ++r) {
+    if ((table && table->isRowHidden(r)) || (list && list->isRowHidden(r))) continue;
+    for (int c = 0; c < model->columnCount(view.rootIndex()); ++c) {
+      if (table && table->isColumnHidden(c)) continue;
+      const QModelIndex index = model->index(r, c, view.rootIndex());
+      const QStyleOptionViewItem option = ViewOption::Of(view, index);
+      if (option.text.isEmpty() || !option.rect.intersects(viewport.rect())) continue;
+      const QRect box =
+          view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view).adjusted(margin, 0, -margin, 0);
+      AddSpot(spots, viewport, box, int(option.displayAlignment), option.font, option.text, false,
+              model->flags(index) & Qt::ItemIsEnabled, QStringLiteral("%1 cell %2,%3").arg(NameOf(view)).arg(r).arg(c),
+              box.width(), QStringLiteral("%1 column %2").arg(NameOf(view)).arg(c));
+    }
+  }
+}
+
+// The texts a widget draws itself; its children draw their own.
+void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
+  const QStyle& style = *w.style();
+  // The fade colour figure shows the operator's colour as it is.
+  if (w.objectName() == QLatin1String("OWDGraphicLabel_Transition")) return;
+  if (const auto* button = dynamic_cast<const TOWDButtonControl*>(&w)) {
+    const QFont font = button->EffectiveFont().ToQFont();
+    const QRect box = button->TextRect().ToQRect();
+    // The layout places the text exactly: no cut.
+    if (!box.isEmpty() && !button->Caption().isEmpty())
+      spots.push_back({&w, box, Shown(button->Caption()), font, w.isEnabled(), true, NameOf(w), -1, {}});
+  } else if (const auto* group = dynamic_cast<const TOWDCustomGroupBox*>(&w)) {
+    Rect band, frame;
+    group->CaptionGeometry(band, frame);
+    const int across[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const QRect box = band.ToQRect();
+    const bool level = box.width() >= box.height();
+    AddSpot(spots, w, box, level ? across[group->Alignment() % 3] | Qt::AlignVCenter | kMnemonic : Qt::AlignCenter,
+            const_cast<TOWDCustomGroupBox*>(group)->CaptionFont().ToQFont(), level ? group->Caption() : QString(), true);
+  } else if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
+    if (!label->Caption().isEmpty())
+      spots.push_back({&w, w.rect(), label->Caption(), w.font(), w.isEnabled(), false, NameOf(w), -1, {}});
+  } else if (const auto* edit = dynamic_cast<const TOWDBaseEdit*>(&w)) {
+    auto& e = const_cast<TOWDBaseEdit&>(*edit);
+    AddSpot(spots, w, edit->TextArea().ToQRect(), Flags(edit->Alignment()), e.Font().ToQFont(), e.Text(), false);
+  } else if (const auto* label = qobject_cast<const QLabel*>(&w)) {
+    if (!label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+      return;
+    QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0) indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    const Qt::Alignment align = label->alignment();
+    if (indent > 0) {
+      if (align & Qt::AlignLeft) box.setLeft(box.left() + indent);
+      if (align & Qt::AlignRight) box.setRight(box.right() - indent);
+      if (align & Qt::AlignTop) box.setTop(box.top() + indent);
+      if (align & Qt::AlignBottom) box.setBottom(box.bottom() - indent);
+    }
+    AddSpot(spots, w, box, int(align) | (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? kMnemonic : 0),
+            label->font(), label->text(), true);
+  } else if (const auto* push = qobject_cast<const QPushButton*>(&w)) {
+    const QStyleOptionButton option = OptionOf<QPushButton, QStyleOptionButton>::Of(*push);
+    QRect box = style.subElementRect(QStyle::SE_PushButtonContents, &option, &w);
+    if (!option.icon.isNull()) box.setLeft(box.left() + option.iconSize.width() + 4);
+    AddSpot(spots, w, box, Qt::AlignCenter | kMnemonic, w.font(), push->text(), true);
+  } else if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w)) {
+    const auto& button = static_cast<const QAbstractButton&>(w);
+    const bool check = qobject_cast<const QCheckBox*>(&w);
+    const QStyleOptionButton option = check ? OptionOf<QCheckBox, QStyleOptionButton>::Of(static_cast<const QCheckBox&>(w))
+                                            : OptionOf<QRadioButton, QStyleOptionButton>::Of(static_cast<const QRadioButton&>(w));
+    QRect box = style.subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, &w);
+    if (!option.icon.isNull()) box.setLeft(box.left() + option.iconSize.width() + 4);
+    AddSpot(spots, w, box, Qt::AlignLeft | Qt::AlignVCenter | kMnemonic, w.font(), button.text(), true);
+  } else if (const auto* tool = qobject_cast<const QToolButton*>(&w)) {
+    const QStyleOptionToolButton option = OptionOf<QToolButton, QStyleOptionToolButton>::Of(*tool);
+    const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &w);
+    QRect box = style.subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, &w)
+                    .adjusted(frame, frame, -frame, -frame);
+    int flags = Qt::AlignCenter;
+    if (const auto* above = dynamic_cast<const GlyphAboveCaptionButton*>(&w)) {
+      // The caption under the glyph, as the key places it.
+      const int flags2 = Qt::AlignHCenter | Qt::AlignTop;
+      const QSize text = tool->fontMetrics().size(flags2, option.text);
+      const int glyph = option.icon.isNull() ? 0 : option.iconSize.height();
+      const int spacing = glyph == 0 || text.isEmpty() ? 0 : above->Spacing();
+      const int top = above->Margin() >= 0 ? box.top() + above->Margin()
+                                           : box.top() + (box.height() - glyph - spacing - text.height()) / 2;
+      box.setTop(top + glyph + spacing);
+      flags = flags2;
+    } else if (option.toolButtonStyle == Qt::ToolButtonIconOnly && !option.icon.isNull()) {
+      return;
+    } else if (!option.icon.isNull() && option.toolButtonStyle == Qt::ToolButtonTextBesideIcon) {
+      box.setLeft(box.left() + option.iconSize.width() + 4);
+      flags = Qt::AlignLeft | Qt::AlignVCenter;
+    } else if (!option.icon.isNull() && option.toolButtonStyle == Qt::ToolButtonTextUnderIcon) {
+      // Under the glyph's band, which is 4 pixels higher than the glyph.
+      box.adjust(0, option.iconSize.height() + 3, 0, -1);
+    }
+    AddSpot(spots, w, box, flags | kMnemonic, w.font(), tool->text(), true);
+  } else if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+    const QStyleOptionFrame option = OptionOf<QLineEdit, QStyleOptionFrame>::Of(*edit);
+    const QRect box =
+        style.subElementRect(QStyle::SE_LineEditContents, &option, &w).marginsRemoved(edit->textMargins()).adjusted(2, 0, -2, 0);
+    AddSpot(spots, w, box, int(edit->alignment()), w.font(), edit->displayText(), false);
+  } else if (const auto* combo = qobject_cast<const QComboBox*>(&w)) {
+    if (combo->isEditable()) return;
+    const QStyleOptionComboBox option = OptionOf<QComboBox, QStyleOptionComboBox>::Of(*combo);
+    const QRect box = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &w);
+    AddSpot(spots, w, box, Qt::AlignLeft | Qt::AlignVCenter, w.font(), combo->currentText(), false);
+  } else if (const auto* box = qobject_cast<const QGroupBox*>(&w)) {
+    const QStyleOptionGroupBox option = OptionOf<QGroupBox, QStyleOptionGroupBox>::Of(*box);
+    const QRect title = style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &w);
+    AddSpot(spots, w, title, Qt::AlignCenter | kMnemonic, w.font(), box->title(), true);
+  } else if (const auto* bar = qobject_cast<const QTabBar*>(&w)) {
+    for (int i = 0; i < bar->count(); ++i) {
+      if (!bar->isTabVisible(i)) continue;
+      const QStyleOptionTab option = TabOption::Of(*bar, i);
+      const QRect text = style.subElementRect(QStyle::SE_TabBarTabText, &option, &w);
+      const bool level = bar->shape() == QTabBar::RoundedNorth || bar->shape() == QTabBar::RoundedSouth ||
+                         bar->shape() == QTabBar::TriangularNorth || bar->shape() == QTabBar::TriangularSouth;
+      // A tab drawn in the palette's disabled ink is greyed on purpose, as a disabled one.
+      const bool enabled = bar->isTabEnabled(i) && bar->tabTextColor(i) != bar->palette().color(QPalette::Disabled, QPalette::WindowText);
+      if (level)
+        AddSpot(spots, w, text, Qt::AlignCenter | kMnemonic, w.font(), bar->tabText(i), false, enabled);
+      else if (!bar->tabText(i).isEmpty())
+        spots.push_back({&w, text, Shown(bar->tabText(i)), w.font(), w.isEnabled() && enabled, false, NameOf(w), -1, {}});
+    }
+  } else if (const auto* progress = qobject_cast<const QProgressBar*>(&w)) {
+    if (!progress->isTextVisible()) return;
+    const QStyleOptionProgressBar option = OptionOf<QProgressBar, QStyleOptionProgressBar>::Of(*progress);
+    const QRect box = style.subElementRect(QStyle::SE_ProgressBarLabel, &option, &w);
+    AddSpot(spots, w, box, int(progress->alignment()) | Qt::AlignVCenter, w.font(), progress->text(), false);
+  } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
+    if (!qobject_cast<const QHeaderView*>(view)) ItemViewTexts(*view, spots);
+  } else if (const auto* menu = qobject_cast<const QMenu*>(&w)) {
+    for (QAction* action : menu->actions())
+      if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty())
+        spots.push_back({&w, menu->actionGeometry(action), MenuItemCaption(*action), menu->font(),
+                         w.isEnabled() && action->isEnabled(), false, NameOf(w) + ": " + MenuItemCaption(*action), -1, {}});
+  } else if (const auto* bar = qobject_cast<const QMenuBar*>(&w)) {
+    for (QAction* action : bar->actions())
+      if (action->isVisible() && !action->isSeparator())
+        AddSpot(spots, w, bar->actionGeometry(action), Qt::AlignCenter | kMnemonic, w.font(), action->text(), false,
+                action->isEnabled());
+  } else if (const auto* status = dynamic_cast<const TStatusTqCustomControl_2*>(&w)) {
+    // A title row and rows of cells, each 15 pixels high under a 1-pixel line; the text 2
+    // pixels in.
+    const StatusTexts::Grids& texts = status->Texts();
+    const int column = status->ColumnWidth();
+    for (const auto& [grid, cells, part] : {std::tuple{status->InputGrid(), &texts.input, "input"},
+                                            std::tuple{status->OutputGrid(), &texts.output, "output"}})
+      for (size_t r = 0; r < cells->size(); ++r)
+        for (int c = 0; c < StatusTexts::kColumns; ++c) {
+          const QRect cell(c * (column + 1) + 2, int(r) * 16, column - 2, 15);
+          AddSpot(spots, *grid, cell, Qt::AlignLeft | Qt::AlignVCenter, grid->font(),
+                  QString::fromLatin1((*cells)[r][size_t(c)]), false, true,
+                  QStringLiteral("status %1 cell %2,%3").arg(QLatin1String(part)).arg(r).arg(c), cell.width(),
+                  QStringLiteral("status %1 column %2").arg(QLatin1String(part)).arg(c));
+        }
+  }
+}
+
+// WCAG relative luminance and contrast.
+double Luminance(QRgb c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The most common colour of a row of pixels, or of the whole area.
+QRgb MostCommon(const QImage& shot, const QRect& area) {
+  std::unordered_map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
+  QRgb face = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, face = colour;
+  return face;
+}
+
+// A text's face is the most common colour of its area, or of each row where that is nearly the
+// same (a style's face may be a gradient; a row along a stroke is mostly ink); its pixels are
+// the others. Its ink is the strongest of them that a few pixels reach: antialiased edges are
+// weaker than the strokes and do not count, and a stray pixel cannot carry an unreadable text.
+struct InkMeasure {
+  QRgb face = 0, ink = 0;
+  double contrast = 1;
+};
+InkMeasure MeasureInk(const QImage& shot, const QRect& area) {
+  struct Pixel {
+    double contrast;
+    QRgb colour, face;
+  };
+  std::vector<Pixel> text;
+  InkMeasure m;
+  m.face = m.ink = MostCommon(shot, area);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRect row(area.left(), y, area.width(), 1);
+    QRgb face = MostCommon(shot, row);
+    if (Contrast(face, m.face) > 1.1) face = m.face;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb colour = shot.pixel(x, y) | 0xff000000u;
+      if (colour != face) text.push_back({Contrast(colour, face), colour, face});
+    }
+  }
+  if (text.empty()) return m;
+  const size_t k = std::min(text.size(), std::max<size_t>(3, text.size() / 50));
+  std::nth_element(text.begin(), text.begin() + ptrdiff_t(k - 1), text.end(),
+                   [](const Pixel& a, const Pixel& b) { return a.contrast > b.contrast; });
+  m.contrast = text[k - 1].contrast;
+  m.ink = text[k - 1].colour;
+  m.face = text[k - 1].face;
+  return m;
+}
+
+// A logical rectangle of the window in the shot's pixels, as Qt places aliased fills.
+QRect DevicePixels(const QRect& r, double ratio) {
+  auto edge = [ratio](int v) { return int(std::floor(v * ratio + 0.5)); };
+  return QRect(QPoint(edge(r.left()), edge(r.top())), QPoint(edge(r.right() + 1) - 1, edge(r.bottom() + 1) - 1));
+}
+
+// The owner's rectangle in the window, cut by every parent on the way.
+QRect InWindow(const QWidget& owner, QRect r, const QWidget& window) {
+  for (const QWidget* w = &owner; w && w != &window; w = w->parentWidget()) {
+    r = r.intersected(w->rect()).translated(w->pos());
+  }
+  return r;
+}
+
+// Whether something else is drawn over the owner's area: the strongest pixels of its own picture
+// of it are not in the window's. Only those, and nearly: its background may differ where the
+// window shows its parent's, and so may its antialiased edges.
+bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const QRect& device) {
+  const QImage own = const_cast<QWidget&>(owner).grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
+  const int w = std::min(own.width(), device.width()), h = std::min(own.height(), device.height());
+  std::unordered_map<QRgb, int> counts;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(own.pixel(x, y)) == 255) ++counts[own.pixel(x, y)];
+  QRgb face = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) most = n, face = colour;
+  double strongest = 1;
+  for (const auto& [colour, n] : counts) strongest = std::max(strongest, Contrast(colour, face));
+  if (strongest == 1) return false;
+  int strokes = 0, different = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = own.pixel(x, y);
+      if (qAlpha(p) != 255 || Contrast(p, face) < 1 + 0.95 * (strongest - 1)) continue;
+      ++strokes;
+      const QRgb q = shot.pixel(device.left() + x, device.top() + y);
+      if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 24)
+        ++different;
+    }
+  return different * 10 > strokes;
+}
+
+// The topmost widget at a point of parent that paints over what lies under it: plain frames
+// (bevels) and containers are seen through.
+const QWidget* PaintedAt(const QWidget& parent, const QPoint& p) {
+  const QObjectList& children = parent.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const auto* w = qobject_cast<const QWidget*>(*it);
+    if (!w || w->isWindow() || w->isHidden() || !w->geometry().contains(p)) continue;
+    if (const QWidget* inner = PaintedAt(*w, p - w->pos())) return inner;
+    if (w->autoFillBackground() || (typeid(*w) != typeid(QWidget) && typeid(*w) != typeid(QFrame))) return w;
+  }
+  return nullptr;
+}
+
+// Whether another widget lies over the middle of a text: a panel or a window's own part laid
+// over it.
+bool Beneath(const QWidget& owner, const QRect& logical, const QWidget& window) {
+  const QWidget* top = PaintedAt(window, logical.center());
+  return top && top != &owner && !owner.isAncestorOf(top) && !top->isAncestorOf(&owner);
+}
+
+constexpr double kMinimumContrast = 3.0;
+
+// Contrast of every enabled text, cells that cut their text, and captions that run into each
+// other on one line.
+void CheckTexts(const QWidget& window, const QImage& shot) {
+  const double ratio = shot.devicePixelRatio();
+  std::vector<TextSpot> spots;
+  CollectTexts(window, spots);
+  for (const QWidget* w : window.findChildren<QWidget*>())
+    if (w->isVisibleTo(&window) && w->window() == &window) CollectTexts(*w, spots);
+  struct Placed {
+    const TextSpot* spot;
+    QRect rect;
+  };
+  std::vector<Placed> placed;
+  // Per column: the cells that cut their text, and the widest.
+  std::map<QString, std::pair<int, const TextSpot*>> cut;
+  for (const TextSpot& spot : spots) {
+    const int needed = QFontMetrics(spot.font).horizontalAdvance(spot.text);
+    if (spot.room >= 0 && needed > spot.room) {
+      auto& [count, widest] = cut[spot.column];
+      ++count;
+      if (!widest || needed > QFontMetrics(widest->font).horizontalAdvance(widest->text)) widest = &spot;
+    }
+    const QRect logical = InWindow(*spot.owner, spot.area, window);
+    if (logical.isEmpty()) continue;
+    const QRect device = DevicePixels(logical, ratio).intersected(shot.rect());
+    const QRect own = logical.translated(-spot.owner->mapTo(&window, QPoint(0, 0)));
+    if (device.isEmpty() || Beneath(*spot.owner, logical, window) || Covered(*spot.owner, own, shot, device)) continue;
+    placed.push_back({&spot, logical});
+    if (!spot.enabled) continue;
+    const InkMeasure m = MeasureInk(shot, device);
+    if (m.contrast < kMinimumContrast)
+      Report(window, QStringLiteral("\"%1\" in %2: ink %3 on face %4, contrast %5:1")
+                         .arg(QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), spot.name, QColor(m.ink).name(), QColor(m.face).name())
+                         .arg(m.contrast, 0, 'f', 2));
+  }
+  for (const auto& [column, cells] : cut)
+    Report(window, QStringLiteral("%1 cell(s) of %2 cut their text: \"%3\" in %4 needs %5 px, has %6")
+                       .arg(cells.first)
+                       .arg(column, cells.second->text, cells.second->name)
+                       .arg(QFontMetrics(cells.second->font).horizontalAdvance(cells.second->text))
+                       .arg(cells.second->room));
+  for (size_t i = 0; i < placed.size(); ++i)
+    for (size_t j = 0; j < placed.size(); ++j) {
+      const Placed &a = placed[i], &b = placed[j];
+      if (i == j || !a.spot->caption || !b.spot->caption || a.spot->owner == b.spot->owner) continue;
+      const int overlap = std::min(a.rect.bottom(), b.rect.bottom()) - std::max(a.rect.top(), b.rect.top()) + 1;
+      if (overlap * 2 < std::min(a.rect.height(), b.rect.height()) || a.rect.left() > b.rect.left()) continue;
+      const int gap = b.rect.left() - a.rect.right() - 1;
+      const double space = std::max(QFontMetricsF(a.spot->font).horizontalAdvance(QLatin1Char(' ')),
+                                    QFontMetricsF(b.spot->font).horizontalAdvance(QLatin1Char(' ')));
+      if (gap < space)
+        Report(window, QStringLiteral("\"%1\" (%2) and \"%3\" (%4) stand %5 px apart on one line, less than a space")
+                           .arg(a.spot->text, a.spot->name, b.spot->text, b.spot->name)
+                           .arg(gap));
+    }
+}
+
+// Whether a technical line draws something that is not whole logical pixels: a slant, a curve
+// or a sign. Straight edges of whole pixels are 2x2 blocks at any resolution.
+bool DrawsCurves(const TOWDTechnicalLine& line) {
+  const TOWDSignPlaces places = line.SignPlaces();
+  const bool sign = ((places == spStart || places == spBoth) && line.LineStartSign() != leNothing) ||
+                    ((places == spEnd || places == spBoth) && line.LineEndingsign() != leNothing);
+  const TOWDTechnicalLineTypes type = line.LineType();
+  return sign || type == lsTopLeftToBottomRight || type == lsBottomLeftToTopRight || type >= lsTopLeftCurve;
+}
+
+// At a ratio of 2, a library control that paints at the device's resolution shows its text's
+// antialiasing in some 2x2 block; one painted at half resolution and doubled has none.
+void CheckDeviceResolution(const QWidget& window, const QImage& shot) {
+  if (shot.devicePixelRatio() != 2) return;
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&window) || w->window() != &window) continue;
+    const auto* control = dynamic_cast<const Control*>(w);
+    if (!control) continue;
+    QString text = control->Caption();
+    if (const auto* edit = dynamic_cast<const TOWDBaseEdit*>(w)) text = const_cast<TOWDBaseEdit*>(edit)->Text();
+    const auto* line = dynamic_cast<const TOWDTechnicalLine*>(w);
+    if (text.isEmpty() && !(line && DrawsCurves(*line))) continue;
+    const QRect logical = InWindow(*w, w->rect(), window);
+    const QRect device = DevicePixels(logical, 2).intersected(shot.rect());
+    if (device.width() < 2 || device.height() < 2 || Beneath(*w, logical, window)) continue;
+    bool mixed = false;
+    for (int y = device.top() & ~1; y + 1 <= device.bottom() && !mixed; y += 2)
+      for (int x = device.left() & ~1; x + 1 <= device.right() && !mixed; x += 2) {
+        const QRgb p = shot.pixel(x, y);
+        mixed = shot.pixel(x + 1, y) != p || shot.pixel(x, y + 1) != p || shot.pixel(x + 1, y + 1) != p;
+      }
+    if (!mixed)
+      Report(window, QStringLiteral("%1%2 is drawn at half resolution: only uniform 2x2 blocks")
+                         .arg(text.isEmpty() ? QString() : QStringLiteral("\"%1\" in ").arg(Shown(text)), NameOf(*w)));
+  }
+}
+
+// Checks the window as shown and saves its picture.
+void Save(QWidget& window, const QString& name) {
+  CheckFits(window);
+  const QPixmap picture = window.grab();
+  QImage shot = picture.toImage().convertToFormat(QImage::Format_RGB32);
+  shot.setDevicePixelRatio(picture.devicePixelRatio());
+  CheckTexts(window, shot);
+  CheckDeviceResolution(window, shot);
+  const QString path = QDir(outDir).filePath(name + ".png");
+  picture.save(path);
+  std::printf("%s\n", qPrintable(path));
 }
 
 void Shoot(QWidget& window, const QString& name) {
   window.show();
   window.raise();
   RunFor(300);
-  CheckFits(window);
-  const QString path = QDir(outDir).filePath(name + ".png");
-  window.grab().save(path);
-  std::printf("%s\n", qPrintable(path));
+  Save(window, name);
 }
 
 // Slides a settings page into view and waits for it to rest.
@@ -283,9 +784,7 @@ void ShootLoader(ProgramWindows& windows, SimDeviceServer& sim, const QString& d
   loader.CboDestination->DropDown();
   RunFor(300);
   QMenu& list = *loader.PopupDestination;
-  CheckFits(list);
-  list.grab().save(QDir(outDir).filePath("loader-destinations.png"));
-  std::printf("%s\n", qPrintable(QDir(outDir).filePath("loader-destinations.png")));
+  Save(list, "loader-destinations");
   list.actions()[13]->trigger();
   list.close();
 
@@ -298,9 +797,7 @@ void ShootLoader(ProgramWindows& windows, SimDeviceServer& sim, const QString& d
   loader.BtnDownload->click();
   WaitFor([&] { return loader.Progress()->ProgressBar->Position() >= 3; }, 20000);
   Shoot(*loader.Progress(), "loader-progress");
-  CheckFits(loader);
-  loader.grab().save(QDir(outDir).filePath("loader-transfer.png"));
-  std::printf("%s\n", qPrintable(QDir(outDir).filePath("loader-transfer.png")));
+  Save(loader, "loader-transfer");
   loader.Progress()->BtnAbort->click();
   WaitFor([&] { return !loader.Rules().TransferRunning(); }, 10000);
   if (sim.device().PictureModeActive()) std::printf("the device stayed in picture mode\n");
@@ -442,6 +939,41 @@ void ShootDoubleLogo(TForm_Main_Zorvane& main, ProgramWindows& windows) {
   Shoot(previewHost, QStringLiteral("doublelogo-preview-host"));
 }
 
+// The choice list that a press where the window's edge meets the image's offers: the image
+// is narrowed until they meet, and goes back after.
+void ShootPiPChoice(PiPFramingRules& framing, QWidget& settings) {
+  auto onEdge = [](const PixelRect& r, int x, int y) {
+    return (x >= r.left + 5 && x <= r.right - 5 && (std::abs(y - r.top) <= 5 || std::abs(y - r.bottom) <= 5)) ||
+           (y >= r.top + 5 && y <= r.bottom - 5 && (std::abs(x - r.left) <= 5 || std::abs(x - r.right) <= 5));
+  };
+  auto press = [&] {
+    const PiPGeometry& g = framing.Geometry();
+    for (int y = 0; y < framing.Height(); ++y)
+      for (int x = 0; x < framing.Width(); ++x)
+        if (onEdge(g.window, x, y) && onEdge(g.image, x, y)) {
+          framing.Press(0, x, y);
+          framing.Release();
+          framing.Redraw();
+          return true;
+        }
+    return false;
+  };
+  const int32_t width = framing.Get(PiPValue::PiPHSIZ);
+  bool shown = press();
+  for (int32_t v = 0; v <= 255 && !shown; v += 5) {
+    framing.Set(PiPValue::PiPHSIZ, v);
+    shown = press();
+  }
+  if (!shown || !framing.ChoiceShown()) {
+    Report(settings, QStringLiteral("the PiP choice list could not be shown"));
+  } else {
+    Shoot(settings, QStringLiteral("settings-effect-PiP-choice"));
+  }
+  framing.Press(0, 0, 0);
+  framing.Release();
+  framing.Set(PiPValue::PiPHSIZ, width);
+}
+
 void ShootServiceWindow(ProgramWindows& windows) {
   TForm_Debug2007& debug = *windows.Form_Debug2007;
   debug.show();
@@ -470,8 +1002,7 @@ void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t 
   main.show();
   main.Device1->popup(main.mapToGlobal(QPoint(120, 24)));
   RunFor(300);
-  main.Device1->grab().save(QDir(outDir).filePath("device-menu" + suffix + ".png"));
-  std::printf("%s\n", qPrintable(QDir(outDir).filePath("device-menu" + suffix + ".png")));
+  Save(*main.Device1, "device-menu" + suffix);
   main.Device1->hide();
   main.ShowStandbyPanelAt(QPoint(330, 120));
   // The device reports a delay: the bar and the label follow.
@@ -506,15 +1037,89 @@ void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t 
   main.hide();
 }
 
+// A dark desktop: every role in every colour group.
+QPalette DarkPalette() {
+  QPalette palette;
+  const auto grey = [](int v) { return QColor(v, v, v); };
+  const std::pair<QPalette::ColorRole, QColor> roles[] = {
+      {QPalette::Window, grey(53)},         {QPalette::Button, grey(53)},
+      {QPalette::ToolTipBase, grey(53)},    {QPalette::Base, grey(42)},
+      {QPalette::AlternateBase, grey(66)},  {QPalette::Midlight, grey(66)},
+      {QPalette::WindowText, grey(255)},    {QPalette::Text, grey(255)},
+      {QPalette::ButtonText, grey(255)},    {QPalette::ToolTipText, grey(255)},
+      {QPalette::HighlightedText, grey(255)}, {QPalette::BrightText, QColor(255, 80, 80)},
+      {QPalette::Light, grey(80)},          {QPalette::Mid, grey(44)},
+      {QPalette::Dark, grey(35)},           {QPalette::Shadow, grey(20)},
+      {QPalette::Highlight, QColor(42, 130, 218)}, {QPalette::Link, QColor(90, 160, 255)},
+      {QPalette::PlaceholderText, grey(127)}};
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const auto& [role, colour] : roles) palette.setColor(group, role, colour);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, grey(127));
+  return palette;
+}
+
+struct Options {
+  QString outDir;
+  bool dark = false;
+  bool late = false;
+  QByteArray scale;
+};
+
+std::optional<Options> ReadOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg = argv[i];
+    if (arg == "--palette" && i + 1 < argc && QByteArray(argv[i + 1]) == "dark") {
+      options.dark = true;
+      ++i;
+    } else if (arg == "--late") {
+      options.late = true;
+    } else if (arg == "--scale" && i + 1 < argc && (QByteArray(argv[i + 1]) == "2" || QByteArray(argv[i + 1]) == "1.5")) {
+      options.scale = argv[++i];
+    } else if (!arg.startsWith("-") && options.outDir.isEmpty()) {
+      options.outDir = QString::fromLocal8Bit(arg);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.outDir.isEmpty() || (options.late && !options.dark)) return std::nullopt;
+  return options;
+}
+
+// With --late the windows are built and shown in the desktop's palette, and the dark one comes
+// while they are shown.
+void SwitchWhileShown(ProgramWindows& windows, const QPalette& dark) {
+  std::vector<QWidget*> shown;
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           windows.Form_Main_Zorvane.get(), windows.Form_Settings.get(), windows.Form_Status.get(),
+           windows.Form_Customize.get(), windows.Form_MessageProjector.get(), windows.Form_Debug2007.get(),
+           windows.About_KTR.get(), windows.LanDlg.get()})
+    if (!w->isVisible()) {
+      w->show();
+      shown.push_back(w);
+    }
+  RunFor(300);
+  QApplication::setPalette(dark);
+  RunFor(100);
+  for (QWidget* w : shown) w->hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: tarnel-screens OUTDIR\n");
+  const std::optional<Options> options = ReadOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: tarnel-screens [--palette dark [--late]] [--scale 2|1.5] OUTDIR\n");
     return 2;
   }
-  outDir = QString::fromLocal8Bit(argv[1]);
+  // Read when the application object is built.
+  if (!options->scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options->scale);
+  QApplication app(argc, argv);
+  const QPalette light = QApplication::palette();
+  const QPalette dark = DarkPalette();
+  if (options->dark && !options->late) QApplication::setPalette(dark);
+  outDir = options->outDir;
   QDir().mkpath(outDir);
   std::string temp = QDir::tempPath().toStdString() + "/tarnel-screens-XXXXXX";
   const QString dir = QString::fromStdString(mkdtemp(temp.data()));
@@ -536,13 +1141,25 @@ int main(int argc, char** argv) {
     else
       sim.device().Feed("2CC2CN3cc3cn");
     if (!sim.listenTcp(0)) return 1;
+    if (options->late) QApplication::setPalette(light);
     auto windows = Start(dir);
+    if (options->late) SwitchWhileShown(*windows, dark);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
     ConnectTcp(main, sim.tcpPort());
     if (!WaitFor([&] { return main.StatusPanelText(0) == "Device connected" && main.Panel_initial_please->isHidden(); },
                  10000))
       std::printf("device %u did not connect\n", code);
     Shoot(main, QStringLiteral("main-%1").arg(code));
+    if (code == 88) {
+      // A freeze blinks its key once a second: three shots half a second apart see each face.
+      QToolButton& freeze = *main.Panel_inputs->BitBtn_Freeze_main;
+      freeze.click();
+      for (int shot = 1; shot <= 3; ++shot) {
+        Shoot(main, QStringLiteral("main-freeze-%1-%2").arg(code).arg(shot));
+        RunFor(200);
+      }
+      freeze.click();
+    }
     TForm_Settings& settings = *windows->Form_Settings;
     ShowPage(*windows, main.TabSheet_Setting);
     Shoot(settings, QStringLiteral("settings-inputs-%1").arg(code));
@@ -596,6 +1213,7 @@ int main(int argc, char** argv) {
       PiPFramingRules& framing = windows->Form_CadragePIP->CadragePIP1->Rules();
       framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_PiP);
       Shoot(settings, QStringLiteral("settings-effect-PiP-image"));
+      ShootPiPChoice(framing, settings);
       framing.SetTabTypeOfPiP(TTabTypeOfPiP::top_Mask);
       TForm_ManuelCadrage& manual = *windows->Form_ManuelCadrage;
       Shoot(manual, QStringLiteral("pip-manual"));
@@ -657,7 +1275,9 @@ int main(int argc, char** argv) {
     if (!sim.listenTcp(0)) return 1;
     const quint16 port = sim.tcpPort();
     sim.stop();
+    if (options->late) QApplication::setPalette(light);
     auto windows = Start(dir);
+    if (options->late) SwitchWhileShown(*windows, dark);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
     ConnectTcp(main, port);
     RunFor(3000);
