@@ -27,37 +27,13 @@
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/Canvas.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/tests/TestPalettes.h"
 
 namespace {
 
 QPalette LightPalette() {
   const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
   return fusion->standardPalette();
-}
-
-QPalette DarkPalette() {
-  QPalette p;
-  auto set = [&p](QPalette::ColorRole role, QColor color) {
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(g, role, color);
-  };
-  const QColor white(255, 255, 255);
-  for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button, QPalette::ToolTipBase}) set(r, QColor(53, 53, 53));
-  set(QPalette::Base, QColor(42, 42, 42));
-  for (QPalette::ColorRole r : {QPalette::AlternateBase, QPalette::Midlight}) set(r, QColor(66, 66, 66));
-  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
-                                QPalette::HighlightedText})
-    set(r, white);
-  set(QPalette::BrightText, QColor(255, 80, 80));
-  set(QPalette::Light, QColor(80, 80, 80));
-  set(QPalette::Mid, QColor(44, 44, 44));
-  set(QPalette::Dark, QColor(35, 35, 35));
-  set(QPalette::Shadow, QColor(20, 20, 20));
-  set(QPalette::Highlight, QColor(42, 130, 218));
-  set(QPalette::Link, QColor(90, 160, 255));
-  set(QPalette::PlaceholderText, QColor(127, 127, 127));
-  for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    p.setColor(QPalette::Disabled, r, QColor(127, 127, 127));
-  return p;
 }
 
 // The colour most pixels of the area have: a control's face.

@@ -14,7 +14,7 @@
 #include "mainwindow/VersionInfo.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/tests/RecordingSinks.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/core/tests/TextPixels.h"
 #include "windows/SmallCombo.h"
 #include "windows/tests/PictureRatio.h"

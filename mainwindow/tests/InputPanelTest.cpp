@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "mainwindow/pages/SwitcherChannels.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/core/tests/TextPixels.h"
 
 namespace {
@@ -74,15 +74,6 @@ TEST(InputPanel, InputKeysShowTheGlyphAtTheTopAndTheCaptionAgainstIt) {
     EXPECT_EQ(inkBottom - inkTop, Rows(alone, Bluish).second - inkOffset) << n;
   }
 }
-
-class PaletteScope {
- public:
-  PaletteScope() : saved_(QApplication::palette()) {}
-  ~PaletteScope() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
-};
 
 TColor Grey(int level) { return RGB(level, level, level); }
 

@@ -21,7 +21,7 @@
 #include "mainwindow/DeviceIdentity.h"
 #include "windows/UserNames.h"
 #include "mainwindow/pages/LogoPage.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "mainwindow/tests/LibraryInput.h"
 #include "mainwindow/tests/TempFolder.h"
 #include "windows/AuxiliaryWindows.h"

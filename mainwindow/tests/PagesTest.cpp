@@ -29,7 +29,7 @@
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "common/ManualTimer.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/core/tests/TextPixels.h"
 #include "windows/AuxiliaryWindows.h"
 #include "windows/GestionSlide.h"

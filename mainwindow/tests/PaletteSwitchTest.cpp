@@ -15,7 +15,7 @@
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "mainwindow/pages/SwitcherPage.h"
 #include "pictures/LogoFrameLoad.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "windows/SmallCombo.h"
 #include "windows/tests/TextPixels.h"
 

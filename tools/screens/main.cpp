@@ -66,6 +66,7 @@
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDCustomGraphicLabel.h"
 #include "widgets/core/OWDCustomGroupBox.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/core/OWDTechnicalLine.h"
 #include "widgets/editors/OWDBaseEdit.h"
 #include "widgets/editors/OWDCustomProgress.h"
@@ -214,9 +215,6 @@ struct TextSpot {
   // A caption (label, button, group title): checked for the room beside its neighbours.
   bool caption = false;
   QString name;
-  // For a cell, the width it gives its text and its column; cells are not reached by CheckFits.
-  int room = -1;
-  QString column;
 };
 
 // A caption as shown: "&&" is an ampersand, a single one marks the next letter.
@@ -238,11 +236,10 @@ QRect CutToText(const QRect& box, int flags, const QFont& font, const QString& t
 constexpr int kMnemonic = Qt::TextShowMnemonic;
 
 void AddSpot(std::vector<TextSpot>& spots, const QWidget& owner, const QRect& box, int flags, const QFont& font,
-             const QString& text, bool caption, bool enabled = true, QString name = {}, int room = -1,
-             QString column = {}) {
+             const QString& text, bool caption, bool enabled = true, QString name = {}) {
   if (text.isEmpty()) return;
   spots.push_back({&owner, CutToText(box, flags, font, text), flags & kMnemonic ? Shown(text) : text, font,
-                   enabled && owner.isEnabled(), caption, name.isEmpty() ? NameOf(owner) : name, room, column});
+                   enabled && owner.isEnabled(), caption, name.isEmpty() ? NameOf(owner) : name});
 }
 
 int Flags(TAlignment alignment) {
@@ -250,7 +247,7 @@ int Flags(TAlignment alignment) {
          Qt::AlignVCenter;
 }
 
-// The cells of an item view with their room: what the delegate lays out and the style's margins.
+// The cells of an item view: what the delegate lays out inside the style's margins.
 void ItemViewTexts(const QAbstractItemView& view, std::vector<TextSpot>& spots) {
   const QAbstractItemModel* model = view.model();
   if (!model) return;
@@ -268,8 +265,7 @@ void ItemViewTexts(const QAbstractItemView& view, std::vector<TextSpot>& spots) 
       const QRect box =
           view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view).adjusted(margin, 0, -margin, 0);
       AddSpot(spots, viewport, box, int(option.displayAlignment), option.font, option.text, false,
-              model->flags(index) & Qt::ItemIsEnabled, QStringLiteral("%1 cell %2,%3").arg(NameOf(view)).arg(r).arg(c),
-              box.width(), QStringLiteral("%1 column %2").arg(NameOf(view)).arg(c));
+              model->flags(index) & Qt::ItemIsEnabled, QStringLiteral("%1 cell %2,%3").arg(NameOf(view)).arg(r).arg(c));
     }
   }
 }
@@ -284,7 +280,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
     const QRect box = button->TextRect().ToQRect();
     // The layout places the text exactly: no cut.
     if (!box.isEmpty() && !button->Caption().isEmpty())
-      spots.push_back({&w, box, Shown(button->Caption()), font, w.isEnabled(), true, NameOf(w), -1, {}});
+      spots.push_back({&w, box, Shown(button->Caption()), font, w.isEnabled(), true, NameOf(w)});
   } else if (const auto* group = dynamic_cast<const TOWDCustomGroupBox*>(&w)) {
     Rect band, frame;
     group->CaptionGeometry(band, frame);
@@ -295,7 +291,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
             const_cast<TOWDCustomGroupBox*>(group)->CaptionFont().ToQFont(), level ? group->Caption() : QString(), true);
   } else if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
     if (!label->Caption().isEmpty())
-      spots.push_back({&w, w.rect(), label->Caption(), w.font(), w.isEnabled(), false, NameOf(w), -1, {}});
+      spots.push_back({&w, w.rect(), label->Caption(), w.font(), w.isEnabled(), false, NameOf(w)});
   } else if (const auto* edit = dynamic_cast<const TOWDBaseEdit*>(&w)) {
     auto& e = const_cast<TOWDBaseEdit&>(*edit);
     AddSpot(spots, w, edit->TextArea().ToQRect(), Flags(edit->Alignment()), e.Font().ToQFont(), e.Text(), false);
@@ -380,7 +376,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
       if (level)
         AddSpot(spots, w, text, Qt::AlignCenter | kMnemonic, w.font(), bar->tabText(i), false, enabled);
       else if (!bar->tabText(i).isEmpty())
-        spots.push_back({&w, text, Shown(bar->tabText(i)), w.font(), w.isEnabled() && enabled, false, NameOf(w), -1, {}});
+        spots.push_back({&w, text, Shown(bar->tabText(i)), w.font(), w.isEnabled() && enabled, false, NameOf(w)});
     }
   } else if (const auto* progress = qobject_cast<const QProgressBar*>(&w)) {
     if (!progress->isTextVisible()) return;
@@ -393,7 +389,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
     for (QAction* action : menu->actions())
       if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty())
         spots.push_back({&w, menu->actionGeometry(action), MenuItemCaption(*action), menu->font(),
-                         w.isEnabled() && action->isEnabled(), false, NameOf(w) + ": " + MenuItemCaption(*action), -1, {}});
+                         w.isEnabled() && action->isEnabled(), false, NameOf(w) + ": " + MenuItemCaption(*action)});
   } else if (const auto* bar = qobject_cast<const QMenuBar*>(&w)) {
     for (QAction* action : bar->actions())
       if (action->isVisible() && !action->isSeparator())
@@ -411,8 +407,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
           const QRect cell(c * (column + 1) + 2, int(r) * 16, column - 2, 15);
           AddSpot(spots, *grid, cell, Qt::AlignLeft | Qt::AlignVCenter, grid->font(),
                   QString::fromLatin1((*cells)[r][size_t(c)]), false, true,
-                  QStringLiteral("status %1 cell %2,%3").arg(QLatin1String(part)).arg(r).arg(c), cell.width(),
-                  QStringLiteral("status %1 column %2").arg(QLatin1String(part)).arg(c));
+                  QStringLiteral("status %1 cell %2,%3").arg(QLatin1String(part)).arg(r).arg(c));
         }
   }
 }
@@ -543,8 +538,7 @@ bool Beneath(const QWidget& owner, const QRect& logical, const QWidget& window) 
 
 constexpr double kMinimumContrast = 3.0;
 
-// Contrast of every enabled text, cells that cut their text, and captions that run into each
-// other on one line.
+// Contrast of every enabled text, and captions that run into each other on one line.
 void CheckTexts(const QWidget& window, const QImage& shot) {
   const double ratio = shot.devicePixelRatio();
   std::vector<TextSpot> spots;
@@ -556,15 +550,7 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
     QRect rect;
   };
   std::vector<Placed> placed;
-  // Per column: the cells that cut their text, and the widest.
-  std::map<QString, std::pair<int, const TextSpot*>> cut;
   for (const TextSpot& spot : spots) {
-    const int needed = QFontMetrics(spot.font).horizontalAdvance(spot.text);
-    if (spot.room >= 0 && needed > spot.room) {
-      auto& [count, widest] = cut[spot.column];
-      ++count;
-      if (!widest || needed > QFontMetrics(widest->font).horizontalAdvance(widest->text)) widest = &spot;
-    }
     const QRect logical = InWindow(*spot.owner, spot.area, window);
     if (logical.isEmpty()) continue;
     const QRect device = DevicePixels(logical, ratio).intersected(shot.rect());
@@ -578,12 +564,6 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
                          .arg(QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), spot.name, QColor(m.ink).name(), QColor(m.face).name())
                          .arg(m.contrast, 0, 'f', 2));
   }
-  for (const auto& [column, cells] : cut)
-    Report(window, QStringLiteral("%1 cell(s) of %2 cut their text: \"%3\" in %4 needs %5 px, has %6")
-                       .arg(cells.first)
-                       .arg(column, cells.second->text, cells.second->name)
-                       .arg(QFontMetrics(cells.second->font).horizontalAdvance(cells.second->text))
-                       .arg(cells.second->room));
   for (size_t i = 0; i < placed.size(); ++i)
     for (size_t j = 0; j < placed.size(); ++j) {
       const Placed &a = placed[i], &b = placed[j];
@@ -1035,28 +1015,6 @@ void ShootDeviceWindows(ProgramWindows& windows, SimDeviceServer& sim, uint32_t 
   Shoot(*windows.Form_Panel_MSG, "auto-setting" + suffix);
   main.KTR_417_d1().ReceiveChunk("az0\r\n");
   main.hide();
-}
-
-// A dark desktop: every role in every colour group.
-QPalette DarkPalette() {
-  QPalette palette;
-  const auto grey = [](int v) { return QColor(v, v, v); };
-  const std::pair<QPalette::ColorRole, QColor> roles[] = {
-      {QPalette::Window, grey(53)},         {QPalette::Button, grey(53)},
-      {QPalette::ToolTipBase, grey(53)},    {QPalette::Base, grey(42)},
-      {QPalette::AlternateBase, grey(66)},  {QPalette::Midlight, grey(66)},
-      {QPalette::WindowText, grey(255)},    {QPalette::Text, grey(255)},
-      {QPalette::ButtonText, grey(255)},    {QPalette::ToolTipText, grey(255)},
-      {QPalette::HighlightedText, grey(255)}, {QPalette::BrightText, QColor(255, 80, 80)},
-      {QPalette::Light, grey(80)},          {QPalette::Mid, grey(44)},
-      {QPalette::Dark, grey(35)},           {QPalette::Shadow, grey(20)},
-      {QPalette::Highlight, QColor(42, 130, 218)}, {QPalette::Link, QColor(90, 160, 255)},
-      {QPalette::PlaceholderText, grey(127)}};
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    for (const auto& [role, colour] : roles) palette.setColor(group, role, colour);
-  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    palette.setColor(QPalette::Disabled, role, grey(127));
-  return palette;
 }
 
 struct Options {

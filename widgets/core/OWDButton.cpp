@@ -14,6 +14,7 @@
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
 #include "widgets/core/OWDSpinButton.h"
+#include "widgets/core/TextInk.h"
 
 TOWDCustomButton::TOWDCustomButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
@@ -216,6 +217,8 @@ void TOWDCustomButton::paintEvent(QPaintEvent*) {
   OWDDrawButtonFace(canvas, r, hot_, theme ? &*theme : nullptr, color_, FaceFlags(), state, buttonStyle_);
   if (buttonStyle_ != ubsCombo) {
     canvas.SetFont(font_);
+    // The caption's colour as one that reads on the button's face.
+    if (isEnabled()) canvas.Font().SetColor(TextInk(font_.Color(), color_));
     const unsigned format = DT_CENTER | DT_VCENTER | (multiLine_ ? DT_WORDBREAK : DT_SINGLELINE);
     Rect textRect, glyphRect;
     glyph_.Draw(canvas, useCaption_ ? text() : QString(), r, state, format, isEnabled() ? 2 : 0, &layout_, multiLine_,

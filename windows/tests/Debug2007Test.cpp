@@ -20,7 +20,7 @@
 #include "common/ManualTimer.h"
 #include "model/TextFile.h"
 #include "model/tests/ModelFixture.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "windows/Debug2007.h"
 #include "windows/tests/PictureRatio.h"
 #include "windows/tests/TextPixels.h"

@@ -6,7 +6,7 @@
 #include <QTableWidget>
 #include <memory>
 
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "windows/CustomizeWindow.h"
 #include "windows/PiPFramingWindows.h"
 #include "windows/SmallCombo.h"

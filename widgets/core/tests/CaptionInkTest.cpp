@@ -7,34 +7,18 @@
 #include <QWidget>
 #include <memory>
 
+#include "widgets/core/OWDButton.h"
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDCustomGroupBox.h"
 #include "widgets/core/OWDGraphicLabel.h"
 #include "widgets/core/OWDRadioGroup.h"
 #include "widgets/core/OWDTechnicalLine.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/core/tests/TextPixels.h"
 
 namespace {
 
 using text_pixels::ReadCaption;
-
-class PaletteScope {
- public:
-  PaletteScope() : saved_(QApplication::palette()) {}
-  ~PaletteScope() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
-};
-
-// The classic palette on a light desktop's face.
-QPalette LightPalette() {
-  QPalette p = ClassicSystemPalette();
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(g, role, QColor(239, 239, 239));
-  return p;
-}
 
 TColor Grey(int level) { return RGB(level, level, level); }
 
@@ -83,7 +67,7 @@ struct Captions {
 
 TEST(CaptionInk, LightPaletteDrawsEachInkAsGiven) {
   PaletteScope scope;
-  QApplication::setPalette(LightPalette());
+  QApplication::setPalette(LightFacePalette());
   Captions w;
   const QImage shot = w.Shot();
   struct Case {
@@ -137,6 +121,23 @@ TEST(CaptionInk, DarkPaletteCaptionsReadOnTheirFaceInBothOrders) {
     EXPECT_EQ(w.LineFace(shot), Grey(53));
     EXPECT_GE(ContrastRatio(w.LinePixel(shot), Grey(53)), 3.0);
   }
+}
+
+// A message box's default push button, its caption black on the style's own face.
+TEST(CaptionInk, APushButtonsBlackCaptionReadsOnADarkFace) {
+  PaletteScope scope;
+  QApplication::setPalette(DarkPalette());
+  QWidget window;
+  window.resize(120, 40);
+  TOWDButton button(&window);
+  button.SetCaption("Logos");
+  button.SetBounds(10, 8, 90, 25);
+  button.Font().SetColor(clBlack);
+  button.SetDefault(true);
+  const QImage shot = window.grab().toImage();
+  const auto caption = ReadCaption(shot, QRect(30, 12, 50, 17));
+  EXPECT_GT(caption.textPixels, 20);
+  EXPECT_GE(caption.contrast, 3.0);
 }
 
 // The fade colour figure shows the operator's value, whatever the palette.

@@ -4,33 +4,9 @@
 #include <QLabel>
 
 #include "widgets/core/TextInk.h"
-#include "widgets/core/tests/DarkPalette.h"
+#include "widgets/core/tests/TestPalettes.h"
 
 namespace {
-
-// Runs a test in the dark palette and gives the pinned one back after it. Qt posts the palette
-// change to the widgets: it reaches them once events are processed.
-class InkPalette {
- public:
-  explicit InkPalette(const QPalette& palette) : saved_(QApplication::palette()) {
-    QApplication::setPalette(palette);
-    QApplication::processEvents();
-  }
-  ~InkPalette() {
-    QApplication::setPalette(saved_);
-    QApplication::processEvents();
-  }
-
- private:
-  QPalette saved_;
-};
-
-QPalette LightPalette() {
-  QPalette p = ClassicSystemPalette();
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(g, role, QColor(239, 239, 239));
-  return p;
-}
 
 TColor Grey(int level) { return RGB(level, level, level); }
 
@@ -44,7 +20,7 @@ TEST(TextInk, ContrastRatioIsTheLuminanceRatio) {
 // A plain ink keeps its colour where it reads; else the least mix towards white on a dark face
 // or black on a light one reaches 3:1 and keeps the hue.
 TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
-  const InkPalette light(LightPalette());
+  const PaletteScope light(LightFacePalette());
   struct Case {
     TColor ink, face;
     bool kept;
@@ -76,7 +52,7 @@ TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
 TEST(TextInk, PairsFollowThePalette) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    const InkPalette palette(dark ? DarkPalette() : LightPalette());
+    const PaletteScope palette(dark ? DarkPalette() : LightFacePalette());
     const TColor text = dark ? Grey(255) : clBlack;
     // A palette ink on a plain face a Part fixes: plain black on white, silver and beige.
     for (TColor face : {clWhite, clSilver, RGB(212, 208, 200)}) {
@@ -106,7 +82,7 @@ TEST(TextInk, AWidgetsColoursAreResolvedAgainAtEachPaletteChange) {
   const QColor light = label.palette().color(QPalette::WindowText);
   EXPECT_EQ(light, QColor(176, 0, 0));
   {
-    const InkPalette dark(DarkPalette());
+    const PaletteScope dark(DarkPalette());
     QApplication::processEvents();
     const QColor ink = label.palette().color(QPalette::WindowText);
     EXPECT_GE(ContrastRatio(FromQColor(ink), Grey(53)), 3.0);
@@ -119,7 +95,7 @@ TEST(TextInk, AWidgetsColoursAreResolvedAgainAtEachPaletteChange) {
   QLabel field("Code");
   SetWidgetColors(field, {clInfoBk, QPalette::Window, clNone, QPalette::WindowText});
   field.show();
-  const InkPalette dark(DarkPalette());
+  const PaletteScope dark(DarkPalette());
   QApplication::processEvents();
   EXPECT_EQ(field.palette().color(QPalette::Window), QColor(53, 53, 53));
   EXPECT_EQ(field.palette().color(QPalette::WindowText), QColor(255, 255, 255));

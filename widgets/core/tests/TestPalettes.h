@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
+
+#include "widgets/core/Canvas.h"
 
 // A dark desktop palette: every role in every colour group, the disabled texts greyed.
 inline QPalette DarkPalette() {
@@ -25,3 +28,29 @@ inline QPalette DarkPalette() {
     p.setColor(QPalette::Disabled, role, grey(127));
   return p;
 }
+
+// The classic scheme on a light desktop's face (239), where a plain ink is drawn as given.
+inline QPalette LightFacePalette() {
+  QPalette p = ClassicSystemPalette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(g, role, QColor(239, 239, 239));
+  return p;
+}
+
+// Gives the application's palette back at the end of a scope. Qt posts a palette change to the
+// widgets: it reaches them once events are processed.
+class PaletteScope {
+ public:
+  PaletteScope() : saved_(QApplication::palette()) {}
+  explicit PaletteScope(const QPalette& palette) : PaletteScope() { Set(palette); }
+  ~PaletteScope() { Set(saved_); }
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+  static void Set(const QPalette& palette) {
+    QApplication::setPalette(palette);
+    QApplication::processEvents();
+  }
+
+ private:
+  QPalette saved_;
+};
