@@ -238,7 +238,7 @@ Canvas& Bitmap::Canvas() {
 TColor Bitmap::TransparentColor() const {
   if (transparentColor_ != clNone) return transparentColor_;
   if (image_.isNull()) return clNone;
-  return FromQRgb(Pixel(0, Height() - 1));
+  return FromQRgb(Pixel(0, image_.height() - 1));
 }
 
 std::optional<Palette> Bitmap::GetPalette() const {
@@ -292,13 +292,13 @@ void Bitmap::SetSize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
   if (width == Width() && height == Height()) return;
-  Bitmap fresh(width, height, depth_);
+  Bitmap fresh(width, height, depth_, Ratio());
   if (depth_ <= 8 && !image_.isNull() && !fresh.image_.isNull()) {
     fresh.image_.setColorTable(image_.colorTable());
     fresh.image_.fill(uint(NearestIndex(qRgb(255, 255, 255))));
   }
-  for (int y = 0; y < std::min(height, Height()); ++y)
-    for (int x = 0; x < std::min(width, Width()); ++x) {
+  for (int y = 0; y < std::min(fresh.image_.height(), image_.height()); ++y)
+    for (int x = 0; x < std::min(fresh.image_.width(), image_.width()); ++x) {
       if (depth_ <= 8)
         fresh.image_.setPixel(x, y, image_.pixelIndex(x, y));
       else
@@ -334,6 +334,20 @@ void Bitmap::Fill(QRgb color) {
 
 void Bitmap::CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) {
   if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  if (Ratio() != 1 || source.Ratio() != 1) {
+    // Through each one's device edges; device pixels one to one where the sizes agree.
+    auto device = [](const Rect& r, double ratio) {
+      auto edge = [ratio](int v) { return int(std::floor(v * ratio + 0.5)); };
+      return Rect{edge(r.Left), edge(r.Top), edge(r.Right), edge(r.Bottom)};
+    };
+    const Rect d = device(dest, Ratio()), from = device(sourceRect, source.Ratio());
+    if (!d.IsEmpty() && !from.IsEmpty()) CopyDevice(d, source, from);
+    return;
+  }
+  CopyDevice(dest, source, sourceRect);
+}
+
+void Bitmap::CopyDevice(const Rect& dest, const Bitmap& source, const Rect& sourceRect) {
   const bool sameTable = depth_ <= 8 && source.depth_ <= 8 && image_.colorTable() == source.image_.colorTable();
   for (int y = dest.Top; y < dest.Bottom; ++y)
     for (int x = dest.Left; x < dest.Right; ++x) {

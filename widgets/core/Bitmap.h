@@ -64,7 +64,8 @@ class Bitmap : public Persistent, public Streamable {
   // Indexed bitmaps take the nearest colour of their table.
   void SetPixel(int x, int y, QRgb color);
   void Fill(QRgb color);
-  // Copies source's sourceRect onto dest (stretched to it), clipped to both bitmaps.
+  // Copies source's sourceRect onto dest (stretched to it, by whole pixels), clipped to both
+  // bitmaps.
   void CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect);
 
   // The pixels, for painting through the canvas (convert indexed ones first).
@@ -81,6 +82,8 @@ class Bitmap : public Persistent, public Streamable {
  private:
   friend class BitmapCanvas;
   int NearestIndex(QRgb color) const;
+  // CopyRect on device pixels.
+  void CopyDevice(const Rect& dest, const Bitmap& source, const Rect& sourceRect);
   int Logical(int device) const {
     const double r = image_.devicePixelRatio();
     return r == 1 ? device : int(device / r + 0.5);

@@ -109,18 +109,7 @@ void TOWDCustomButton::SetColor(TColor color) {
 void TOWDCustomButton::SetAction(QAction* action) {
   action_ = action;
   if (ownGlyph_) return;
-  if (action && !action->icon().isNull()) {
-    Bitmap image(16, 16);
-    image.Canvas().Brush().SetColor(clFuchsia);
-    image.Canvas().FillRect({0, 0, 16, 16});
-    {
-      QPainter p(&image.Canvas().Image());
-      action->icon().paint(&p, QRect(0, 0, 16, 16));
-    }
-    glyph_.SetBitmap(image);
-  } else {
-    glyph_.SetBitmap(Bitmap());
-  }
+  glyph_.SetIcon(action ? action->icon() : QIcon());
   update();
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/core/OWDGlyph.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 
 #include "widgets/core/OWDGraph.h"
@@ -13,7 +15,8 @@ int glyphCount = 0;
 
 TOWDGlyphCache* OWDGlyphCache() { return theCache; }
 
-TOWDGlyphList::TOWDGlyphList(int width, int height) : TOWDImageListItem(nullptr, width, height) {
+TOWDGlyphList::TOWDGlyphList(int width, int height, double ratio) : TOWDImageListItem(nullptr, width, height) {
+  stripRatio_ = ratio;
   SetMasked(true);
 }
 
@@ -41,10 +44,10 @@ void TOWDGlyphList::ReleaseGlyph(int slot) {
   used_[size_t(slot)] = false;
 }
 
-TOWDGlyphList* TOWDGlyphCache::GetList(int width, int height) {
+TOWDGlyphList* TOWDGlyphCache::GetList(int width, int height, double ratio) {
   for (const auto& list : lists_)
-    if (list->Width() == width && list->Height() == height) return list.get();
-  lists_.push_back(std::make_unique<TOWDGlyphList>(width, height));
+    if (list->Width() == width && list->Height() == height && list->Ratio() == ratio) return list.get();
+  lists_.push_back(std::make_unique<TOWDGlyphList>(width, height, ratio));
   return lists_.back().get();
 }
 
@@ -79,11 +82,45 @@ void TOWDGlyph::Release() {
 
 void TOWDGlyph::BitmapChanged() {
   Release();
+  if (takingIcon_) return;
+  icon_ = QIcon();
+  iconPictures_.clear();
   if (OnChange) OnChange(this);
 }
 
 void TOWDGlyph::SetBitmap(const ::Bitmap& value) {
   bitmap_.Assign(&value);
+  SetNumGlyphsOfBitmap();
+}
+
+void TOWDGlyph::SetIcon(const QIcon& icon) {
+  SetBitmap(::Bitmap());
+  if (icon.isNull()) return;
+  icon_ = icon;
+  TakeIconPicture(1);
+  if (OnChange) OnChange(this);
+}
+
+void TOWDGlyph::TakeIconPicture(double ratio) {
+  auto [it, made] = iconPictures_.try_emplace(ratio, 16, 16, 24, ratio);
+  if (made) {
+    ::Bitmap& picture = it->second;
+    PaintScope scope(picture.Canvas());
+    picture.Canvas().Brush().SetColor(clFuchsia);
+    picture.Canvas().FillRect({0, 0, 16, 16});
+    // The icon's own pixmap at the device size, centred as QIcon::paint places it.
+    const QPixmap pixmap = icon_.pixmap(QSize(16, 16), ratio);
+    const QSize size = pixmap.deviceIndependentSize().toSize();
+    QPainter p(&picture.Canvas().Image());
+    p.drawPixmap(QPoint((16 - size.width()) / 2, (16 - size.height()) / 2), pixmap);
+  }
+  takingIcon_ = true;
+  bitmap_.Assign(&it->second);
+  takingIcon_ = false;
+  SetNumGlyphsOfBitmap();
+}
+
+void TOWDGlyph::SetNumGlyphsOfBitmap() {
   if (bitmap_.Height() > 0 && bitmap_.Width() % bitmap_.Height() == 0) {
     const int n = bitmap_.Width() / bitmap_.Height();
     SetNumGlyphs(n >= 1 && n < 6 ? n : 1);
@@ -122,10 +159,10 @@ int TOWDGlyph::GetImageIndex(int state) {
   const bool ownCell = s < numGlyphs_ && !(style_ == 1 && s == 0);
   if (cellWidth < 1 || (!ownCell && (s == 5 || s == 7 || s == 8))) return -1;
   // Taken only for an image: a list held without slots could be freed under us.
-  if (!list_) list_ = theCache->GetList(cellWidth, height);
+  if (!list_) list_ = theCache->GetList(cellWidth, height, bitmap_.Ratio());
   const TColor transparent = bitmap_.TransparentColor();
   auto cell = [&](int i) {
-    ::Bitmap b(cellWidth, height, 24);
+    ::Bitmap b(cellWidth, height, 24, bitmap_.Ratio());
     b.CopyRect({0, 0, cellWidth, height}, bitmap_, {i * cellWidth, 0, (i + 1) * cellWidth, height});
     return b;
   };
@@ -163,6 +200,7 @@ int TOWDGlyph::GetImageIndex(int state) {
 void TOWDGlyph::Draw(Canvas& canvas, const QString& caption, const Rect& box, int state, unsigned format,
                      unsigned flags, TOWDGlyphTextLayout* layout, bool wordWrap, TOWD3DCaption* effect, Rect& textRect,
                      Rect& glyphRect) {
+  if (!icon_.isNull() && canvas.Ratio() != bitmap_.Ratio()) TakeIconPicture(canvas.Ratio());
   const int slot = GetImageIndex(state);
   OWDGlyph glyph;
   ::Bitmap* mask = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,9 @@ class TOWDGlyphTextLayout;
 // A masked strip of glyph images of one cell size, shared by the glyphs of that size.
 class TOWDGlyphList : public TOWDImageListItem {
  public:
-  TOWDGlyphList(int width, int height);
+  // Strips at the device pixel ratio of the glyphs drawn from it.
+  TOWDGlyphList(int width, int height, double ratio = 1);
+  double Ratio() const { return stripRatio_; }
   int UseCount() const { return useCount_; }
   // The first free slot, appending an empty image when all are taken.
   int AllocSlot();
@@ -31,8 +35,8 @@ class TOWDGlyphList : public TOWDImageListItem {
 // The process's glyph lists: made by the first glyph, freed with the last one.
 class TOWDGlyphCache {
  public:
-  // The list of that cell size, made when missing.
-  TOWDGlyphList* GetList(int width, int height);
+  // The list of that cell size and ratio, made when missing.
+  TOWDGlyphList* GetList(int width, int height, double ratio = 1);
   // A list no glyph uses any more goes.
   void ReturnList(TOWDGlyphList* list);
   bool Empty() const { return lists_.empty(); }
@@ -58,6 +62,10 @@ class TOWDGlyph : public Persistent {
   // Takes the bitmap; NumGlyphs becomes width div height when that is a whole number below
   // 6 (1 otherwise); an empty bitmap leaves it.
   void SetBitmap(const ::Bitmap& value);
+  // The icon's 16 x 16 picture on a fuchsia ground becomes the bitmap; it is made again at
+  // the ratio drawn, from the icon's pixmap at that size (kept per ratio). Another bitmap
+  // ends it.
+  void SetIcon(const QIcon& icon);
   int NumGlyphs() const { return numGlyphs_; }
   // Counts below 1 are ignored.
   void SetNumGlyphs(int value);
@@ -75,6 +83,10 @@ class TOWDGlyph : public Persistent {
  private:
   void Release();
   void BitmapChanged();
+  // The bitmap for the icon at a ratio.
+  void TakeIconPicture(double ratio);
+  // NumGlyphs from the bitmap's shape, as SetBitmap sets it.
+  void SetNumGlyphsOfBitmap();
 
   ::Bitmap bitmap_;
   std::array<int, kStates> indexes_;
@@ -82,4 +94,7 @@ class TOWDGlyph : public Persistent {
   TOWDGlyphList* list_ = nullptr;
   int numGlyphs_ = 1;
   uint8_t style_ = 0;
+  QIcon icon_;
+  std::map<double, ::Bitmap> iconPictures_;
+  bool takingIcon_ = false;
 };

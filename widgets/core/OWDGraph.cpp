@@ -306,14 +306,13 @@ void OWDDrawDisabledBitmap(Bitmap& dest, const Bitmap& glyph) {
   }
   const int w = glyph.Width(), h = glyph.Height();
   const QRgb transparent = ToQRgb(glyph.TransparentColor());
-  // The shape: white where the glyph differs from its transparent colour.
-  Bitmap shape(w, h, 1);
-  {
-    PaintScope s(shape.Canvas());
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) shape.Canvas().SetPixel(x, y, glyph.Pixel(x, y) == transparent ? clBlack : clWhite);
-  }
-  dest = Bitmap(w, h, 24);
+  // The shape: white where the glyph differs from its transparent colour, on the glyph's
+  // device pixels.
+  Bitmap shape(w, h, 1, glyph.Ratio());
+  for (int y = 0; y < glyph.Image().height(); ++y)
+    for (int x = 0; x < glyph.Image().width(); ++x)
+      shape.SetPixel(x, y, glyph.Pixel(x, y) == transparent ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  dest = Bitmap(w, h, 24, glyph.Ratio());
   Canvas& c = dest.Canvas();
   PaintScope s(c);
   c.Brush().SetStyle(bsSolid);
@@ -340,23 +339,24 @@ void OWDEmbossBitmap(Bitmap& dest, const Bitmap& source) {
   dest.SetBitDepth(24);
   const QRgb transparent = source.Pixel(0, 0);
   auto brightness = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); };
+  // On the device pixels.
+  const int w = source.Image().width(), h = source.Image().height();
   int64_t sum = 0, count = 0;
-  for (int y = 0; y < source.Height(); ++y)
-    for (int x = 0; x < source.Width(); ++x)
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
       if (const QRgb c = source.Pixel(x, y); c != transparent) {
         sum += brightness(c);
         ++count;
       }
   if (count == 0) return;  // one colour: the plain copy
   const int offset = int(RoundHalfEven(double(sum) / double(count))) - 200;
-  PaintScope s(dest.Canvas());
-  for (int y = 0; y < source.Height(); ++y)
-    for (int x = 0; x < source.Width(); ++x) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       const QRgb c = source.Pixel(x, y);
       if (c == transparent) continue;
       const int b = brightness(c);
       const TColor shade = b > offset + 550 ? clWhite : b > offset + 250 ? clBtnHighlight : b > offset + 50 ? clBtnShadow : clBlack;
-      dest.Canvas().SetPixel(x, y, shade);
+      dest.SetPixel(x, y, ToQRgb(shade));
     }
 }
 

@@ -65,7 +65,7 @@ void TOWDImageListItem::SetMasked(bool value) {
   if (value == masked_) return;
   masked_ = value;
   if (value && !image_.Empty()) {
-    mask_ = Bitmap(image_.Width(), image_.Height(), 1);
+    mask_ = Bitmap(image_.Width(), image_.Height(), 1, stripRatio_);
     mask_.Fill(qRgb(0, 0, 0));
   } else {
     mask_ = Bitmap();
@@ -81,14 +81,14 @@ void TOWDImageListItem::Grow(int64_t needed) {
   const int64_t step = int64_t(std::max(allocBy_, 1)) * width_;
   const int newWidth = int(std::min<int64_t>(std::max<int64_t>(needed, image_.Width() + step), kMaxStripWidth));
   if (image_.Empty()) {
-    image_ = Bitmap(newWidth, height_, 24);
+    image_ = Bitmap(newWidth, height_, 24, stripRatio_);
     image_.Fill(qRgb(255, 255, 255));
   } else {
     image_.SetSize(newWidth, height_);
   }
   if (masked_) {
     if (mask_.Empty()) {
-      mask_ = Bitmap(newWidth, height_, 1);
+      mask_ = Bitmap(newWidth, height_, 1, stripRatio_);
       mask_.Fill(qRgb(0, 0, 0));
     } else {
       mask_.SetSize(newWidth, height_);

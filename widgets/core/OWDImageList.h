@@ -129,6 +129,12 @@ class TOWDImageListItem : public TOWDListItem {
   void ReadRecord(QIODevice& s);
   Rect Cell(int I) const { return {I * width_, 0, I * width_ + width_, height_}; }
 
+ protected:
+  // The strips' device pixel ratio: 1 for data, the painted ratio for pictures made to be drawn.
+  double stripRatio_ = 1;
+
+ private:
+
   int allocBy_ = 4;
   int height_ = 16;
   int width_ = 16;

@@ -172,18 +172,7 @@ void TOWDBaseGraphicButton::SetAction(QAction* action) {
     SetCaption(action_->text());
     SetEnabled(action_->isEnabled());
     SetHint(action_->toolTip());
-    if (action_->icon().isNull()) {
-      glyph_.SetBitmap(::Bitmap());
-    } else {
-      ::Bitmap image(16, 16);
-      image.Canvas().Brush().SetColor(clFuchsia);
-      image.Canvas().FillRect({0, 0, 16, 16});
-      {
-        QPainter p(&image.Canvas().Image());
-        action_->icon().paint(&p, QRect(0, 0, 16, 16));
-      }
-      glyph_.SetBitmap(image);
-    }
+    glyph_.SetIcon(action_->icon());
     update();
   };
   actionChange_ = connect(action, &QAction::changed, this, apply);

@@ -315,9 +315,9 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
     h += 1;
   }
   const bool themed = IsThemed();
-  Bitmap strip(2 * w, h);
+  Bitmap strip(2 * w, h, 24, thumbRatio_);
   for (int i = 0; i < 2; ++i) {
-    Bitmap image(w, h);
+    Bitmap image(w, h, 24, thumbRatio_);
     Canvas& c = image.Canvas();
     if (themed) {
       // The style's thumb on the olive ground; the second image hot.
@@ -351,7 +351,7 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
       }
       DrawPointedThumb(c, pts, w, h, i == 1, colors_[0]);
     }
-    strip.CopyRect({i * w, 0, i * w + w, h}, image, {0, 0, w, h});
+    strip.Canvas().Draw(i * w, 0, image);
   }
   settingThumb_ = true;
   thumb_ = strip;
@@ -497,8 +497,12 @@ void TOWDCustomTrackBar::Paint(Canvas& canvas) {
   }
   canvas.Brush().SetColor(Color());
   if (tickStyle_ != tsNone) DrawTicks(canvas);
-  // The standard thumb is drawn in system colours: again once they changed.
-  if (thumbStyle_ == tsStandard && thumbGeneration_ != SystemColorGeneration()) BuildStandardThumb();
+  // The standard thumb is drawn in system colours and at the ratio painted: again once
+  // either changed.
+  if (thumbStyle_ == tsStandard && (thumbGeneration_ != SystemColorGeneration() || thumbRatio_ != canvas.Ratio())) {
+    thumbRatio_ = canvas.Ratio();
+    BuildStandardThumb();
+  }
   DrawThumb(canvas, ThumbRect());
   if (hasFocus() && focusStyle_ == tbFocus) DrawFocus(canvas);
 }
@@ -549,14 +553,24 @@ void TOWDCustomTrackBar::DrawThumb(Canvas& canvas, const Rect& r) {
   if (thumb_.Empty() || thumb_.Width() < 2) return;
   const int hw = thumb_.Width() / 2, h = thumb_.Height();
   const int index = isEnabled() && !dragging_ ? 0 : 1;
-  const QImage half = thumb_.Image().copy(index * hw, 0, hw, h).convertToFormat(QImage::Format_RGB32);
-  const bool straight = thumbStyle_ == tsStandard && tickMarks_ == tmBoth && !themedThumb_;
-  const QRgb clear = ToQRgb(thumbStyle_ == tsStandard ? kThumbGround : thumb_.TransparentColor()) & 0xFFFFFF;
-  canvas.PaintRows({r.Left, r.Top, r.Left + hw, r.Top + h}, [&](int y, int x0, int x1, QRgb* line) {
-    const auto* from = reinterpret_cast<const QRgb*>(half.constScanLine(y - r.Top)) - r.Left;
-    for (int x = x0; x < x1; ++x)
-      if (straight || (from[x] & 0xFFFFFF) != clear) line[x] = from[x] | 0xFF000000;
-  });
+  const Rect dest{r.Left, r.Top, r.Left + hw, r.Top + h}, source{index * hw, 0, index * hw + hw, h};
+  // A picture at the canvas's ratio goes over device pixel for device pixel.
+  QImage pixels = thumb_.Image().convertToFormat(QImage::Format_RGB32);
+  Canvas picture(pixels);
+  if (thumbStyle_ == tsStandard && tickMarks_ == tmBoth && !themedThumb_) {
+    canvas.CopyRect(dest, picture, source);
+    return;
+  }
+  const PaintScope scope(canvas);
+  ::Brush saved;
+  saved.Assign(&canvas.Brush());
+  const TColor bk = canvas.BkColor();
+  canvas.Brush().SetBitmap(nullptr);
+  canvas.Brush().SetStyle(bsClear);
+  const TColor clear = thumbStyle_ == tsStandard ? kThumbGround : thumb_.TransparentColor();
+  canvas.BrushCopy(dest, thumb_, source, ColorToRGB(clear));
+  canvas.Brush().Assign(&saved);
+  canvas.SetBkColor(bk);
 }
 
 void TOWDCustomTrackBar::DrawFocus(Canvas& canvas) {

@@ -151,6 +151,7 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
   bool event(QEvent* e) override;
 
  private:
+  // Made at thumbRatio_, the ratio last painted.
   void BuildStandardThumb();
   // The theme's thumb part for the orientation and the tick sides.
   int ThemeThumbPart() const;
@@ -182,6 +183,7 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
   TOWDThumbStyle thumbStyle_ = tsStandard;
   Bitmap thumb_;
   unsigned thumbGeneration_ = 0;
+  double thumbRatio_ = 1;
   TOWDTrackBarFocusStyle focusStyle_ = tbFocus;
   bool useFocusColor_ = false;
   bool useGlobalTimer_ = false;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -383,6 +386,82 @@ TEST(TOWDButton, ActionIconIsTheGlyphOnlyWithoutOneOfItsOwn) {
   f.button->SetGlyph(own);
   f.button->SetAction(&action);
   EXPECT_EQ(f.button->Glyph().Width(), 4);
+}
+
+namespace {
+
+int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
+
+QImage RenderAt(QWidget& w, double r) {
+  QImage img(Edge(w.width(), r), Edge(w.height(), r), QImage::Format_RGB32);
+  img.setDevicePixelRatio(r);
+  img.fill(Qt::white);
+  w.render(&img);
+  return img;
+}
+
+// A disc and a slope on a large pixmap: detail a 16 x 16 picture cannot hold.
+QIcon DiscIcon() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::darkBlue);
+  p.drawEllipse(4, 4, 56, 56);
+  p.setPen(QPen(Qt::yellow, 5));
+  p.drawLine(10, 54, 54, 10);
+  return QIcon(pixmap);
+}
+
+// A button showing only an action's glyph.
+void MakeIconButton(TOWDButton& b, QAction& action) {
+  b.SetCtlXP(false);
+  b.resize(40, 30);
+  b.SetUseCaption(false);
+  b.SetAction(&action);
+}
+
+}  // namespace
+
+// The action's icon is taken at the ratio painted: inside the glyph, device pixels of one
+// logical pixel differ.
+TEST(TOWDButton, ActionGlyphIsMadeAtTheDeviceRatio) {
+  ClockScope s;
+  QAction action(DiscIcon(), "Act");
+  for (double r : {2.0, 1.5}) {
+    SCOPED_TRACE(r);
+    TOWDButton b;
+    MakeIconButton(b, action);
+    const QImage shot = RenderAt(b, r);
+    int mixed = 0;
+    for (int y = 10; y < 20; ++y)
+      for (int x = 15; x < 25; ++x) {
+        const QRgb first = shot.pixel(Edge(x, r), Edge(y, r));
+        for (int dy = Edge(y, r); dy < Edge(y + 1, r); ++dy)
+          for (int dx = Edge(x, r); dx < Edge(x + 1, r); ++dx) mixed += shot.pixel(dx, dy) != first;
+      }
+    EXPECT_GT(mixed, 0);
+    // Disabled, the derived picture keeps the device pixels too.
+    b.setEnabled(false);
+    EXPECT_NE(RenderAt(b, r), shot);
+  }
+}
+
+// A button painted at 1, 2, 1 and 1.5 in turn, enabled and not, paints as a new one does.
+TEST(TOWDButton, ActionGlyphFollowsTheRatioPainted) {
+  ClockScope s;
+  QAction action(DiscIcon(), "Act");
+  TOWDButton kept;
+  MakeIconButton(kept, action);
+  for (bool enabled : {true, false})
+    for (double r : {1.0, 2.0, 1.0, 1.5}) {
+      SCOPED_TRACE(std::to_string(r) + (enabled ? " enabled" : " disabled"));
+      kept.setEnabled(enabled);
+      TOWDButton fresh;
+      MakeIconButton(fresh, action);
+      fresh.setEnabled(enabled);
+      EXPECT_EQ(RenderAt(kept, r), RenderAt(fresh, r));
+    }
 }
 
 TEST(TOWDButton, OldStyleIdentifiers) {

@@ -8,11 +8,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -565,6 +567,58 @@ TEST(TOWDSpeedButton, ThemedFaceComesFromTheThemeTable) {
     EXPECT_EQ(shot, want) << what;
   }
   SetThemeStyle(nullptr);
+}
+
+namespace {
+
+int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
+
+QImage RenderAt(QWidget& w, double r) {
+  QImage img(Edge(w.width(), r), Edge(w.height(), r), QImage::Format_RGB32);
+  img.setDevicePixelRatio(r);
+  img.fill(Qt::white);
+  w.render(&img);
+  return img;
+}
+
+// A disc on a large pixmap: detail a 16 x 16 picture cannot hold.
+QIcon DiscIcon() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::darkBlue);
+  p.drawEllipse(4, 4, 56, 56);
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+// The action's icon is taken at the ratio painted, and again when the ratio changes: at 2
+// the glyph has device detail, and 1, 2, 1, 1.5 in turn paint as a new button does.
+TEST(TOWDSpeedButton, ActionGlyphAtTheRatioPainted) {
+  Fixture f;
+  QAction action(DiscIcon(), "");
+  auto make = [&](TOWDSpeedButton& b) {
+    b.SetBounds(0, 0, 40, 30);
+    b.SetAction(&action);
+  };
+  TOWDSpeedButton kept(f.form.get());
+  make(kept);
+  const QImage two = RenderAt(kept, 2);
+  int mixed = 0;
+  for (int y = 14; y < 46; y += 2)
+    for (int x = 24; x < 56; x += 2) {
+      const QRgb p = two.pixel(x, y);
+      mixed += two.pixel(x + 1, y) != p || two.pixel(x, y + 1) != p || two.pixel(x + 1, y + 1) != p;
+    }
+  EXPECT_GT(mixed, 0);
+  for (double r : {1.0, 2.0, 1.0, 1.5}) {
+    SCOPED_TRACE(r);
+    TOWDSpeedButton fresh(f.form.get());
+    make(fresh);
+    EXPECT_EQ(RenderAt(kept, r), RenderAt(fresh, r));
+  }
 }
 
 TEST(TOWDSpeedButton, ActionGivesCaptionEnabledHintClickAndGlyph) {

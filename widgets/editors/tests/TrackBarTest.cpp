@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QWheelEvent>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -1043,4 +1044,81 @@ TEST(TOWDTrackBar, ThemedTrackAndThumbsComeFromTheThemeTable) {
     EXPECT_EQ(differing, 0) << what;
   }
   SetThemeStyle(nullptr);
+}
+
+namespace {
+
+int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
+
+QImage RenderAt(QWidget& w, double r) {
+  QImage img(Edge(w.width(), r), Edge(w.height(), r), QImage::Format_RGB32);
+  img.setDevicePixelRatio(r);
+  img.fill(Qt::white);
+  w.render(&img);
+  return img;
+}
+
+// Device pixels inside r that differ from the first device pixel of their logical pixel: none
+// when a logical picture was spread over the device grid.
+int MixedLogicalPixels(const QImage& shot, const Rect& r, double ratio) {
+  int mixed = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      const QRgb first = shot.pixel(Edge(x, ratio), Edge(y, ratio));
+      for (int dy = Edge(y, ratio); dy < Edge(y + 1, ratio); ++dy)
+        for (int dx = Edge(x, ratio); dx < Edge(x + 1, ratio); ++dx) mixed += shot.pixel(dx, dy) != first;
+    }
+  return mixed;
+}
+
+}  // namespace
+
+// The standard thumb, drawn or the style's, is made at the ratio painted: its slopes and
+// corners are not logical pixels spread over the device grid. (At 2 the drawn thumb's slopes
+// are its outline's lines, which are logical at any ratio.)
+TEST(TOWDTrackBar, StandardThumbIsDrawnAtTheDeviceRatio) {
+  ClockScope s;
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_TRUE(fusion);
+  SetThemeStyle(fusion.get());
+  const std::pair<bool, double> cases[] = {{true, 2}, {true, 1.5}, {false, 1.5}};
+  for (auto [themed, r] : cases) {
+    SCOPED_TRACE(std::string(themed ? "themed " : "drawn ") + std::to_string(r));
+    TOWDTrackBar bar;
+    bar.SetCtlXP(themed);
+    ASSERT_EQ(bar.IsThemed(), themed);
+    bar.SetBounds(0, 0, 120, 40);
+    bar.SetTickMarks(tmTopLeft);
+    bar.SetPosition(4);
+    const QImage shot = RenderAt(bar, r);
+    EXPECT_GT(MixedLogicalPixels(shot, bar.ThumbRect(), r), 0);
+    if (!themed) continue;
+    // The style's part as it draws it at that ratio, on the ground.
+    const Bitmap& strip = bar.ThumbBitmap();
+    const int w = strip.Width() / 2, h = strip.Height();
+    Bitmap want(w, h, 24, r);
+    want.Fill(ToQRgb(clOlive));
+    ASSERT_TRUE(DrawThemeBackground(want.Canvas(), ThemeHandle{"TRACKBAR"}, 5, 1, {0, 0, w, h}));
+    const QImage wanted = want.Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(strip.Image().copy(0, 0, wanted.width(), wanted.height()).convertToFormat(QImage::Format_RGB32), wanted);
+  }
+  SetThemeStyle(nullptr);
+}
+
+// A bar painted at 1, 2, 1 and 1.5 in turn paints as a new one does at each.
+TEST(TOWDTrackBar, ThumbPictureFollowsTheRatioPainted) {
+  auto make = [](TOWDTrackBar& b) {
+    b.SetCtlXP(false);
+    b.SetBounds(0, 0, 120, 40);
+    b.SetTickMarks(tmTopLeft);
+    b.SetPosition(4);
+  };
+  TOWDTrackBar kept;
+  make(kept);
+  for (double r : {1.0, 2.0, 1.0, 1.5}) {
+    SCOPED_TRACE(r);
+    TOWDTrackBar fresh;
+    make(fresh);
+    EXPECT_EQ(RenderAt(kept, r), RenderAt(fresh, r));
+  }
 }
