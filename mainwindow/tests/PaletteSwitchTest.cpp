@@ -53,9 +53,9 @@ QRect SelectorText(const TSmallCombo& combo) { return {4, 4, combo.Arrow()->x() 
 TEST_P(PaletteSwitch, EveryTextReadsOnItsFace) {
   const PaletteRun run = GetParam();
   const bool dark = run != PaletteRun::kLight;
-  const ScopedPalette light(LightDesktopPalette());
-  std::unique_ptr<ScopedPalette> darkPalette;
-  if (run == PaletteRun::kDarkBefore) darkPalette = std::make_unique<ScopedPalette>(DarkPalette());
+  const PaletteScope light(LightFacePalette());
+  std::unique_ptr<PaletteScope> darkPalette;
+  if (run == PaletteRun::kDarkBefore) darkPalette = std::make_unique<PaletteScope>(DarkPalette());
 
   auto windows = StartProgram(options, [](const TForm_PageAccueil&) {});
   TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
@@ -86,7 +86,7 @@ TEST_P(PaletteSwitch, EveryTextReadsOnItsFace) {
   projector.TypeCode(13);
   QApplication::processEvents();
   if (run == PaletteRun::kDarkSwitched) {
-    darkPalette = std::make_unique<ScopedPalette>(DarkPalette());
+    darkPalette = std::make_unique<PaletteScope>(DarkPalette());
     QApplication::processEvents();
   }
   SCOPED_TRACE(Name(run));

@@ -83,6 +83,31 @@ QImage ToRgb32(const QImage& image) {
 
 constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
+// Bresenham's walk from a to b, calling plot at each point; b itself only when last.
+template <class Plot>
+void WalkLine(QPoint a, QPoint b, bool last, Plot&& plot) {
+  int x = a.x(), y = a.y();
+  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+  int err = dx + dy;
+  while (true) {
+    if (x == b.x() && y == b.y()) {
+      if (last) plot(x, y);
+      break;
+    }
+    plot(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
 }  // namespace
 
 // ---- the application's look ----
@@ -688,26 +713,7 @@ void Canvas::PlotPenPixel(int x, int y) {
 }
 
 void Canvas::PenLine(QPoint a, QPoint b, bool last) {
-  int x = a.x(), y = a.y();
-  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-  int err = dx + dy;
-  while (true) {
-    if (x == b.x() && y == b.y()) {
-      if (last) PlotPenPixel(x, y);
-      break;
-    }
-    PlotPenPixel(x, y);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  WalkLine(a, b, last, [this](int x, int y) { PlotPenPixel(x, y); });
 }
 
 void Canvas::Polyline(const std::vector<QPoint>& points) {
@@ -925,26 +931,7 @@ void Canvas::PlotDevicePen(const std::vector<QRect>& clip, int x, int y) {
 }
 
 void Canvas::DevicePenLine(const std::vector<QRect>& clip, QPoint a, QPoint b, bool last) {
-  int x = a.x(), y = a.y();
-  const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-  const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-  int err = dx + dy;
-  while (true) {
-    if (x == b.x() && y == b.y()) {
-      if (last) PlotDevicePen(clip, x, y);
-      break;
-    }
-    PlotDevicePen(clip, x, y);
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  WalkLine(a, b, last, [&](int x, int y) { PlotDevicePen(clip, x, y); });
 }
 
 // The ellipse on the device rectangle of r; the pen is the ring between it and the ellipse

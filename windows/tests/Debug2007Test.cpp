@@ -305,9 +305,9 @@ TEST_F(Debug2007Test, ReceivedGridAndRefusalReadInEveryPalette) {
   enum Run { kLight, kDarkBefore, kDarkSwitched };
   for (const Run run : {kLight, kDarkBefore, kDarkSwitched}) {
     SCOPED_TRACE(run == kLight ? "light" : run == kDarkBefore ? "dark before" : "dark switched");
-    const ScopedPalette light(LightDesktopPalette());
-    std::unique_ptr<ScopedPalette> dark;
-    if (run == kDarkBefore) dark = std::make_unique<ScopedPalette>(DarkPalette());
+    const PaletteScope light(LightFacePalette());
+    std::unique_ptr<PaletteScope> dark;
+    if (run == kDarkBefore) dark = std::make_unique<PaletteScope>(DarkPalette());
     auto w = MakeWindow();
     if (!model.Connected()) Connect();
     model.SetConMode(MODE_VAR);
@@ -318,7 +318,7 @@ TEST_F(Debug2007Test, ReceivedGridAndRefusalReadInEveryPalette) {
     w->show();
     QCoreApplication::processEvents();
     if (run == kDarkSwitched) {
-      dark = std::make_unique<ScopedPalette>(DarkPalette());
+      dark = std::make_unique<PaletteScope>(DarkPalette());
       QCoreApplication::processEvents();
     }
 

@@ -150,7 +150,7 @@ void CheckPlaces(Places& places, bool dark) {
 }
 
 TEST(TextInks, EveryPlaceDrawsThePartsInksInTheLightPalette) {
-  const ScopedPalette light(LightDesktopPalette());
+  const PaletteScope light(LightFacePalette());
   Places places;
   places.Show();
   CheckPlaces(places, false);
@@ -159,13 +159,13 @@ TEST(TextInks, EveryPlaceDrawsThePartsInksInTheLightPalette) {
 TEST(TextInks, EveryPlaceReadsInTheDarkPaletteSetBeforeOrSwitchedWhileShown) {
   for (const bool before : {true, false}) {
     SCOPED_TRACE(before ? "dark before the windows" : "switched while shown");
-    const ScopedPalette light(LightDesktopPalette());
-    std::unique_ptr<ScopedPalette> dark;
-    if (before) dark = std::make_unique<ScopedPalette>(DarkPalette());
+    const PaletteScope light(LightFacePalette());
+    std::unique_ptr<PaletteScope> dark;
+    if (before) dark = std::make_unique<PaletteScope>(DarkPalette());
     Places places;
     places.Show();
     if (!before) {
-      dark = std::make_unique<ScopedPalette>(DarkPalette());
+      dark = std::make_unique<PaletteScope>(DarkPalette());
       QApplication::processEvents();
     }
     CheckPlaces(places, true);

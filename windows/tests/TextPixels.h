@@ -9,6 +9,7 @@
 
 #include "widgets/core/Canvas.h"
 #include "widgets/core/TextInk.h"
+#include "widgets/core/tests/TestPalettes.h"
 
 // What a text draws on a face: the pixels of a rectangle that are not the face are the text's.
 // Its ink is the one that stands out most: an antialiased edge lies between ink and face.
@@ -58,22 +59,4 @@ inline ::testing::AssertionResult Lacks(const QImage& image, const QRect& area, 
       if (image.pixelColor(x, y).rgb() == colour.rgb())
         return ::testing::AssertionFailure() << qPrintable(colour.name()) << " at " << x << "," << y;
   return ::testing::AssertionSuccess();
-}
-
-// Sets a palette for a scope and gives the pinned one back after it.
-class ScopedPalette {
- public:
-  explicit ScopedPalette(const QPalette& palette) : saved_(QApplication::palette()) { QApplication::setPalette(palette); }
-  ~ScopedPalette() { QApplication::setPalette(saved_); }
-
- private:
-  QPalette saved_;
-};
-
-// The desktop's light palette: the classic colours with Qt's own light face.
-inline QPalette LightDesktopPalette() {
-  QPalette p = ClassicSystemPalette();
-  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(g, role, QColor(239, 239, 239));
-  return p;
 }

@@ -390,15 +390,7 @@ TEST(TOWDButton, ActionIconIsTheGlyphOnlyWithoutOneOfItsOwn) {
 
 namespace {
 
-int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
-
-QImage RenderAt(QWidget& w, double r) {
-  QImage img(Edge(w.width(), r), Edge(w.height(), r), QImage::Format_RGB32);
-  img.setDevicePixelRatio(r);
-  img.fill(Qt::white);
-  w.render(&img);
-  return img;
-}
+using draw_test::RenderAt;
 
 // A disc and a slope on a large pixmap: detail a 16 x 16 picture cannot hold.
 QIcon DiscIcon() {
@@ -433,14 +425,7 @@ TEST(TOWDButton, ActionGlyphIsMadeAtTheDeviceRatio) {
     TOWDButton b;
     MakeIconButton(b, action);
     const QImage shot = RenderAt(b, r);
-    int mixed = 0;
-    for (int y = 10; y < 20; ++y)
-      for (int x = 15; x < 25; ++x) {
-        const QRgb first = shot.pixel(Edge(x, r), Edge(y, r));
-        for (int dy = Edge(y, r); dy < Edge(y + 1, r); ++dy)
-          for (int dx = Edge(x, r); dx < Edge(x + 1, r); ++dx) mixed += shot.pixel(dx, dy) != first;
-      }
-    EXPECT_GT(mixed, 0);
+    EXPECT_GT(draw_test::MixedLogicalPixels(shot, Rect{15, 10, 25, 20}, r), 0);
     // Disabled, the derived picture keeps the device pixels too.
     b.setEnabled(false);
     EXPECT_NE(RenderAt(b, r), shot);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/TestClock.h"
+#include "DrawTestUtil.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDImageList.h"
@@ -571,15 +572,7 @@ TEST(TOWDSpeedButton, ThemedFaceComesFromTheThemeTable) {
 
 namespace {
 
-int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
-
-QImage RenderAt(QWidget& w, double r) {
-  QImage img(Edge(w.width(), r), Edge(w.height(), r), QImage::Format_RGB32);
-  img.setDevicePixelRatio(r);
-  img.fill(Qt::white);
-  w.render(&img);
-  return img;
-}
+using draw_test::RenderAt;
 
 // A disc on a large pixmap: detail a 16 x 16 picture cannot hold.
 QIcon DiscIcon() {

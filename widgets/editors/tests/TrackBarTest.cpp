@@ -1048,28 +1048,9 @@ TEST(TOWDTrackBar, ThemedTrackAndThumbsComeFromTheThemeTable) {
 
 namespace {
 
-int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
+using draw_test::RenderAt;
 
-QImage RenderAt(QWidget& w, double r) {
-  QImage img(Edge(w.width(), r), Edge(w.height(), r), QImage::Format_RGB32);
-  img.setDevicePixelRatio(r);
-  img.fill(Qt::white);
-  w.render(&img);
-  return img;
-}
-
-// Device pixels inside r that differ from the first device pixel of their logical pixel: none
-// when a logical picture was spread over the device grid.
-int MixedLogicalPixels(const QImage& shot, const Rect& r, double ratio) {
-  int mixed = 0;
-  for (int y = r.Top; y < r.Bottom; ++y)
-    for (int x = r.Left; x < r.Right; ++x) {
-      const QRgb first = shot.pixel(Edge(x, ratio), Edge(y, ratio));
-      for (int dy = Edge(y, ratio); dy < Edge(y + 1, ratio); ++dy)
-        for (int dx = Edge(x, ratio); dx < Edge(x + 1, ratio); ++dx) mixed += shot.pixel(dx, dy) != first;
-    }
-  return mixed;
-}
+using draw_test::MixedLogicalPixels;
 
 }  // namespace
 
