@@ -669,16 +669,18 @@ void Canvas::Ellipse(const Rect& rect) {
 void Canvas::Polygon(const std::vector<QPoint>& points) {
   if (points.size() < 2) return;
   PaintScope s(*this);
+  const auto record = [&] {
+    if (!recorder_) return;
+    QPolygonF polygon;
+    for (const QPoint& p : points) polygon << QPointF(p);
+    QPainterPath outline;
+    outline.addPolygon(polygon);
+    outline.closeSubpath();
+    Record(outline, true, true);
+  };
   if (ratio_ != 1) {
     PolygonOnDevice(points);
-    if (recorder_) {
-      QPolygonF polygon;
-      for (const QPoint& p : points) polygon << QPointF(p);
-      QPainterPath outline;
-      outline.addPolygon(polygon);
-      outline.closeSubpath();
-      Record(outline, true, true);
-    }
+    record();
     return;
   }
   int minY = points[0].y(), maxY = points[0].y();
@@ -693,14 +695,7 @@ void Canvas::Polygon(const std::vector<QPoint>& points) {
     for (const auto& span : row) spans.push_back({y, span});
   }
   FillScanlines(spans, false);
-  if (recorder_) {
-    QPolygonF polygon;
-    for (const QPoint& p : points) polygon << QPointF(p);
-    QPainterPath outline;
-    outline.addPolygon(polygon);
-    outline.closeSubpath();
-    Record(outline, true, true);
-  }
+  record();
   if (pen_.Style() != psClear)
     for (size_t i = 0; i < points.size(); ++i) PenLine(points[i], points[(i + 1) % points.size()], false);
 }
