@@ -17,48 +17,16 @@
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDCustomGroupBox.h"
 #include "widgets/core/OWDRadioButton.h"
+#include "widgets/core/tests/DrawTestUtil.h"
 
 namespace {
 
 constexpr double kRatios[] = {2, 1.5};
 
-// The device edge of a logical one, and the logical pixel a device pixel belongs to.
-int Edge(int x, double r) { return int(std::floor(x * r + 0.5)); }
-int LogicalOf(int d, double r) {
-  int x = int(std::floor((d + 0.5) / r));
-  while (Edge(x, r) > d) --x;
-  while (Edge(x + 1, r) <= d) ++x;
-  return x;
-}
-
-QImage Blank(int w, int h, double r, QColor color = Qt::white) {
-  QImage img(Edge(w, r), Edge(h, r), QImage::Format_RGB32);
-  img.setDevicePixelRatio(r);
-  img.fill(color);
-  return img;
-}
-
-// The ratio-1 picture with each logical pixel spread over its device pixels.
-QImage Resampled(const QImage& logical, double r) {
-  QImage out = Blank(logical.width(), logical.height(), r);
-  for (int y = 0; y < out.height(); ++y)
-    for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, logical.pixel(LogicalOf(x, r), LogicalOf(y, r)));
-  return out;
-}
-
-// Device pixels where the two differ, in the device rectangle (the whole image without one).
-int Differences(const QImage& a, const QImage& b, QRect area = {}) {
-  if (a.size() != b.size()) return -1;
-  if (area.isNull()) area = a.rect();
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-  return n;
-}
-
-QRect DeviceRect(const Rect& r, double ratio) {
-  return QRect(QPoint(Edge(r.Left, ratio), Edge(r.Top, ratio)), QPoint(Edge(r.Right, ratio) - 1, Edge(r.Bottom, ratio) - 1));
-}
+using draw_test::Blank;
+using draw_test::DeviceRect;
+using draw_test::Differences;
+using draw_test::Resampled;
 
 QImage Render(QWidget& w, double r) {
   QImage img = Blank(w.width(), w.height(), r);

@@ -44,6 +44,47 @@ inline QImage White(int w, int h) {
 // The device edge of logical x at ratio r.
 inline int DeviceEdge(int x, double r) { return int(std::floor(x * r + 0.5)); }
 
+// The logical pixel a device pixel belongs to at ratio r.
+inline int LogicalOf(int d, double r) {
+  int x = int(std::floor((d + 0.5) / r));
+  while (DeviceEdge(x, r) > d) --x;
+  while (DeviceEdge(x + 1, r) <= d) ++x;
+  return x;
+}
+
+// An image of w x h logical pixels at ratio r, filled with one colour.
+inline QImage Blank(int w, int h, double r, QColor color = Qt::white) {
+  QImage img(DeviceEdge(w, r), DeviceEdge(h, r), QImage::Format_RGB32);
+  img.setDevicePixelRatio(r);
+  img.fill(color);
+  return img;
+}
+
+// The ratio-1 picture with each logical pixel spread over its device pixels.
+inline QImage Resampled(const QImage& logical, double r) {
+  QImage out = Blank(logical.width(), logical.height(), r);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) out.setPixel(x, y, logical.pixel(LogicalOf(x, r), LogicalOf(y, r)));
+  return out;
+}
+
+// Device pixels where the two differ, in the device rectangle (the whole image without one);
+// -1 when their sizes differ.
+inline int Differences(const QImage& a, const QImage& b, QRect area = {}) {
+  if (a.size() != b.size()) return -1;
+  if (area.isNull()) area = a.rect();
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+  return n;
+}
+
+// The device pixels a logical rectangle covers at ratio r.
+inline QRect DeviceRect(const Rect& r, double ratio) {
+  return QRect(QPoint(DeviceEdge(r.Left, ratio), DeviceEdge(r.Top, ratio)),
+               QPoint(DeviceEdge(r.Right, ratio) - 1, DeviceEdge(r.Bottom, ratio) - 1));
+}
+
 // The widget painted on white into an image of ratio r.
 inline QImage RenderAt(QWidget& w, double r) {
   QImage img(DeviceEdge(w.width(), r), DeviceEdge(w.height(), r), QImage::Format_RGB32);
