@@ -4,12 +4,18 @@
 
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OtherWindows.h"
+#include "pictures/LogoFormProgress.h"
+#include "pictures/LogoFrameLoad.h"
 #include "windows/AboutWindow.h"
 #include "windows/AuxiliaryWindows.h"
-#include "windows/CustomizeWindow.h"
-#include "windows/GestionSlide.h"
 #include "windows/ConTypeCfgForm.h"
+#include "windows/CustomizeWindow.h"
+#include "windows/Debug2007.h"
+#include "windows/DeviceDialogs.h"
+#include "windows/GestionSlide.h"
+#include "windows/PiPFramingWindows.h"
 #include "windows/StatusControl.h"
+#include "windows/StoringBar.h"
 
 // The program's windows, one each, created at start-up in this order and living until the
 // program ends.

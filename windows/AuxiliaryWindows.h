@@ -3,22 +3,14 @@
 // The two double-logo host windows, one per output (main and preview), each carrying one
 // double-logo framing control.
 
-#include <QDialog>
-#include <QLabel>
-#include <QWidget>
-#include <QMap>
 #include <QPointer>
-#include <array>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "windows/CadrageDoubleLogo.h"
-#include "windows/Debug2007.h"
-#include "windows/DeviceDialogs.h"
 #include "windows/DoubleLogoHandlers.h"
 #include "windows/DoubleLogoHost.h"
-#include "windows/PiPFramingWindows.h"
-#include "windows/StoringBar.h"
 
 class TKTR_417_d;
 

@@ -9,9 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
