@@ -49,10 +49,13 @@ class StatusGridView : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(ColorToRGB(color_)));
     const int w = std::max(columnWidth_, 0);
-    const QColor line = palette().color(QPalette::Mid);
     // Each face with the ink that reads on it: a palette face's own ink, black on a plain one.
-    const QColor ink = ToQColor(TextInk(PaletteInk(color_), color_));
+    const TColor cellInk = TextInk(PaletteInk(color_), color_);
+    const QColor ink = ToQColor(cellInk);
     const QColor fixedInk = ToQColor(TextInk(PaletteInk(fixedColor_), fixedColor_));
+    // The row lines tell the rows apart on the cells' face, also where the palette's Mid does not.
+    const QColor line =
+        ToQColor(MixReaching(FromQColor(palette().color(QPalette::Mid)), cellInk, color_, kMarkContrast));
     for (size_t r = 0; r < cells_->size(); ++r) {
       const int top = int(r) * (kRowHeight + kLine);
       if (r == 0) p.fillRect(0, 0, StatusTexts::kColumns * (w + kLine), kRowHeight, ToQColor(ColorToRGB(fixedColor_)));
