@@ -582,7 +582,12 @@ void TForm_Debug2007::BuildReceivedPanel() {
   title->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   title->setEditTriggers(QAbstractItemView::NoEditTriggers);
   const char* heads[5] = {"Received", "Variables", "D\xe9" "c", "Bin", "Hex"};
-  for (int c = 0; c < 5; ++c) title->setItem(0, c, new QTableWidgetItem(QString::fromLatin1(heads[c])));
+  // Qt elides a title the column is too narrow for; its tooltip shows it whole.
+  for (int c = 0; c < 5; ++c) {
+    auto* item = new QTableWidgetItem(QString::fromLatin1(heads[c]));
+    item->setToolTip(item->text());
+    title->setItem(0, c, item);
+  }
   v->addWidget(title);
   received_ = Named(new QTableView(panel), "StringGrid_Received");
   receivedModel_ = new ReceivedGridModel(log_, received_);

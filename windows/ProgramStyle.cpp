@@ -8,6 +8,7 @@
 #include <QStyleOption>
 
 #include "widgets/core/Canvas.h"
+#include "widgets/core/TextInk.h"
 
 namespace {
 
@@ -91,6 +92,18 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption* optio
     case QTabBar::TriangularEast: inside.adjust(0, kLines, -kLines, -kLines); break;
   }
   if (!inside.isEmpty()) painter->fillRect(inside, tab->palette.color(QPalette::Window));
+}
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+  const int base = QProxyStyle::styleHint(hint, option, widget, returnData);
+  if (hint != SH_Table_GridLineColor || !option) return base;
+  // The least mix toward the cells' text that tells the line from the cells.
+  const QPalette& palette = option->palette;
+  const QRgb given = QRgb(base);
+  const TColor line = MixReaching(FromQRgb(given), FromQColor(palette.color(QPalette::Text)),
+                                  FromQColor(palette.color(QPalette::Base)), kMarkContrast);
+  return int((ToQRgb(line) & RGB_MASK) | (given & ~RGB_MASK));
 }
 
 void UseProgramStyle() {

@@ -14,6 +14,9 @@ class ProgramStyle : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
+  // Tables' grid lines reach kMarkContrast against the cells' face.
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* returnData = nullptr) const override;
 };
 
 // Puts the program's style over the application's current style; a second call changes nothing.

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kRowHeight = 15;
 constexpr int kLine = 1;
+constexpr int kTextMargin = 2;
 
 }  // namespace
 
@@ -49,24 +52,52 @@ class StatusGridView : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), ToQColor(ColorToRGB(color_)));
     const int w = std::max(columnWidth_, 0);
-    const QColor line = palette().color(QPalette::Mid);
     // Each face with the ink that reads on it: a palette face's own ink, black on a plain one.
-    const QColor ink = ToQColor(TextInk(PaletteInk(color_), color_));
+    const TColor cellInk = TextInk(PaletteInk(color_), color_);
+    const QColor ink = ToQColor(cellInk);
     const QColor fixedInk = ToQColor(TextInk(PaletteInk(fixedColor_), fixedColor_));
+    // The row lines tell the rows apart on the cells' face, also where the palette's Mid does not.
+    const QColor line =
+        ToQColor(MixReaching(FromQColor(palette().color(QPalette::Mid)), cellInk, color_, kMarkContrast));
     for (size_t r = 0; r < cells_->size(); ++r) {
       const int top = int(r) * (kRowHeight + kLine);
       if (r == 0) p.fillRect(0, 0, StatusTexts::kColumns * (w + kLine), kRowHeight, ToQColor(ColorToRGB(fixedColor_)));
       for (int c = 0; c < StatusTexts::kColumns; ++c) {
-        const QRect cell(c * (w + kLine), top, w, kRowHeight);
         p.setPen(r == 0 ? fixedInk : ink);
-        p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   Latin1((*cells_)[r][size_t(c)]));
+        p.drawText(Cell(int(r), c).adjusted(kTextMargin, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Shown(p.fontMetrics(), int(r), c));
       }
       p.fillRect(0, top + kRowHeight, width(), kLine, line);
     }
   }
 
+  // A cut text shows whole in the cell's tooltip.
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    control_->Texts();
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int r = help->pos().y() / (kRowHeight + kLine), c = help->pos().x() / (std::max(columnWidth_, 0) + kLine);
+    if (r < int(cells_->size()) && c < StatusTexts::kColumns && Cell(r, c).contains(help->pos()) &&
+        Shown(fontMetrics(), r, c) != Whole(r, c)) {
+      QToolTip::showText(help->globalPos(), Whole(r, c), this, Cell(r, c));
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+
  private:
+  QRect Cell(int row, int column) const {
+    const int w = std::max(columnWidth_, 0);
+    return {column * (w + kLine), row * (kRowHeight + kLine), w, kRowHeight};
+  }
+  QString Whole(int row, int column) const { return Latin1((*cells_)[size_t(row)][size_t(column)]); }
+  // The text as drawn: one that does not fit its cell ends in an ellipsis.
+  QString Shown(const QFontMetrics& metrics, int row, int column) const {
+    return metrics.elidedText(Whole(row, column), Qt::ElideRight, Cell(row, column).width() - kTextMargin);
+  }
+
   const TStatusTqCustomControl_2* control_;
   const StatusTexts::Grid* cells_;
   // A grid's own colours, resolved at each paint.

@@ -12,6 +12,7 @@
 #include "model/Conversion.h"
 #include "model/LinkInterfaces.h"
 #include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/TextInk.h"
 #include "windows/AdjustmentTrioBinder.h"
 #include "windows/DrawnPicture.h"
 
@@ -83,11 +84,11 @@ GlyphSpeedButton::GlyphSpeedButton(QWidget* parent) : QToolButton(parent) {
 void GlyphSpeedButton::SetGlyphCount(int count) {
   if (count == glyphCount_) return;
   glyphCount_ = count;
-  // One dot per glyph, red from three on.
+  // One dot per glyph, red from three on; an ink on the key's face, read when drawn.
   setIcon(DrawnPicture{QSize(kGlyphSide, kGlyphSide), [count](QPainter& painter) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(count >= 3 ? QColor(200, 30, 30) : QColor(90, 90, 90));
+            painter.setBrush(ToQColor(TextInk(count >= 3 ? RGB(200, 30, 30) : RGB(90, 90, 90), clBtnFace)));
             for (int i = 0; i < count && i < 3; ++i) painter.drawEllipse(QRectF(0.5 + i * 4, 4, 3.5, 3.5));
           }}.Icon());
 }

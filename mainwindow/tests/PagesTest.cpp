@@ -451,4 +451,28 @@ TEST(GlyphSpeedButton, DotsAreDrawnAtTheRatioAsked) {
   }
 }
 
+// The dots are inks on the key's face, read when they are drawn: as ever in a light palette (the
+// pictures above), at 3:1 on the face of a dark one switched after the count was set.
+TEST(GlyphSpeedButton, DotsReadOnTheKeysFaceInADarkPalette) {
+  GlyphSpeedButton button;
+  for (int count : {1, 3}) {
+    SCOPED_TRACE(count);
+    button.SetGlyphCount(count);
+    const PaletteScope dark(DarkPalette());
+    const QImage dots = button.icon().pixmap(button.iconSize(), 1.0).toImage();
+    const TColor face = ColorToRGB(clBtnFace);
+    int solid = 0;
+    double least = 21;
+    for (int y = 0; y < dots.height(); ++y)
+      for (int x = 0; x < dots.width(); ++x) {
+        const QRgb pixel = dots.pixel(x, y);
+        if (qAlpha(pixel) != 255) continue;
+        ++solid;
+        least = std::min(least, ContrastRatio(FromQRgb(pixel), face));
+      }
+    EXPECT_GT(solid, 0);
+    EXPECT_GE(least, 3.0);
+  }
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/OWDRadioButton.h"
 #include "widgets/core/OWDRadioGroup.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/editors/OWDCustomProgress.h"
 #include "windows/ProgramImages.h"
 #include "windows/SmallCombo.h"
@@ -648,6 +649,8 @@ TEST(LogoFormProgress, AbortIsReportedOnce) {
 }
 
 TEST(LogoFormProgress, BarRepaintsInStepsOfFive) {
+  // A light desktop's face, where the bar's colour reads as given.
+  const PaletteScope light(LightFacePalette());
   TLogoFormProgress progress;
   TOWDProgress& bar = *progress.ProgressBar;
   EXPECT_EQ(bar.Style(), pgBar);

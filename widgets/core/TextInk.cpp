@@ -52,21 +52,6 @@ TColor Mix(TColor from, TColor to, int step) {
              channel(GetBValue(from), GetBValue(to)));
 }
 
-// The least mix of ink towards white (dark face) or black (light face) that reaches the ratio.
-TColor Reaching(TColor ink, TColor face, double ratio) {
-  if (Ratio(ink, face) >= ratio) return ink;
-  const TColor toward = IsDark(face) ? RGB(255, 255, 255) : RGB(0, 0, 0);
-  int low = 0, high = 255;
-  while (low < high) {
-    const int mid = (low + high) / 2;
-    if (Ratio(Mix(ink, toward, mid), face) >= ratio)
-      high = mid;
-    else
-      low = mid + 1;
-  }
-  return Mix(ink, toward, low);
-}
-
 struct InkCache {
   unsigned generation = ~0u;
   std::unordered_map<uint64_t, TColor> inks;
@@ -75,6 +60,21 @@ struct InkCache {
 }  // namespace
 
 double ContrastRatio(TColor a, TColor b) { return Ratio(ColorToRGB(a), ColorToRGB(b)); }
+
+TColor MixReaching(TColor color, TColor toward, TColor face, double ratio) {
+  const TColor from = ColorToRGB(color), to = ColorToRGB(toward), behind = ColorToRGB(face);
+  if (Ratio(from, behind) >= ratio) return from;
+  // Along the mix the luminance moves one way, so once a step reaches the ratio all later do.
+  int low = 0, high = 255;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (Ratio(Mix(from, to, mid), behind) >= ratio)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return Mix(from, to, low);
+}
 
 TColor PaletteInk(TColor face) {
   switch (face) {
@@ -110,7 +110,8 @@ TColor TextInk(TColor ink, TColor face) {
   else if (ink == clBlack && FromPalette(face))
     chosen = ColorToRGB(PaletteInk(face));
   else
-    chosen = Reaching(ColorToRGB(ink), ColorToRGB(face), kTextContrast);
+    // Lightened on a dark face, darkened on a light one.
+    chosen = MixReaching(ink, IsDark(ColorToRGB(face)) ? RGB(255, 255, 255) : RGB(0, 0, 0), face, kTextContrast);
   if (cache.inks.size() > 4096) cache.inks.clear();
   cache.inks.emplace(key, chosen);
   return chosen;

@@ -27,6 +27,14 @@ TColor PaletteInk(TColor face);
 // Cached by ink, face and palette generation.
 TColor TextInk(TColor ink, TColor face);
 
+// The least mix of color toward `toward` that reaches ratio against face: color itself where it
+// reaches it already, toward where no mix does. The rule behind TextInk, which mixes with white
+// or black; a mark mixes toward its face's ink.
+TColor MixReaching(TColor color, TColor toward, TColor face, double ratio);
+
+// The contrast a mark that carries information (a grid line) keeps against its face.
+inline constexpr double kMarkContrast = 1.5;
+
 // Disabled text keeps its colour unless it falls below 1.5:1 against face; then it takes the
 // palette's disabled text (grey text).
 TColor DisabledInk(TColor ink, TColor face);

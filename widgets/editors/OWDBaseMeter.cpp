@@ -10,7 +10,23 @@
 #include "common/Rounding.h"
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
+#include "widgets/core/TextInk.h"
 #include "widgets/editors/MeterTheme.h"
+
+namespace {
+
+// The inverted text's inks: the control's colour over the bar and the bar's colour beside it,
+// each mixed by the least step that reads at 3:1 on the face behind it. The control's colour is
+// an ink here, resolved to its value, not a palette face whose ink it would take.
+struct InvertedInks {
+  TColor onBar, beside;
+};
+InvertedInks InksOn(TColor color, TColor barColor) {
+  const TColor face = ColorToRGB(color), bar = ColorToRGB(barColor);
+  return {TextInk(face, bar), TextInk(bar, face)};
+}
+
+}  // namespace
 
 TOWDPercent OWDMeterPercent(int u, int minValue, int maxValue) {
   if (maxValue <= minValue) return 0;
@@ -186,9 +202,10 @@ void TOWDBaseMeter::DrawText(Canvas& canvas, const Rect& filled, const Rect& unf
   const std::optional<MeterText> t = PrepareText(canvas, inner);
   if (!t) return;
   const auto& [text, format, enabled] = *t;
-  canvas.Font().SetColor(Color());
+  const InvertedInks inks = InksOn(Color(), barColor);
+  canvas.Font().SetColor(inks.onBar);
   if (!filled.IsEmpty()) OWDDraw3DText(canvas, text, &font3D_, &filled, enabled | 8, format, inner);
-  canvas.Font().SetColor(barColor);
+  canvas.Font().SetColor(inks.beside);
   if (!unfilled.IsEmpty()) OWDDraw3DText(canvas, text, &font3D_, &unfilled, enabled | 8, format, inner);
 }
 
@@ -199,7 +216,8 @@ void TOWDBaseMeter::DrawText(Canvas& canvas, const QRegion& lit, const Rect& inn
   const std::optional<QRegion> saved = canvas.ClipRgn();
   const QRegion whole(inner.ToQRect());
   const QRegion parts[] = {lit & whole, whole - lit};
-  const TColor colors[] = {Color(), barColor};
+  const InvertedInks inks = InksOn(Color(), barColor);
+  const TColor colors[] = {inks.onBar, inks.beside};
   for (int i = 0; i < 2; ++i) {
     if (parts[i].isEmpty()) continue;
     canvas.SelectClipRgn(saved ? *saved & parts[i] : parts[i]);

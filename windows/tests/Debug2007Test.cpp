@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <deque>
 
 #include "common/ManualTimer.h"
@@ -261,6 +263,22 @@ TEST_F(Debug2007Test, PointerOverARowSelectsItsLineAndADoubleClickOpensTheCalcul
   EXPECT_EQ(cells->item(0, 1)->text(), "65535");
   EXPECT_EQ(cells->item(1, 1)->text(), "0" + QString(16, QChar('1')));
   EXPECT_EQ(cells->item(2, 1)->text(), "FFFF");
+}
+
+// Qt elides a title the column is too narrow for ("Rec…"); the cell's tooltip shows it whole.
+TEST_F(Debug2007Test, TitleCellsShowTheirWholeTextInATooltip) {
+  auto w = MakeWindow();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  auto* title = w->findChild<QTableWidget*>("StringGrid_Title");
+  const QString heads[] = {"Received", "Variables", QString::fromLatin1("D\xe9" "c"), "Bin", "Hex"};
+  for (int c = 0; c < 5; ++c) {
+    const QPoint at = title->visualItemRect(title->item(0, c)).center();
+    QHelpEvent help(QEvent::ToolTip, at, title->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(title->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), heads[c]) << c;
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(Debug2007Test, AnUnreadableSettingsFileIsToldWhenTheWindowOpens) {

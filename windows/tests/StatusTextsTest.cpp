@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -775,6 +779,71 @@ TEST_F(StatusControlTest, GridsFollowWidthPositionAndColours) {
     EXPECT_EQ(CellColour(grid), QColor(255, 255, 0));
     EXPECT_EQ(grid->grab().toImage().pixelColor(200, 7), QColor(0, 0, 255));
   }
+}
+
+// A text wider than its cell is drawn up to an ellipsis, no letter cut at the cell's edge, and
+// shows whole in the cell's tooltip; a text that fits has none. The texts themselves stay whole.
+TEST_F(StatusControlTest, ACutTextEndsInAnEllipsisAndShowsWholeInItsTooltip) {
+  const std::string longType = "Computer H&V/C,TTL/ana.", longName = "Camera on the left balcony";
+  AssignMenus(control);
+  menus[size_t(StatusMenu::PRGBI)]->actions()[7]->setText(QString::fromStdString(longType));
+  std::vector<Push> pushes = Base(kMain);
+  pushes.push_back({"PRGBI", 7, 1});
+  Apply(control, pushes);
+  control.SetInputName(1, longName);
+  control.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+  QToolTip::hideText();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+
+  QWidget* grid = control.InputGrid();
+  const int w = control.ColumnWidth();
+  const auto cellOf = [&](const std::string& text) {
+    const StatusTexts::Grid& cells = control.Texts().input;
+    for (size_t r = 0; r < cells.size(); ++r)
+      for (size_t c = 0; c < cells[r].size(); ++c)
+        if (cells[r][c] == text) return QRect(int(c) * (w + 1), int(r) * 16, w, 15);
+    return QRect();
+  };
+  const auto pointAt = [&](const QRect& cell) {
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid, &help);
+  };
+  const QRect fits = cellOf("Main:");
+  ASSERT_FALSE(fits.isEmpty());
+  pointAt(fits);
+  EXPECT_FALSE(QToolTip::isVisible()) << "a text that fits has no tooltip";
+
+  const QImage image = grid->grab().toImage();
+  const QColor face = ToQColor(ColorToRGB(clWindow));
+  for (const std::string& whole : {longType, longName}) {
+    SCOPED_TRACE(whole);
+    const QRect cell = cellOf(whole);
+    ASSERT_FALSE(cell.isEmpty()) << "the text is kept whole";
+    // The cell as QPainter draws the elided text in the grid's font.
+    QImage expected(cell.size(), image.format());
+    expected.fill(face);
+    {
+      QPainter p(&expected);
+      p.setFont(grid->font());
+      p.setPen(Qt::black);
+      const QString elided = p.fontMetrics().elidedText(QString::fromStdString(whole), Qt::ElideRight, w - 2);
+      ASSERT_TRUE(elided.endsWith(QChar(0x2026))) << "the case does not fit its cell";
+      p.drawText(QRect(2, 0, w - 2, 15), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
+    }
+    const QImage shown = image.copy(cell);
+    int differing = 0, inkAtEdge = 0;
+    for (int y = 0; y < cell.height(); ++y) {
+      for (int x = 0; x < cell.width(); ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
+      inkAtEdge += shown.pixelColor(cell.width() - 1, y) != face;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(inkAtEdge, 0) << "pixels of a cut letter at the cell's right edge";
+    pointAt(cell);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), whole);
+  }
+  QToolTip::hideText();
 }
 
 TEST(StatusForm, HoldsTheControl) {

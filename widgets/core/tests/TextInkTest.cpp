@@ -49,6 +49,42 @@ TEST(TextInk, PlainInksReachThreeToOneByTheLeastMix) {
   }
 }
 
+// A mark keeps its colour where it reaches the ratio; else it moves toward the colour given (a
+// face's ink) by the least step that reaches it, or all the way where none does.
+TEST(TextInk, MixReachingTakesTheLeastStepTowardTheColourGiven) {
+  struct Case {
+    TColor color, toward, face;
+    double ratio;
+    enum { kKept, kMixed, kWhole } outcome;
+  } cases[] = {
+      {Grey(44), clWhite, Grey(42), kMarkContrast, Case::kMixed},
+      {Grey(44), Grey(255), Grey(53), kMarkContrast, Case::kMixed},
+      {RGB(0, 128, 192), clWhite, Grey(53), 3.0, Case::kMixed},
+      {Grey(53), clBlack, RGB(0, 128, 192), 3.0, Case::kMixed},
+      {Grey(160), clBlack, clWhite, kMarkContrast, Case::kKept},
+      {Grey(199), clBlack, clWhite, kMarkContrast, Case::kKept},
+      {Grey(44), Grey(50), Grey(42), kMarkContrast, Case::kWhole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.color << " toward " << c.toward << " on " << c.face);
+    const TColor mixed = MixReaching(c.color, c.toward, c.face, c.ratio);
+    switch (c.outcome) {
+      case Case::kKept: EXPECT_EQ(mixed, c.color); break;
+      case Case::kWhole: EXPECT_EQ(mixed, c.toward); break;
+      case Case::kMixed:
+        EXPECT_GE(ContrastRatio(mixed, c.face), c.ratio);
+        EXPECT_LT(ContrastRatio(mixed, c.face), c.ratio + 0.05) << "no more than needed";
+        // Each channel lies between the colour and the one it moves toward.
+        for (int shift : {0, 8, 16}) {
+          const int from = int(c.color >> shift & 0xFF), to = int(c.toward >> shift & 0xFF),
+                    got = int(mixed >> shift & 0xFF);
+          EXPECT_TRUE(std::min(from, to) <= got && got <= std::max(from, to)) << shift;
+        }
+        break;
+    }
+  }
+}
+
 TEST(TextInk, PairsFollowThePalette) {
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");

@@ -5,13 +5,16 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "widgets/core/OWDClass.h"
 #include "widgets/core/OWDGraph.h"
 #include "widgets/core/OWDTheme.h"
+#include "widgets/core/TextInk.h"
 #include "widgets/core/tests/DrawTestUtil.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/editors/OWDCustomProgress.h"
 
 namespace {
@@ -429,6 +432,94 @@ TEST(Progress, PercentTextReadsSevenPercent) {
   bar.SetCaption("Sending");
   bar.SetOptionsText(toCaption);
   EXPECT_NE(PaintBar(bar), got);
+}
+
+// The text's pixels, found against the bar drawn without text, each read against the pixel
+// behind it: the bar, or the control's face beside it.
+struct InvertedText {
+  std::set<TColor> overBar, beside;
+  double overBarContrast = 21, besideContrast = 21;
+  int misplaced = 0;  // pixels where the text and the text drawn once in the font's colour differ in shape
+};
+
+InvertedText ReadInverted(const QImage& plain, const QImage& text, const QImage& once, TColor bar) {
+  InvertedText read;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) {
+      const TColor face = Px(plain, x, y), ink = Px(text, x, y);
+      read.misplaced += (ink != face) != (Px(once, x, y) != face);
+      if (ink == face) continue;
+      const bool onBar = face == bar;
+      (onBar ? read.overBar : read.beside).insert(ink);
+      double& least = onBar ? read.overBarContrast : read.besideContrast;
+      least = std::min(least, ContrastRatio(ink, face));
+    }
+  return read;
+}
+
+// The transfer window's bar (the bar colour C08000h on the control's own colour) and a segmented
+// bar in its default colours, at 50 %: the text straddles what is filled and what is not.
+struct InvertedCase {
+  const char* name;
+  TOWDProgressStyle style;
+  TColor bar;
+};
+constexpr InvertedCase kInvertedCases[] = {{"transfer bar", pgBar, 0xC08000}, {"segments", pgSmallBar, 0x800000}};
+
+void SetUpInverted(TOWDProgress& bar, const InvertedCase& c) {
+  bar.SmallBar().SetAutoSize(false);
+  bar.SetStyle(c.style);
+  bar.SetBarColor(c.bar);
+  bar.SmallBar().SetBarColor(c.bar);
+  bar.SetBounds(10, 10, 535, 26);
+  bar.SetPosition(50);
+}
+
+// Where both inks read they are drawn as given: the control's colour over the bar, the bar
+// colour beside it, in the shape of the text drawn once.
+TEST(Progress, InvertedTextKeepsItsInksInTheLightPalette) {
+  const PaletteScope light(LightFacePalette());
+  for (const InvertedCase& c : kInvertedCases) {
+    SCOPED_TRACE(c.name);
+    TOWDProgress bar;
+    SetUpInverted(bar, c);
+    const QImage plain = PaintBar(bar);
+    bar.SetOptionsText(toPercent);
+    const QImage text = PaintBar(bar);
+    bar.SetUseFontColor(true);
+    const InvertedText read = ReadInverted(plain, text, PaintBar(bar), c.bar);
+    EXPECT_EQ(read.overBar, std::set<TColor>{RGB(239, 239, 239)});
+    EXPECT_EQ(read.beside, std::set<TColor>{c.bar});
+    EXPECT_EQ(read.misplaced, 0);
+  }
+}
+
+// In a dark palette each part of the text reads at 3:1 on what is behind it, the palette set
+// before the bar is shown or while it is.
+TEST(Progress, InvertedTextReadsInTheDarkPaletteSetBeforeOrAfterShowing) {
+  for (const bool late : {false, true})
+    for (const InvertedCase& c : kInvertedCases) {
+      SCOPED_TRACE(testing::Message() << c.name << (late ? ", switched while shown" : ", set before"));
+      const PaletteScope scope;
+      if (!late) PaletteScope::Set(DarkPalette());
+      QWidget form;
+      form.resize(560, 50);
+      auto* bar = new TOWDProgress(&form);
+      SetUpInverted(*bar, c);
+      form.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+      if (late) PaletteScope::Set(DarkPalette());
+      const QImage plain = bar->grab().toImage();
+      bar->SetOptionsText(toPercent);
+      const QImage text = bar->grab().toImage();
+      bar->SetUseFontColor(true);
+      const InvertedText read = ReadInverted(plain, text, bar->grab().toImage(), c.bar);
+      EXPECT_FALSE(read.overBar.empty());
+      EXPECT_FALSE(read.beside.empty());
+      EXPECT_GE(read.overBarContrast, 3.0);
+      EXPECT_GE(read.besideContrast, 3.0);
+      EXPECT_EQ(read.misplaced, 0);
+    }
 }
 
 TEST(Progress, OwnerDrawShowsNoText) {
