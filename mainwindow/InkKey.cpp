@@ -60,6 +60,19 @@ FaceRange DrawnFace(const QStyleOptionToolButton& option, const QWidget* widget)
 
 }  // namespace
 
+TColor InkOnKeyFace(TColor ink, const QStyleOptionToolButton& option, const QWidget& key) {
+  ink = ColorToRGB(ink);
+  const FaceRange face = DrawnFace(option, &key);
+  // The ink must read on the whole face. Of the inks that read on its darkest and on its
+  // lightest pixel: the less changed where both read on all of it, else the one that reads best.
+  constexpr double kReads = 3.0;
+  const auto least = [&](TColor c) { return std::min(ContrastRatio(c, face.dark), ContrastRatio(c, face.light)); };
+  const TColor onDark = TextInk(ink, face.dark), onLight = TextInk(ink, face.light);
+  const double dark = least(onDark), light = least(onLight);
+  if (dark >= kReads && light >= kReads) return ContrastRatio(onDark, ink) <= ContrastRatio(onLight, ink) ? onDark : onLight;
+  return dark >= light ? onDark : onLight;
+}
+
 InkKey::InkKey(QWidget* parent) : QToolButton(parent) {}
 
 void InkKey::SetInk(TColor ink) {
@@ -69,20 +82,7 @@ void InkKey::SetInk(TColor ink) {
 }
 
 void InkKey::ApplyInk(QStyleOptionToolButton& option) const {
-  const TColor ink = ColorToRGB(ink_);
-  const FaceRange face = DrawnFace(option, this);
-  // The caption must read on the whole face. Of the inks that read on its darkest and on its
-  // lightest pixel: the less changed where both read on all of it, else the one that reads best.
-  constexpr double kReads = 3.0;
-  const auto least = [&](TColor c) { return std::min(ContrastRatio(c, face.dark), ContrastRatio(c, face.light)); };
-  const TColor onDark = TextInk(ink, face.dark), onLight = TextInk(ink, face.light);
-  const double dark = least(onDark), light = least(onLight);
-  TColor chosen;
-  if (dark >= kReads && light >= kReads)
-    chosen = ContrastRatio(onDark, ink) <= ContrastRatio(onLight, ink) ? onDark : onLight;
-  else
-    chosen = dark >= light ? onDark : onLight;
-  const QColor shown = ToQColor(chosen);
+  const QColor shown = ToQColor(InkOnKeyFace(ink_, option, *this));
   option.palette.setColor(QPalette::Active, QPalette::ButtonText, shown);
   option.palette.setColor(QPalette::Inactive, QPalette::ButtonText, shown);
 }

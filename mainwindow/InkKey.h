@@ -6,6 +6,10 @@
 
 class QStyleOptionToolButton;
 
+// The colour an ink takes to read on the whole face the style draws for a key in the option's
+// state: the face may be a gradient, and a pressed key's face is not a raised one's.
+TColor InkOnKeyFace(TColor ink, const QStyleOptionToolButton& option, const QWidget& key);
+
 // A key whose caption colour is a colour value, system colours included. It is read each time
 // the key is drawn, against the face the style draws for the key's state (a pressed key's face
 // is not a raised one's), so that the caption reads in any palette and after a palette change.

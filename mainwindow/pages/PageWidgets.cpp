@@ -4,9 +4,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionToolButton>
 
+#include "mainwindow/InkKey.h"
 #include "mainwindow/pages/SwitcherChannels.h"
 #include "mainwindow/Tally.h"
 #include "model/Conversion.h"
@@ -84,11 +87,15 @@ GlyphSpeedButton::GlyphSpeedButton(QWidget* parent) : QToolButton(parent) {
 void GlyphSpeedButton::SetGlyphCount(int count) {
   if (count == glyphCount_) return;
   glyphCount_ = count;
-  // One dot per glyph, red from three on; an ink on the key's face, read when drawn.
-  setIcon(DrawnPicture{QSize(kGlyphSide, kGlyphSide), [count](QPainter& painter) {
+  // One dot per glyph, red from three on: an ink on the face the style draws for the key's
+  // state, read when drawn.
+  setIcon(DrawnPicture{QSize(kGlyphSide, kGlyphSide), [count, key = QPointer<GlyphSpeedButton>(this)](QPainter& painter) {
+            const TColor ink = count >= 3 ? RGB(200, 30, 30) : RGB(90, 90, 90);
+            QStyleOptionToolButton option;
+            if (key) key->initStyleOption(&option);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ToQColor(TextInk(count >= 3 ? RGB(200, 30, 30) : RGB(90, 90, 90), clBtnFace)));
+            painter.setBrush(ToQColor(key ? InkOnKeyFace(ink, option, *key) : TextInk(ink, clBtnFace)));
             for (int i = 0; i < count && i < 3; ++i) painter.drawEllipse(QRectF(0.5 + i * 4, 4, 3.5, 3.5));
           }}.Icon());
 }

@@ -451,28 +451,46 @@ TEST(GlyphSpeedButton, DotsAreDrawnAtTheRatioAsked) {
   }
 }
 
-// The dots are inks on the key's face, read when they are drawn: as ever in a light palette (the
-// pictures above), at 3:1 on the face of a dark one switched after the count was set.
-TEST(GlyphSpeedButton, DotsReadOnTheKeysFaceInADarkPalette) {
+// The dots are inks on the face the style draws for the key's state, read when they are drawn:
+// as ever in a light palette (the pictures above), at 3:1 on every pixel of the drawn face of a
+// dark one switched after the count was set, raised and pressed.
+TEST(GlyphSpeedButton, DotsReadOnTheKeysDrawnFaceInADarkPalette) {
   GlyphSpeedButton button;
-  for (int count : {1, 3}) {
-    SCOPED_TRACE(count);
-    button.SetGlyphCount(count);
-    const PaletteScope dark(DarkPalette());
-    const QImage dots = button.icon().pixmap(button.iconSize(), 1.0).toImage();
-    const TColor face = ColorToRGB(clBtnFace);
-    int solid = 0;
-    double least = 21;
-    for (int y = 0; y < dots.height(); ++y)
-      for (int x = 0; x < dots.width(); ++x) {
-        const QRgb pixel = dots.pixel(x, y);
-        if (qAlpha(pixel) != 255) continue;
-        ++solid;
-        least = std::min(least, ContrastRatio(FromQRgb(pixel), face));
-      }
-    EXPECT_GT(solid, 0);
-    EXPECT_GE(least, 3.0);
-  }
+  button.resize(60, 24);
+  button.show();
+  for (bool pressed : {false, true})
+    for (int count : {1, 3}) {
+      SCOPED_TRACE(std::to_string(count) + (pressed ? " pressed" : " raised"));
+      button.setChecked(pressed);
+      button.SetGlyphCount(count);
+      const PaletteScope scope(DarkPalette());
+      // The face alone: the key without dots, inside its frame.
+      button.SetGlyphCount(0);
+      const QImage key = button.grab().toImage();
+      button.SetGlyphCount(count);
+      const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 1;
+      double darkest = 22, lightest = 0;
+      TColor dark = 0, light = 0;
+      for (int y = frame; y < key.height() - frame; ++y)
+        for (int x = frame; x < key.width() - frame; ++x) {
+          const TColor pixel = FromQRgb(key.pixel(x, y));
+          const double level = ContrastRatio(pixel, clBlack);
+          if (level < darkest) darkest = level, dark = pixel;
+          if (level > lightest) lightest = level, light = pixel;
+        }
+      const QImage dots = button.icon().pixmap(button.iconSize(), 1.0).toImage();
+      int solid = 0;
+      double least = 21;
+      for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x) {
+          const QRgb pixel = dots.pixel(x, y);
+          if (qAlpha(pixel) != 255) continue;
+          ++solid;
+          least = std::min({least, ContrastRatio(FromQRgb(pixel), dark), ContrastRatio(FromQRgb(pixel), light)});
+        }
+      EXPECT_GT(solid, 0);
+      EXPECT_GE(least, 3.0);
+    }
 }
 
 }  // namespace
