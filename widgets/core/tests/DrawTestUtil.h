@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <cmath>
 
@@ -105,6 +108,19 @@ inline int MixedLogicalPixels(const QImage& shot, const Rect& r, double ratio) {
         for (int dx = DeviceEdge(x, ratio); dx < DeviceEdge(x + 1, ratio); ++dx) mixed += shot.pixel(dx, dy) != first;
     }
   return mixed;
+}
+
+// A disc and a slope on a large pixmap, on white: detail a 16 x 16 picture cannot hold.
+inline QIcon DiscIcon() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::darkBlue);
+  p.drawEllipse(4, 4, 56, 56);
+  p.setPen(QPen(Qt::yellow, 5));
+  p.drawLine(10, 54, 54, 10);
+  return QIcon(pixmap);
 }
 
 }  // namespace draw_test

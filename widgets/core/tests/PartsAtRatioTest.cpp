@@ -1,0 +1,218 @@
+// The spin button, the themed scroll bar and a push button's action glyph at device pixel
+// ratios 1.25, 1.5 and 2, each compared with a reference: the style's parts drawn at that
+// ratio where the style draws them, the icon's own pixmap at that ratio for the glyph, and the
+// ratio-1 picture spread through the edge map for the rest.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <functional>
+#include <string>
+
+#include "DrawTestUtil.h"
+#include "InteractiveTestUtil.h"
+#include "widgets/core/OWDButton.h"
+#include "widgets/core/OWDSBar.h"
+#include "widgets/core/OWDSpinButton.h"
+
+using namespace interactive_test;
+using draw_test::Blank;
+using draw_test::DeviceEdge;
+using draw_test::DeviceRect;
+using draw_test::Differences;
+using draw_test::DiscIcon;
+using draw_test::RenderAt;
+using draw_test::Resampled;
+
+namespace {
+
+// Device pixels of `from` laid over `onto` with their top-left at the device point.
+void Place(QImage& onto, const QImage& from, QPoint at) {
+  for (int y = 0; y < from.height(); ++y)
+    for (int x = 0; x < from.width(); ++x)
+      if (onto.rect().contains(at.x() + x, at.y() + y)) onto.setPixel(at.x() + x, at.y() + y, from.pixel(x, y));
+}
+
+// A paired spin button as the style draws its two halves, each cell on its own at the ratio.
+QImage SpinReference(const TOWDSpinButton& spin, double r) {
+  const int w = spin.Width(), h = spin.Height(), cell = h / 2;
+  const QColor face = ToQColor(ColorToRGB(spin.Color()));
+  QImage want = Blank(w, h, r, face);
+  for (int arrow = 0; arrow < 2; ++arrow) {
+    QImage part = Blank(w, cell, r, face);
+    {
+      QPainter p(&part);
+      QStyleOptionSpinBox o;
+      o.rect = QRect(0, 0, w, cell);
+      o.palette = QApplication::palette();
+      o.state = QStyle::State_Enabled;
+      QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, &p);
+      QApplication::style()->drawPrimitive(arrow == 0 ? QStyle::PE_IndicatorSpinUp : QStyle::PE_IndicatorSpinDown, &o,
+                                           &p);
+    }
+    Place(want, part, {0, DeviceEdge(arrow * cell, r)});
+  }
+  return want;
+}
+
+// A themed scroll bar: its ratio-1 picture through the edge map for the bevel, the style's
+// track inside it (drawn over the whole bar, as the bar draws it), and the style's arrow buttons
+// and slider on their own pictures at the ratio.
+QImage ScrollBarReference(TOWDScrollBar& bar, double r) {
+  QImage want = Resampled(RenderAt(bar, 1), r);
+  const TOWDSpinButton &left = *bar.UpButton(), &right = *bar.DownButton();
+  const QImage track = [&] {
+    QImage img = Blank(bar.Width(), bar.Height(), r, ToQColor(ColorToRGB(bar.Color())));
+    Canvas c(img);
+    DrawThemeBackground(c, ThemeHandle{"SCROLLBAR"}, 4, 0, {0, 0, bar.Width(), bar.Height()});
+    return img;
+  }();
+  // Inside the bevel, as wide as the arrow buttons are from the bar's edge.
+  const int bevel = left.x();
+  const QRect inside = DeviceRect({bevel, bevel, bar.Width() - bevel, bar.Height() - bevel}, r);
+  Place(want, track.copy(inside), inside.topLeft());
+  struct Part {
+    const QWidget* widget;
+    TColor ground;
+    int part, state;
+  };
+  // The arrows left and right, then the slider, all normal.
+  const Part parts[] = {{&left, left.Color(), 1, 2 * 4 + 1}, {&right, right.Color(), 1, 3 * 4 + 1},
+                        {bar.Thumb(), bar.ThumbColor(), 2, 1}};
+  for (const Part& part : parts) {
+    const QWidget& w = *part.widget;
+    QImage picture = Blank(w.width(), w.height(), r, ToQColor(ColorToRGB(part.ground)));
+    {
+      Canvas c(picture);
+      DrawThemeBackground(c, ThemeHandle{"SCROLLBAR"}, part.part, part.state, {0, 0, w.width(), w.height()});
+    }
+    Place(want, picture, {DeviceEdge(w.x(), r), DeviceEdge(w.y(), r)});
+  }
+  return want;
+}
+
+// A red square with a white corner: its white is the glyph's transparent colour, so the red
+// marks where the glyph lies.
+QIcon MarkerIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::red);
+  QPainter p(&pixmap);
+  p.fillRect(0, 15, 1, 1, Qt::white);
+  return QIcon(pixmap);
+}
+
+void MakeIconButton(TOWDButton& b, QAction& action) {
+  b.SetCtlXP(false);
+  b.resize(40, 30);
+  b.SetUseCaption(false);
+  b.SetAction(&action);
+}
+
+// The button's ratio-1 picture through the edge map, its glyph from the icon's pixmap at the
+// ratio. Enabled, the pixmap's transparent colour (its bottom-left pixel) shows the face;
+// disabled, the picture is its shape in the shadow colour over the shape in the highlight one a
+// logical pixel down and right, on the transparent colour, and its own bottom-left colour shows
+// the face.
+QImage ActionButtonReference(TOWDButton& b, const QIcon& icon, const Rect& glyph, double r) {
+  QImage want = Resampled(RenderAt(b, 1), r);
+  QImage picture = icon.pixmap(QSize(16, 16), r).toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb clear = picture.pixel(0, picture.height() - 1);
+  if (!b.isEnabled()) {
+    const QImage shape = picture;
+    const int shift = DeviceEdge(1, r);
+    auto in = [&](int x, int y) { return shape.rect().contains(x, y) && shape.pixel(x, y) != clear; };
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, y, in(x, y)                 ? ToQRgb(clBtnShadow)
+                               : in(x - shift, y - shift) ? ToQRgb(clBtnHighlight)
+                                                          : clear);
+  }
+  const QRgb shown = picture.pixel(0, picture.height() - 1), face = ToQRgb(b.Color());
+  const QRect box = DeviceRect(glyph, r);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      want.setPixel(box.left() + x, box.top() + y, picture.pixel(x, y) == shown ? face : picture.pixel(x, y));
+  return want;
+}
+
+}  // namespace
+
+TEST(PartsAtRatio, MatchTheirReferences) {
+  ClockScope s;
+  QWidget window;
+  window.resize(200, 100);
+  auto* spin = new TOWDSpinButton(&window);
+  spin->SetArrows(sbaUp | sbaDown);
+  spin->SetBounds(0, 0, 16, 24);
+  spin->SetCtlXP(true);
+  ASSERT_TRUE(spin->IsThemed());
+  auto* bar = new TOWDScrollBar(&window);
+  bar->SetBounds(0, 40, 120, 16);
+  bar->SetCtlXP(true);
+  ASSERT_TRUE(bar->IsThemed());
+  bar->SetPosition(50);
+  window.show();
+
+  // Where the glyph lies: the marker icon's red at ratio 1.
+  Rect glyph;
+  {
+    QAction marker(MarkerIcon(), "");
+    TOWDButton b;
+    MakeIconButton(b, marker);
+    const QImage shot = RenderAt(b, 1);
+    QRect red;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (draw_test::Px(shot, x, y) == clRed) red |= QRect(x, y, 1, 1);
+    glyph = Rect::FromQRect(red);
+    ASSERT_EQ(glyph.Width(), 16);
+    ASSERT_EQ(glyph.Height(), 16);
+  }
+  const QIcon disc = DiscIcon();
+  QAction action(disc, "");
+
+  struct Part {
+    const char* name;
+    std::function<int(double)> differing;
+  };
+  const Part parts[] = {
+      {"spin button", [&](double r) { return Differences(RenderAt(*spin, r), SpinReference(*spin, r)); }},
+      {"themed scroll bar", [&](double r) { return Differences(RenderAt(*bar, r), ScrollBarReference(*bar, r)); }},
+      {"action glyph",
+       [&](double r) {
+         TOWDButton b;
+         MakeIconButton(b, action);
+         return Differences(RenderAt(b, r), ActionButtonReference(b, disc, glyph, r));
+       }},
+      {"disabled action glyph",
+       [&](double r) {
+         TOWDButton b;
+         MakeIconButton(b, action);
+         b.setEnabled(false);
+         return Differences(RenderAt(b, r), ActionButtonReference(b, disc, glyph, r));
+       }},
+  };
+  for (const Part& part : parts)
+    for (double r : {1.0, 1.25, 1.5, 2.0}) EXPECT_EQ(part.differing(r), 0) << part.name << " at " << r;
+}
+
+// A button painted at 1, 2, 1 and 1.5 in turn, enabled and not, paints as a new one does.
+TEST(TOWDButton, ActionGlyphFollowsTheRatioPainted) {
+  ClockScope s;
+  QAction action(DiscIcon(), "Act");
+  TOWDButton kept;
+  MakeIconButton(kept, action);
+  for (bool enabled : {true, false})
+    for (double r : {1.0, 2.0, 1.0, 1.5}) {
+      SCOPED_TRACE(std::to_string(r) + (enabled ? " enabled" : " disabled"));
+      kept.setEnabled(enabled);
+      TOWDButton fresh;
+      MakeIconButton(fresh, action);
+      fresh.setEnabled(enabled);
+      EXPECT_EQ(RenderAt(kept, r), RenderAt(fresh, r));
+    }
+}
