@@ -95,48 +95,11 @@ QImage ScrollBarReference(TOWDScrollBar& bar, double r) {
   return want;
 }
 
-// A red square with a white corner: its white is the glyph's transparent colour, so the red
-// marks where the glyph lies.
-QIcon MarkerIcon() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::red);
-  QPainter p(&pixmap);
-  p.fillRect(0, 15, 1, 1, Qt::white);
-  return QIcon(pixmap);
-}
-
 void MakeIconButton(TOWDButton& b, QAction& action) {
   b.SetCtlXP(false);
   b.resize(40, 30);
   b.SetUseCaption(false);
   b.SetAction(&action);
-}
-
-// The button's ratio-1 picture through the edge map, its glyph from the icon's pixmap at the
-// ratio. Enabled, the pixmap's transparent colour (its bottom-left pixel) shows the face;
-// disabled, the picture is its shape in the shadow colour over the shape in the highlight one a
-// logical pixel down and right, on the transparent colour, and its own bottom-left colour shows
-// the face.
-QImage ActionButtonReference(TOWDButton& b, const QIcon& icon, const Rect& glyph, double r) {
-  QImage want = Resampled(RenderAt(b, 1), r);
-  QImage picture = icon.pixmap(QSize(16, 16), r).toImage().convertToFormat(QImage::Format_RGB32);
-  const QRgb clear = picture.pixel(0, picture.height() - 1);
-  if (!b.isEnabled()) {
-    const QImage shape = picture;
-    const int shift = DeviceEdge(1, r);
-    auto in = [&](int x, int y) { return shape.rect().contains(x, y) && shape.pixel(x, y) != clear; };
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x)
-        picture.setPixel(x, y, in(x, y)                 ? ToQRgb(clBtnShadow)
-                               : in(x - shift, y - shift) ? ToQRgb(clBtnHighlight)
-                                                          : clear);
-  }
-  const QRgb shown = picture.pixel(0, picture.height() - 1), face = ToQRgb(b.Color());
-  const QRect box = DeviceRect(glyph, r);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      want.setPixel(box.left() + x, box.top() + y, picture.pixel(x, y) == shown ? face : picture.pixel(x, y));
-  return want;
 }
 
 }  // namespace
@@ -157,20 +120,14 @@ TEST(PartsAtRatio, MatchTheirReferences) {
   bar->SetPosition(50);
   window.show();
 
-  // Where the glyph lies: the marker icon's red at ratio 1.
+  // Where the glyph lies.
   Rect glyph;
   {
-    QAction marker(MarkerIcon(), "");
+    QAction marker(draw_test::MarkerIcon(), "");
     TOWDButton b;
     MakeIconButton(b, marker);
-    const QImage shot = RenderAt(b, 1);
-    QRect red;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        if (draw_test::Px(shot, x, y) == clRed) red |= QRect(x, y, 1, 1);
-    glyph = Rect::FromQRect(red);
-    ASSERT_EQ(glyph.Width(), 16);
-    ASSERT_EQ(glyph.Height(), 16);
+    glyph = draw_test::ColorBox(RenderAt(b, 1), clRed);
+    ASSERT_EQ(glyph, (Rect{glyph.Left, glyph.Top, glyph.Left + 16, glyph.Top + 16}));
   }
   const QIcon disc = DiscIcon();
   QAction action(disc, "");
@@ -186,14 +143,16 @@ TEST(PartsAtRatio, MatchTheirReferences) {
        [&](double r) {
          TOWDButton b;
          MakeIconButton(b, action);
-         return Differences(RenderAt(b, r), ActionButtonReference(b, disc, glyph, r));
+         return Differences(RenderAt(b, r), draw_test::ActionGlyphReference(RenderAt(b, 1), disc, glyph, r, b.Color(),
+                                                                             b.isEnabled()));
        }},
       {"disabled action glyph",
        [&](double r) {
          TOWDButton b;
          MakeIconButton(b, action);
          b.setEnabled(false);
-         return Differences(RenderAt(b, r), ActionButtonReference(b, disc, glyph, r));
+         return Differences(RenderAt(b, r), draw_test::ActionGlyphReference(RenderAt(b, 1), disc, glyph, r, b.Color(),
+                                                                             b.isEnabled()));
        }},
   };
   for (const Part& part : parts)
