@@ -1,7 +1,6 @@
-// Pictures kept between paints (the process's check and radio strips, the glyph lists, a
-// themed scroll bar's track) painted at 1, 2, 1.5 and 1.25 in turn, each against a fresh
-// control drawn with nothing kept: the strips forgotten with the system colours' generation,
-// no glyph list left.
+// Pictures kept between paints by the whole process (the check and radio strips, the glyph
+// lists) painted at 1, 2, 1.5 and 1.25 in turn, each against a fresh control drawn with nothing
+// kept: the strips forgotten with the system colours' generation, no glyph list left.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@
 #include "widgets/core/OWDCheckBox.h"
 #include "widgets/core/OWDGlyph.h"
 #include "widgets/core/OWDRadioButton.h"
-#include "widgets/core/OWDSBar.h"
 #include "widgets/core/tests/DrawTestUtil.h"
 #include "widgets/core/tests/TestPalettes.h"
 
@@ -34,8 +32,8 @@ struct Kind {
   std::function<QWidget*(QWidget& parent)> make;
 };
 
-// Forgets what is kept process-wide: the strips go with the system colours' generation, which
-// another palette and back moves on; the glyph lists went with the last glyph.
+// Forgets what is kept: pictures drawn in the system colours go with their generation, which
+// another palette and back moves on; the glyph lists went with the last glyph that used them.
 void ForgetKeptPictures() {
   const QPalette palette = QApplication::palette();
   const unsigned generation = SystemColorGeneration();
@@ -78,14 +76,6 @@ TEST(KeptPictures, FollowTheRatioAsFreshOnesDraw) {
          b->SetAction(&action);
          return b;
        }},
-      {"themed scroll bar",
-       [](QWidget& parent) {
-         auto* b = new TOWDScrollBar(&parent);
-         b->SetBounds(0, 0, 120, 16);
-         b->SetCtlXP(true);
-         b->SetPosition(50);
-         return b;
-       }},
   };
   // Two of each kind, each on its own host (radio buttons side by side would uncheck each
   // other), painted one after the other: the second still holds what it kept at the ratio
@@ -111,9 +101,10 @@ TEST(KeptPictures, FollowTheRatioAsFreshOnesDraw) {
   for (size_t i = 0; i < std::size(kRatios); ++i) {
     const double r = kRatios[i];
     for (const Kind& kind : kinds) {
-      ForgetKeptPictures();
       const std::unique_ptr<QWidget> fresh(host());
-      const QImage want = RenderAt(*kind.make(*fresh), r);
+      QWidget* control = kind.make(*fresh);
+      ForgetKeptPictures();
+      const QImage want = RenderAt(*control, r);
       for (int k = 0; k < 2; ++k)
         EXPECT_EQ(Differences(kept[kind.name][2 * i + k], want), 0) << kind.name << " " << k << " at " << r;
     }

@@ -1,7 +1,8 @@
-// The spin button, the themed scroll bar and a push button's action glyph at device pixel
-// ratios 1.25, 1.5 and 2, each compared with a reference: the style's parts drawn at that
-// ratio where the style draws them, the icon's own pixmap at that ratio for the glyph, and the
-// ratio-1 picture spread through the edge map for the rest.
+// The spin button, the themed scroll bar and a push button's action glyph painted at device
+// pixel ratios 1, 2, 1.5 and 1.25 in turn, each compared with a reference: the style's parts
+// drawn at that ratio where the style draws them, the icon's own pixmap at that ratio for the
+// glyph, and the ratio-1 picture spread through the edge map for the rest. The spin button and
+// the scroll bar stay from one ratio to the next, so what they keep must follow.
 
 #include <gtest/gtest.h>
 
@@ -59,11 +60,11 @@ QImage SpinReference(const TOWDSpinButton& spin, double r) {
   return want;
 }
 
-// A themed scroll bar: its ratio-1 picture through the edge map for the bevel, the style's
+// A themed scroll bar: its ratio-1 picture (atOne) through the edge map for the bevel, the style's
 // track inside it (drawn over the whole bar, as the bar draws it), and the style's arrow buttons
 // and slider on their own pictures at the ratio.
-QImage ScrollBarReference(TOWDScrollBar& bar, double r) {
-  QImage want = Resampled(RenderAt(bar, 1), r);
+QImage ScrollBarReference(const TOWDScrollBar& bar, const QImage& atOne, double r) {
+  QImage want = Resampled(atOne, r);
   const TOWDSpinButton &left = *bar.UpButton(), &right = *bar.DownButton();
   const QImage track = [&] {
     QImage img = Blank(bar.Width(), bar.Height(), r, ToQColor(ColorToRGB(bar.Color())));
@@ -113,12 +114,18 @@ TEST(PartsAtRatio, MatchTheirReferences) {
   spin->SetBounds(0, 0, 16, 24);
   spin->SetCtlXP(true);
   ASSERT_TRUE(spin->IsThemed());
-  auto* bar = new TOWDScrollBar(&window);
-  bar->SetBounds(0, 40, 120, 16);
-  bar->SetCtlXP(true);
+  auto makeBar = [&window] {
+    auto* bar = new TOWDScrollBar(&window);
+    bar->SetBounds(0, 40, 120, 16);
+    bar->SetCtlXP(true);
+    bar->SetPosition(50);
+    return bar;
+  };
+  // The bar's ratio-1 picture comes from a twin, so that the bar itself goes from ratio to ratio.
+  TOWDScrollBar *bar = makeBar(), *twin = makeBar();
   ASSERT_TRUE(bar->IsThemed());
-  bar->SetPosition(50);
   window.show();
+  const QImage barAtOne = RenderAt(*twin, 1);
 
   // Where the glyph lies.
   Rect glyph;
@@ -137,8 +144,16 @@ TEST(PartsAtRatio, MatchTheirReferences) {
     std::function<int(double)> differing;
   };
   const Part parts[] = {
-      {"spin button", [&](double r) { return Differences(RenderAt(*spin, r), SpinReference(*spin, r)); }},
-      {"themed scroll bar", [&](double r) { return Differences(RenderAt(*bar, r), ScrollBarReference(*bar, r)); }},
+      {"spin button",
+       [&](double r) {
+         const QImage shot = RenderAt(*spin, r);
+         return Differences(shot, SpinReference(*spin, r));
+       }},
+      {"themed scroll bar",
+       [&](double r) {
+         const QImage shot = RenderAt(*bar, r);
+         return Differences(shot, ScrollBarReference(*bar, barAtOne, r));
+       }},
       {"action glyph",
        [&](double r) {
          TOWDButton b;
@@ -156,7 +171,7 @@ TEST(PartsAtRatio, MatchTheirReferences) {
        }},
   };
   for (const Part& part : parts)
-    for (double r : {1.0, 1.25, 1.5, 2.0}) EXPECT_EQ(part.differing(r), 0) << part.name << " at " << r;
+    for (double r : {1.0, 2.0, 1.5, 1.25}) EXPECT_EQ(part.differing(r), 0) << part.name << " at " << r;
 }
 
 // A button painted at 1, 2, 1 and 1.5 in turn, enabled and not, paints as a new one does.
