@@ -118,6 +118,29 @@ TEST(PiPFramingWindows, PictureIsDrawnAtTheDeviceRatio) {
   }
 }
 
+// The miniature is painted at the ratio of each paint: at 1, 2, 1.5 and 1.25 in turn, both tab
+// types, what the control shows is its picture drawn on that ratio's device grid (whose
+// hatching steps by device pixels, the test above).
+TEST(PiPFramingWindows, PaintsThePictureAtEachRatio) {
+  TForm_CadragePIP host;
+  TCadragePIP& control = *host.CadragePIP1;
+  // A window and a larger image, both hatched.
+  control.Rules().Set(PiPValue::MaskHSIZ, 128);
+  control.Rules().Set(PiPValue::MaskVSIZ, 128);
+  control.Rules().Set(PiPValue::PiPHSIZ, 200);
+  control.Rules().Set(PiPValue::PiPVSIZ, 200);
+  auto* image = control.findChild<QWidget*>("PiPImage");
+  ASSERT_NE(image, nullptr);
+  for (TTabTypeOfPiP type : {TTabTypeOfPiP::top_Mask, TTabTypeOfPiP::top_PiP}) {
+    control.Rules().SetTabTypeOfPiP(type);
+    for (qreal ratio : {1.0, 2.0, 1.5, 1.25}) {
+      const QImage shown = RenderAt(*image, ratio);
+      EXPECT_EQ(DifferingPixels(shown, control.Picture(ratio)), 0)
+          << (type == TTabTypeOfPiP::top_Mask ? "mask" : "PiP") << " at " << ratio;
+    }
+  }
+}
+
 // TabShow shows and hides the strip by itself; TabPos and Tab_RefreshConcept place it again.
 TEST(PiPFramingWindows, TabPropertiesMoveTheStripThemselves) {
   TForm_CadragePIP host;
