@@ -32,6 +32,16 @@ struct Kind {
   std::function<QWidget*(QWidget& parent)> make;
 };
 
+// A checked check box or radio button with a caption.
+template <class Button>
+QWidget* CheckedChoice(QWidget& parent) {
+  auto* b = new Button(&parent);
+  b->SetBounds(0, 0, 90, 20);
+  b->SetCaption("Choice");
+  b->SetChecked(true);
+  return b;
+}
+
 // Forgets what is kept: pictures drawn in the system colours go with their generation, which
 // another palette and back moves on; the glyph lists went with the last glyph that used them.
 void ForgetKeptPictures() {
@@ -51,22 +61,8 @@ TEST(KeptPictures, FollowTheRatioAsFreshOnesDraw) {
   window.show();
   QAction action(draw_test::DiscIcon(), "");
   const Kind kinds[] = {
-      {"check box",
-       [](QWidget& parent) {
-         auto* b = new TOWDCheckBox(&parent);
-         b->SetBounds(0, 0, 90, 20);
-         b->SetCaption("Choice");
-         b->SetChecked(true);
-         return b;
-       }},
-      {"radio button",
-       [](QWidget& parent) {
-         auto* b = new TOWDRadioButton(&parent);
-         b->SetBounds(0, 0, 90, 20);
-         b->SetCaption("Choice");
-         b->SetChecked(true);
-         return b;
-       }},
+      {"check box", CheckedChoice<TOWDCheckBox>},
+      {"radio button", CheckedChoice<TOWDRadioButton>},
       {"action glyph",
        [&](QWidget& parent) {
          auto* b = new TOWDButton(&parent);

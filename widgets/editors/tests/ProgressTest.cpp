@@ -455,17 +455,28 @@ TEST(Progress, XPBarWithoutThemesDrawsSegments) {
   EXPECT_EQ(Count(PaintBar(bar), clRed), 5 * 4 * 12);
 }
 
+namespace {
+
+// The library with the style's themes on.
+struct ThemesOn {
+  QTemporaryDir lockDir;
+  std::unique_ptr<OWDLibraryScope> scope;
+  ThemesOn() {
+    TOWDApplication::Options o;
+    o.theme = std::make_unique<FakeThemeLayer>();
+    o.lockFolder = lockDir.path();
+    o.programName = "tarnel";
+    scope = std::make_unique<OWDLibraryScope>(std::move(o));
+    OWDApplication()->SetXPSwitch(true);
+  }
+};
+
+}  // namespace
+
 // With the style's themes on, a CtlXP bar draws the style's groove and chunk and no text.
 TEST(Progress, ThemedBarDrawsTheStyleWithoutText) {
-  QTemporaryDir lockDir;
-  TOWDApplication::Options o;
-  o.theme = std::make_unique<FakeThemeLayer>();
-  o.lockFolder = lockDir.path();
-  o.programName = "tarnel";
-  OWDLibraryScope scope(std::move(o));
-  TOWDApplication& app = *OWDApplication();
-  app.SetXPSwitch(true);
-  ASSERT_TRUE(app.UseXPThemes());
+  ThemesOn themes;
+  ASSERT_TRUE(OWDApplication()->UseXPThemes());
 
   TOWDProgress bar;
   TransferBar(&bar);
@@ -523,13 +534,7 @@ void StyleChunkStanding(QPainter& p, QStyle* style, const Rect& r, double ratio)
 // A themed bar at 1, 1.25, 1.5 and 2, lying and standing, is the style's groove and chunk
 // drawn at that ratio.
 TEST(Progress, ThemedBarIsTheStylesPartsAtEachRatio) {
-  QTemporaryDir lockDir;
-  TOWDApplication::Options o;
-  o.theme = std::make_unique<FakeThemeLayer>();
-  o.lockFolder = lockDir.path();
-  o.programName = "tarnel";
-  OWDLibraryScope scope(std::move(o));
-  OWDApplication()->SetXPSwitch(true);
+  ThemesOn themes;
   QStyle* style = QApplication::style();
   struct Case {
     TOWDMeterDirection direction;
