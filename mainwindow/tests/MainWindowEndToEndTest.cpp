@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -33,7 +34,10 @@
 #include "tools/simdevice/SimDeviceServer.h"
 #include "tools/simdevice/WaitFor.h"
 #include "widgets/core/OWDProcs.h"
+#include "windows/DrawnPicture.h"
+#include "windows/ProgramImages.h"
 #include "windows/SmallCombo.h"
+#include "windows/tests/PictureRatio.h"
 
 namespace {
 
@@ -529,6 +533,29 @@ TEST_F(MainWindowEndToEnd, LoadedNamesReachTheStatusWindow) {
   main.Names().SetName(NameGroup::Inputs, 2, "Stage");
   main.ApplyUserNames();
   EXPECT_EQ(nameCell(), "Stage");
+}
+
+// The connection pictures are painted at the ratio of each paint: at 1, 2, 1.5 and 1.25 in turn
+// each is QPainter's drawing at that ratio.
+TEST_F(MainWindowEndToEnd, ConnectionPicturesAreDrawnAtEachRatio) {
+  auto windows = Start();
+  TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
+  for (bool connected : {true, false}) {
+    QLabel& label = *(connected ? main.Image_connected : main.Image_not_connected);
+    const DrawnPicture picture = ConnectionPicture(connected);
+    ASSERT_EQ(label.size(), picture.size);
+    for (qreal ratio : {1.0, 2.0, 1.5, 1.25}) {
+      const QImage shown = RenderAt(label, ratio);
+      QImage want(shown.size(), QImage::Format_ARGB32_Premultiplied);
+      want.setDevicePixelRatio(ratio);
+      want.fill(Qt::transparent);
+      {
+        QPainter p(&want);
+        picture.draw(p);
+      }
+      EXPECT_EQ(DifferingPixels(shown, want), 0) << (connected ? "connected" : "not connected") << " at " << ratio;
+    }
+  }
 }
 
 // The connection pictures follow the device's identity, "Input selection" stands over the input

@@ -315,7 +315,12 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
     h += 1;
   }
   const bool themed = IsThemed();
-  Bitmap strip(2 * w, h, 24, thumbRatio_);
+  // Each picture keeps its own device width: at some ratios two pictures take a device column
+  // more than twice their logical width lands on, and the strip is a logical pixel wider.
+  auto device = [this](int x) { return int(std::floor(x * thumbRatio_ + 0.5)); };
+  int stripWidth = 2 * w;
+  while (device(stripWidth) < 2 * device(w)) ++stripWidth;
+  Bitmap strip(stripWidth, h, 24, thumbRatio_);
   for (int i = 0; i < 2; ++i) {
     Bitmap image(w, h, 24, thumbRatio_);
     Canvas& c = image.Canvas();
@@ -351,7 +356,11 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
       }
       DrawPointedThumb(c, pts, w, h, i == 1, colors_[0]);
     }
-    strip.Canvas().Draw(i * w, 0, image);
+    // Device pixel for device pixel: a copy onto the picture's logical place in the strip keeps
+    // only the columns that place lands on.
+    const QImage& pixels = image.Image();
+    for (int y = 0; y < pixels.height(); ++y)
+      for (int x = 0; x < pixels.width(); ++x) strip.SetPixel(i * device(w) + x, y, pixels.pixel(x, y));
   }
   settingThumb_ = true;
   thumb_ = strip;

@@ -72,17 +72,25 @@ TEST(PiPFramingWindows, ControlPaintsTheWindowAndKeepsTheStripAboveIt) {
   EXPECT_EQ(strip->currentIndex(), 1);
 }
 
+namespace {
+
+// A window and an image larger than it, so that both hatchings show.
+void ShowBothHatchings(PiPFramingRules& rules) {
+  rules.Set(PiPValue::MaskHSIZ, 128);
+  rules.Set(PiPValue::MaskVSIZ, 128);
+  rules.Set(PiPValue::PiPHSIZ, 200);
+  rules.Set(PiPValue::PiPVSIZ, 200);
+}
+
+}  // namespace
+
 // At ratios 2 and 1.5 the miniature is drawn at the device's pixels: everything but the
 // hatching is the logical picture by whole pixels, and the hatching steps by device pixels
 // rather than by blocks. Asked at ratio 1 again, it is the logical picture again.
 TEST(PiPFramingWindows, PictureIsDrawnAtTheDeviceRatio) {
   TForm_CadragePIP host;
   TCadragePIP& control = *host.CadragePIP1;
-  control.Rules().Set(PiPValue::MaskHSIZ, 128);
-  control.Rules().Set(PiPValue::MaskVSIZ, 128);
-  // An image larger than the window, so that both hatchings show.
-  control.Rules().Set(PiPValue::PiPHSIZ, 200);
-  control.Rules().Set(PiPValue::PiPVSIZ, 200);
+  ShowBothHatchings(control.Rules());
   for (TTabTypeOfPiP type : {TTabTypeOfPiP::top_Mask, TTabTypeOfPiP::top_PiP}) {
     control.Rules().SetTabTypeOfPiP(type);
     ASSERT_GT(control.Rules().Geometry().image.right, control.Rules().Geometry().window.right);
@@ -115,6 +123,25 @@ TEST(PiPFramingWindows, PictureIsDrawnAtTheDeviceRatio) {
       EXPECT_EQ(outside, 0) << ratio;
     }
     EXPECT_EQ(control.Picture(1), one);
+  }
+}
+
+// The miniature is painted at the ratio of each paint: at 1, 2, 1.5 and 1.25 in turn, both tab
+// types, what the control shows is its picture drawn on that ratio's device grid (whose
+// hatching steps by device pixels, the test above).
+TEST(PiPFramingWindows, PaintsThePictureAtEachRatio) {
+  TForm_CadragePIP host;
+  TCadragePIP& control = *host.CadragePIP1;
+  ShowBothHatchings(control.Rules());
+  auto* image = control.findChild<QWidget*>("PiPImage");
+  ASSERT_NE(image, nullptr);
+  for (TTabTypeOfPiP type : {TTabTypeOfPiP::top_Mask, TTabTypeOfPiP::top_PiP}) {
+    control.Rules().SetTabTypeOfPiP(type);
+    for (qreal ratio : {1.0, 2.0, 1.5, 1.25}) {
+      const QImage shown = RenderAt(*image, ratio);
+      EXPECT_EQ(DifferingPixels(shown, control.Picture(ratio)), 0)
+          << (type == TTabTypeOfPiP::top_Mask ? "mask" : "PiP") << " at " << ratio;
+    }
   }
 }
 

@@ -46,6 +46,16 @@ inline bool IsBlownUp(const QImage& device, const QImage& logical) {
   return device.convertToFormat(QImage::Format_ARGB32) == ByWholePixels(logical, device.size(), ratio);
 }
 
+// Device pixels where two pictures differ, alpha included; -1 when their sizes differ.
+inline int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+  int n = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
+  return n;
+}
+
 // A digest of the pixels, for pictures pinned at ratio 1.
 inline quint64 PixelHash(const QImage& picture) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);

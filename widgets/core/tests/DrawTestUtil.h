@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <cmath>
 
@@ -105,6 +108,66 @@ inline int MixedLogicalPixels(const QImage& shot, const Rect& r, double ratio) {
         for (int dx = DeviceEdge(x, ratio); dx < DeviceEdge(x + 1, ratio); ++dx) mixed += shot.pixel(dx, dy) != first;
     }
   return mixed;
+}
+
+// A disc and a slope on a large pixmap, on white: detail a 16 x 16 picture cannot hold.
+inline QIcon DiscIcon() {
+  QPixmap pixmap(64, 64);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::darkBlue);
+  p.drawEllipse(4, 4, 56, 56);
+  p.setPen(QPen(Qt::yellow, 5));
+  p.drawLine(10, 54, 54, 10);
+  return QIcon(pixmap);
+}
+
+// A red square with a white bottom-left pixel: as an action's glyph, the white is its
+// transparent colour and the red marks where the glyph lies.
+inline QIcon MarkerIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::red);
+  QPainter p(&pixmap);
+  p.fillRect(0, 15, 1, 1, Qt::white);
+  return QIcon(pixmap);
+}
+
+// The box of the pixels of one colour; empty when there is none.
+inline Rect ColorBox(const QImage& img, TColor color) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (Px(img, x, y) == color) box |= QRect(x, y, 1, 1);
+  return Rect::FromQRect(box);
+}
+
+// A control showing an action's 16 x 16 icon as its glyph, at ratio r: its ratio-1 picture
+// through the edge map, the glyph's device pixels from the icon's pixmap at r. Enabled, the
+// pixmap's transparent colour (its bottom-left pixel) shows the face; disabled, the picture is
+// the shape in the shadow colour over the shape in the highlight colour a logical pixel down and
+// right, and its own bottom-left colour shows the face.
+inline QImage ActionGlyphReference(const QImage& atOne, const QIcon& icon, const Rect& glyph, double r, TColor face,
+                                   bool enabled) {
+  QImage want = Resampled(atOne, r);
+  QImage picture = icon.pixmap(QSize(16, 16), r).toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb clear = picture.pixel(0, picture.height() - 1);
+  if (!enabled) {
+    const QImage shape = picture;
+    const int shift = DeviceEdge(1, r);
+    auto in = [&](int x, int y) { return shape.rect().contains(x, y) && shape.pixel(x, y) != clear; };
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, y, in(x, y)                 ? ToQRgb(clBtnShadow)
+                               : in(x - shift, y - shift) ? ToQRgb(clBtnHighlight)
+                                                          : clear);
+  }
+  const QRgb shown = picture.pixel(0, picture.height() - 1);
+  const QRect box = DeviceRect(glyph, r);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      want.setPixel(box.left() + x, box.top() + y, picture.pixel(x, y) == shown ? ToQRgb(face) : picture.pixel(x, y));
+  return want;
 }
 
 }  // namespace draw_test

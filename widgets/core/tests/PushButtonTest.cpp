@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -386,67 +384,6 @@ TEST(TOWDButton, ActionIconIsTheGlyphOnlyWithoutOneOfItsOwn) {
   f.button->SetGlyph(own);
   f.button->SetAction(&action);
   EXPECT_EQ(f.button->Glyph().Width(), 4);
-}
-
-namespace {
-
-using draw_test::RenderAt;
-
-// A disc and a slope on a large pixmap: detail a 16 x 16 picture cannot hold.
-QIcon DiscIcon() {
-  QPixmap pixmap(64, 64);
-  pixmap.fill(Qt::white);
-  QPainter p(&pixmap);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::darkBlue);
-  p.drawEllipse(4, 4, 56, 56);
-  p.setPen(QPen(Qt::yellow, 5));
-  p.drawLine(10, 54, 54, 10);
-  return QIcon(pixmap);
-}
-
-// A button showing only an action's glyph.
-void MakeIconButton(TOWDButton& b, QAction& action) {
-  b.SetCtlXP(false);
-  b.resize(40, 30);
-  b.SetUseCaption(false);
-  b.SetAction(&action);
-}
-
-}  // namespace
-
-// The action's icon is taken at the ratio painted: inside the glyph, device pixels of one
-// logical pixel differ.
-TEST(TOWDButton, ActionGlyphIsMadeAtTheDeviceRatio) {
-  ClockScope s;
-  QAction action(DiscIcon(), "Act");
-  for (double r : {2.0, 1.5}) {
-    SCOPED_TRACE(r);
-    TOWDButton b;
-    MakeIconButton(b, action);
-    const QImage shot = RenderAt(b, r);
-    EXPECT_GT(draw_test::MixedLogicalPixels(shot, Rect{15, 10, 25, 20}, r), 0);
-    // Disabled, the derived picture keeps the device pixels too.
-    b.setEnabled(false);
-    EXPECT_NE(RenderAt(b, r), shot);
-  }
-}
-
-// A button painted at 1, 2, 1 and 1.5 in turn, enabled and not, paints as a new one does.
-TEST(TOWDButton, ActionGlyphFollowsTheRatioPainted) {
-  ClockScope s;
-  QAction action(DiscIcon(), "Act");
-  TOWDButton kept;
-  MakeIconButton(kept, action);
-  for (bool enabled : {true, false})
-    for (double r : {1.0, 2.0, 1.0, 1.5}) {
-      SCOPED_TRACE(std::to_string(r) + (enabled ? " enabled" : " disabled"));
-      kept.setEnabled(enabled);
-      TOWDButton fresh;
-      MakeIconButton(fresh, action);
-      fresh.setEnabled(enabled);
-      EXPECT_EQ(RenderAt(kept, r), RenderAt(fresh, r));
-    }
 }
 
 TEST(TOWDButton, OldStyleIdentifiers) {

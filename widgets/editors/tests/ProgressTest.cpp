@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -543,17 +546,28 @@ TEST(Progress, XPBarWithoutThemesDrawsSegments) {
   EXPECT_EQ(Count(PaintBar(bar), clRed), 5 * 4 * 12);
 }
 
+namespace {
+
+// The library with the style's themes on.
+struct ThemesOn {
+  QTemporaryDir lockDir;
+  std::unique_ptr<OWDLibraryScope> scope;
+  ThemesOn() {
+    TOWDApplication::Options o;
+    o.theme = std::make_unique<FakeThemeLayer>();
+    o.lockFolder = lockDir.path();
+    o.programName = "tarnel";
+    scope = std::make_unique<OWDLibraryScope>(std::move(o));
+    OWDApplication()->SetXPSwitch(true);
+  }
+};
+
+}  // namespace
+
 // With the style's themes on, a CtlXP bar draws the style's groove and chunk and no text.
 TEST(Progress, ThemedBarDrawsTheStyleWithoutText) {
-  QTemporaryDir lockDir;
-  TOWDApplication::Options o;
-  o.theme = std::make_unique<FakeThemeLayer>();
-  o.lockFolder = lockDir.path();
-  o.programName = "tarnel";
-  OWDLibraryScope scope(std::move(o));
-  TOWDApplication& app = *OWDApplication();
-  app.SetXPSwitch(true);
-  ASSERT_TRUE(app.UseXPThemes());
+  ThemesOn themes;
+  ASSERT_TRUE(OWDApplication()->UseXPThemes());
 
   TOWDProgress bar;
   TransferBar(&bar);
@@ -581,6 +595,82 @@ TEST(Progress, ThemedBarDrawsTheStyleWithoutText) {
   bar.SetCtlXP(false);
   bar.SetStyle(pgXPBar);
   EXPECT_EQ(bar.EffectiveStyle(), pgXPBar);
+}
+
+namespace {
+
+// The style's chunk at the ratio as it stands in a vertical bar: drawn lying in its own picture
+// of the rectangle's device size, stood up, and drawn at the rectangle's top-left.
+void StyleChunkStanding(QPainter& p, QStyle* style, const Rect& r, double ratio) {
+  QImage lying(draw_test::DeviceEdge(r.Height(), ratio), draw_test::DeviceEdge(r.Width(), ratio),
+               QImage::Format_ARGB32_Premultiplied);
+  lying.setDevicePixelRatio(ratio);
+  lying.fill(Qt::transparent);
+  {
+    QPainter lp(&lying);
+    QStyleOptionProgressBar o;
+    o.rect = QRect(0, 0, r.Height(), r.Width());
+    o.palette = QApplication::palette();
+    o.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+    o.maximum = o.progress = 1;
+    style->drawControl(QStyle::CE_ProgressBarContents, &o, &lp);
+  }
+  QImage standing = lying.transformed(QTransform().rotate(-90));
+  standing.setDevicePixelRatio(ratio);
+  p.drawImage(QPoint(r.Left, r.Top), standing);
+}
+
+}  // namespace
+
+// A themed bar at 1, 1.25, 1.5 and 2, lying and standing, is the style's groove and chunk
+// drawn at that ratio.
+TEST(Progress, ThemedBarIsTheStylesPartsAtEachRatio) {
+  ThemesOn themes;
+  QStyle* style = QApplication::style();
+  struct Case {
+    TOWDMeterDirection direction;
+    int width, height;
+  };
+  const Case cases[] = {{mdHorizontal, 117, 21}, {mdVerticalReverse, 21, 117}};
+  for (const Case& c : cases) {
+    const bool vertical = c.direction == mdVerticalReverse;
+    TOWDProgress bar;
+    bar.SetStyle(pgBar);
+    bar.SetCtlXP(true);
+    bar.SetOptionsText(toNoText);
+    bar.SetDirection(c.direction);
+    bar.SetBounds(0, 0, c.width, c.height);
+    bar.SetPosition(63);
+    const Rect client{0, 0, c.width, c.height};
+    const Rect inner = GetThemeBackgroundContentRect(ThemeHandle{"PROGRESS"}, vertical ? 2 : 1, client).value_or(client);
+    const Rect filled = OWDMeterFilledRect(inner, 63, c.direction);
+    for (double r : {1.0, 1.25, 1.5, 2.0}) {
+      QImage shot = draw_test::Blank(c.width, c.height, r);
+      {
+        Canvas canvas(shot);
+        bar.Paint(canvas);
+      }
+      QImage want = draw_test::Blank(c.width, c.height, r, ToQColor(ColorToRGB(bar.Color())));
+      {
+        QPainter p(&want);
+        QStyleOptionProgressBar groove;
+        groove.rect = client.ToQRect();
+        groove.palette = QApplication::palette();
+        groove.state = QStyle::State_Enabled | (vertical ? QStyle::State_None : QStyle::State_Horizontal);
+        groove.maximum = 1;
+        style->drawControl(QStyle::CE_ProgressBarGroove, &groove, &p);
+        if (vertical) {
+          StyleChunkStanding(p, style, filled, r);
+        } else {
+          QStyleOptionProgressBar chunk = groove;
+          chunk.rect = filled.ToQRect();
+          chunk.progress = 1;
+          style->drawControl(QStyle::CE_ProgressBarContents, &chunk, &p);
+        }
+      }
+      EXPECT_EQ(draw_test::Differences(shot, want), 0) << (vertical ? "standing" : "lying") << " at " << r;
+    }
+  }
 }
 
 TEST(Progress, OwnerDrawGetsTheThreeRectangles) {

@@ -8,13 +8,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -570,46 +568,41 @@ TEST(TOWDSpeedButton, ThemedFaceComesFromTheThemeTable) {
   SetThemeStyle(nullptr);
 }
 
-namespace {
-
 using draw_test::RenderAt;
 
-// A disc on a large pixmap: detail a 16 x 16 picture cannot hold.
-QIcon DiscIcon() {
-  QPixmap pixmap(64, 64);
-  pixmap.fill(Qt::white);
-  QPainter p(&pixmap);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::darkBlue);
-  p.drawEllipse(4, 4, 56, 56);
-  return QIcon(pixmap);
-}
-
-}  // namespace
-
-// The action's icon is taken at the ratio painted, and again when the ratio changes: at 2
-// the glyph has device detail, and 1, 2, 1, 1.5 in turn paint as a new button does.
+// The action's icon is taken at the ratio painted: at 1, 1.25, 1.5 and 2, enabled and not, the
+// glyph is the icon's pixmap at that ratio and the rest the ratio-1 picture through the edge
+// map; and 1, 2, 1, 1.5 in turn paint as a new button does.
 TEST(TOWDSpeedButton, ActionGlyphAtTheRatioPainted) {
   Fixture f;
-  QAction action(DiscIcon(), "");
-  auto make = [&](TOWDSpeedButton& b) {
+  auto make = [&](TOWDSpeedButton& b, QAction& action) {
     b.SetBounds(0, 0, 40, 30);
     b.SetAction(&action);
   };
-  TOWDSpeedButton kept(f.form.get());
-  make(kept);
-  const QImage two = RenderAt(kept, 2);
-  int mixed = 0;
-  for (int y = 14; y < 46; y += 2)
-    for (int x = 24; x < 56; x += 2) {
-      const QRgb p = two.pixel(x, y);
-      mixed += two.pixel(x + 1, y) != p || two.pixel(x, y + 1) != p || two.pixel(x + 1, y + 1) != p;
+  Rect glyph;
+  {
+    QAction marker(draw_test::MarkerIcon(), "");
+    TOWDSpeedButton b(f.form.get());
+    make(b, marker);
+    glyph = draw_test::ColorBox(RenderAt(b, 1), clRed);
+    ASSERT_EQ(glyph, (Rect{glyph.Left, glyph.Top, glyph.Left + 16, glyph.Top + 16}));
+  }
+  const QIcon disc = draw_test::DiscIcon();
+  QAction action(disc, "");
+  for (bool enabled : {true, false})
+    for (double r : {1.0, 1.25, 1.5, 2.0}) {
+      TOWDSpeedButton b(f.form.get());
+      make(b, action);
+      b.SetEnabled(enabled);
+      const QImage want = draw_test::ActionGlyphReference(RenderAt(b, 1), disc, glyph, r, b.Color(), enabled);
+      EXPECT_EQ(draw_test::Differences(RenderAt(b, r), want), 0) << (enabled ? "enabled" : "disabled") << " at " << r;
     }
-  EXPECT_GT(mixed, 0);
+  TOWDSpeedButton kept(f.form.get());
+  make(kept, action);
   for (double r : {1.0, 2.0, 1.0, 1.5}) {
     SCOPED_TRACE(r);
     TOWDSpeedButton fresh(f.form.get());
-    make(fresh);
+    make(fresh, action);
     EXPECT_EQ(RenderAt(kept, r), RenderAt(fresh, r));
   }
 }

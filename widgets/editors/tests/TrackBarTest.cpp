@@ -1086,6 +1086,73 @@ TEST(TOWDTrackBar, StandardThumbIsDrawnAtTheDeviceRatio) {
   SetThemeStyle(nullptr);
 }
 
+// Both pictures of the standard thumb strip keep all their device columns, an odd width at 1.5
+// too: the style's part at that ratio, normal then hot, or the drawn thumb, whose second picture
+// differs from the first only in its face.
+TEST(TOWDTrackBar, ThumbStripKeepsEveryDeviceColumnOfBothPictures) {
+  ClockScope s;
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+  ASSERT_TRUE(fusion);
+  SetThemeStyle(fusion.get());
+  struct Case {
+    TOWDOrientation orientation;
+    TOWDTickMarks marks;
+    int thumbPart, trackWidth;
+  };
+  // Pointed thumbs are of odd width; a two-sided one as wide as the track: 10 loses a column at
+  // 1.25, 11 at 1.5.
+  const Case cases[] = {{toHorizontal, tmTopLeft, 5, 11},
+                        {toVertical, tmBottomRight, 8, 11},
+                        {toHorizontal, tmBoth, 3, 11},
+                        {toHorizontal, tmBoth, 3, 10}};
+  for (bool themed : {true, false})
+    for (const Case& k : cases)
+      for (double r : {1.25, 1.5, 2.0}) {
+        const std::string what = std::string(themed ? "themed" : "drawn") + " orientation " +
+                                 std::to_string(k.orientation) + " marks " + std::to_string(k.marks) + " track " +
+                                 std::to_string(k.trackWidth) + " at " + std::to_string(r);
+        TOWDTrackBar bar;
+        bar.SetCtlXP(themed);
+        bar.SetOrientation(k.orientation);
+        if (k.orientation == toVertical) bar.SetBounds(0, 0, 40, 120);
+        else bar.SetBounds(0, 0, 120, 40);
+        bar.SetTickMarks(k.marks);
+        bar.SetTrackWidth(k.trackWidth);
+        RenderAt(bar, r);
+        const Bitmap& strip = bar.ThumbBitmap();
+        const Rect thumb = bar.ThumbRect();
+        const int w = thumb.Width(), h = thumb.Height();
+        const QSize device(draw_test::DeviceEdge(w, r), draw_test::DeviceEdge(h, r));
+        EXPECT_GE(strip.Image().width(), 2 * device.width()) << what;
+        QImage pictures[2];
+        for (int i = 0; i < 2; ++i)
+          pictures[i] = strip.Image()
+                            .copy(QRect(QPoint(draw_test::DeviceEdge(i * w, r), 0), device))
+                            .convertToFormat(QImage::Format_RGB32);
+        if (themed) {
+          for (int i = 0; i < 2; ++i) {
+            Bitmap want(w, h, 24, r);
+            want.Fill(ToQRgb(clOlive));
+            ASSERT_TRUE(DrawThemeBackground(want.Canvas(), ThemeHandle{"TRACKBAR"}, k.thumbPart, i + 1, {0, 0, w, h}));
+            EXPECT_EQ(draw_test::Differences(pictures[i], want.Image().convertToFormat(QImage::Format_RGB32)), 0)
+                << what << " picture " << i;
+          }
+          continue;
+        }
+        const QRgb face = ToQRgb(ColorToRGB(bar.ThumbColor()));
+        int outline = 0, differing = 0;
+        for (int y = 0; y < device.height(); ++y)
+          for (int x = 0; x < device.width(); ++x) {
+            if (pictures[0].pixel(x, y) == face) continue;
+            ++outline;
+            differing += pictures[1].pixel(x, y) != pictures[0].pixel(x, y);
+          }
+        EXPECT_GT(outline, device.width()) << what;
+        EXPECT_EQ(differing, 0) << what;
+      }
+  SetThemeStyle(nullptr);
+}
+
 // A bar painted at 1, 2, 1 and 1.5 in turn paints as a new one does at each.
 TEST(TOWDTrackBar, ThumbPictureFollowsTheRatioPainted) {
   auto make = [](TOWDTrackBar& b) {
