@@ -1221,16 +1221,27 @@ bool Canvas::DrawFrameControl(const Rect& r, unsigned kind, unsigned state) {
   }
   FillSpanRect(inner, inside);
   if (checked) {
-    // The classic 7-column tick, 3 pixels tall per column, centred.
-    static constexpr int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+    // The classic tick, centred: over 7 columns a band 3 pixels tall under the line
+    // y = 4 - |x - 2.5| from its corner, taken at each device column's centre, so that at 1 the
+    // columns start at rows 2, 3, 4, 3, 2, 1, 0 and at other ratios it steps by device pixels.
+    // Device units keep the sums exact at ratios of few binary digits.
     const int x0 = inner.Left + (inner.Width() - 7) / 2, y0 = inner.Top + (inner.Height() - 7) / 2;
-    Rect clip = inner;
-    for (int i = 0; i < 7; ++i) {
-      const Rect col{x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3};
-      const Rect part{std::max(col.Left, clip.Left), std::max(col.Top, clip.Top), std::min(col.Right, clip.Right),
-                      std::min(col.Bottom, clip.Bottom)};
-      FillSpanRect(part, mark);
+    const QRect area = DeviceRect(inner);
+    const double apex = (x0 + origin_.x() + 2.5) * ratio_ - shift_.x(), line = (y0 + origin_.y() + 4) * ratio_ - shift_.y();
+    auto edge = [](double device) { return int(std::floor(device + 0.5)); };
+    const std::vector<QRect> clip = DeviceClip();
+    const TBrushStyle style = brush_.Style();
+    const TColor brushColor = brush_.Color(), savedBk = bkColor_;
+    brush_.SetStyle(bsSolid);
+    brush_.SetColor(mark);
+    for (int x = std::max(DeviceX(x0), area.left()); x < std::min(DeviceX(x0 + 7), area.left() + area.width()); ++x) {
+      const double top = line - std::abs(x + 0.5 - apex);
+      const int y1 = std::min(edge(top + 3 * ratio_), area.top() + area.height());
+      for (int y = std::max(edge(top), area.top()); y < y1; ++y) FillDeviceRow(clip, y, x, x + 1, false);
     }
+    brush_.SetColor(brushColor);
+    brush_.SetStyle(style);
+    bkColor_ = savedBk;
   }
   return true;
 }

@@ -242,7 +242,7 @@ class ShapeRegion {
 // operations. Rectangles leave Right and Bottom outside. Nothing is antialiased.
 // Coordinates are logical pixels; the image is painted at its device pixel ratio r, a logical
 // edge x landing on the device edge floor(x * r + 0.5) as QPainter places aliased fills. At a
-// ratio other than 1 curves are drawn on the device grid.
+// ratio other than 1 curves and the check glyph's tick are drawn on the device grid.
 class Canvas {
  public:
   // Paints image (converted to RGB32 when it is not); the image must outlive the canvas.
