@@ -414,6 +414,23 @@ void Canvas::SetArea(QPoint origin, QSize size) {
   area_ = size;
 }
 
+QSize Canvas::PlaceOnGrid(Canvas& target, const Rect& area) {
+  PaintScope s(target);
+  const double r = target.ratio_;
+  // The nearest point at or before o that lands on a whole device pixel (o * r whole); the
+  // grid's start where the ratio has none near.
+  auto start = [r](int o) {
+    for (int q = 1; q <= 16; ++q)
+      if (q * r == std::floor(q * r)) return o - ((o % q) + q) % q;
+    return std::min(o, 0);
+  };
+  origin_ = target.origin_ + QPoint(area.Left, area.Top);
+  gridStart_ = {start(origin_.x()), start(origin_.y())};
+  shift_ = {target.DeviceEdge(gridStart_.x()), target.DeviceEdge(gridStart_.y())};
+  area_ = QSize(area.Width(), area.Height());
+  return {target.DeviceEdge(origin_.x() + area.Width()) - shift_.x(), target.DeviceEdge(origin_.y() + area.Height()) - shift_.y()};
+}
+
 int Canvas::LogicalExtent(int deviceSize) const {
   if (ratio_ == 1) return deviceSize;
   int x = int(std::floor((deviceSize + 0.5) / ratio_));
@@ -443,7 +460,7 @@ std::vector<QRect> Canvas::DeviceClip() const {
 
 void Canvas::PreparePainter(QPainter& p) {
   PaintScope s(*this);
-  p.translate(origin_);
+  p.translate(origin_ - gridStart_);
   if (clip_ || area_) p.setClipRegion(EffectiveClip());
 }
 
@@ -475,7 +492,10 @@ int Canvas::RealizePalette() {
 
 QRect Canvas::Bounds() const {
   if (!target_ || target_->isNull()) return {};
-  const QRect image(-origin_.x(), -origin_.y(), LogicalExtent(target_->width()), LogicalExtent(target_->height()));
+  // The logical pixels the image holds, from the grid's start.
+  const QPoint first(LogicalExtent(shift_.x()), LogicalExtent(shift_.y()));
+  const QPoint end(LogicalExtent(shift_.x() + target_->width()), LogicalExtent(shift_.y() + target_->height()));
+  const QRect image(first - origin_, end - origin_ - QPoint(1, 1));
   return area_ ? image.intersected(QRect(QPoint(0, 0), *area_)) : image;
 }
 
@@ -964,7 +984,7 @@ void Canvas::PolygonOnDevice(const std::vector<QPoint>& points) {
   std::vector<QPointF> device;
   double top = 1e9, bottom = -1e9;
   for (const QPoint& p : points) {
-    device.emplace_back((p.x() + origin_.x()) * ratio_, (p.y() + origin_.y()) * ratio_);
+    device.emplace_back((p.x() + origin_.x()) * ratio_ - shift_.x(), (p.y() + origin_.y()) * ratio_ - shift_.y());
     top = std::min(top, device.back().y());
     bottom = std::max(bottom, device.back().y());
   }
@@ -995,16 +1015,39 @@ void Canvas::FillPathOnDevice(const QPainterPath& outline) {
   QPainterPathStroker edge;
   edge.setWidth(1);
   inside = inside.united(edge.createStroke(inside));
-  const QTransform toDevice(ratio_, 0, 0, ratio_, origin_.x() * ratio_, origin_.y() * ratio_);
+  // The device pixels QPainter's aliased fill covers: where its edges meet pixel centres it
+  // places them as it places logical edges.
+  const QTransform toDevice(ratio_, 0, 0, ratio_, origin_.x() * ratio_ - shift_.x(), origin_.y() * ratio_ - shift_.y());
+  const QRect bounds = toDevice.mapRect(inside.boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+  QImage cover(bounds.size(), QImage::Format_Alpha8);
+  cover.fill(0);
+  {
+    QPainter p(&cover);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setTransform(toDevice * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
+    p.fillPath(inside, Qt::black);
+  }
   const std::vector<QRect> clip = DeviceClip();
-  for (const auto& [y, span] : PathSpans(toDevice.map(inside))) FillDeviceRow(clip, y, span.first, span.second + 1, false);
+  for (int y = 0; y < cover.height(); ++y) {
+    const uchar* row = cover.constScanLine(y);
+    for (int x = 0; x < cover.width();) {
+      if (!row[x]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < cover.width() && row[x]) ++x;
+      FillDeviceRow(clip, bounds.top() + y, bounds.left() + start, bounds.left() + x, false);
+    }
+  }
 }
 
 void Canvas::StrokePathOnDevice(const QPainterPath& outline, bool closed) {
   if (pen_.Style() == psClear) return;
   const std::vector<QRect> clip = DeviceClip();
   auto device = [&](const QPointF& p) {
-    return QPoint(int(std::floor((p.x() + origin_.x()) * ratio_ + 0.5)), int(std::floor((p.y() + origin_.y()) * ratio_ + 0.5)));
+    return QPoint(int(std::floor((p.x() + origin_.x()) * ratio_ + 0.5)) - shift_.x(),
+                  int(std::floor((p.y() + origin_.y()) * ratio_ + 0.5)) - shift_.y());
   };
   for (const QPolygonF& poly : outline.toSubpathPolygons()) {
     if (poly.isEmpty()) continue;
@@ -1178,16 +1221,27 @@ bool Canvas::DrawFrameControl(const Rect& r, unsigned kind, unsigned state) {
   }
   FillSpanRect(inner, inside);
   if (checked) {
-    // The classic 7-column tick, 3 pixels tall per column, centred.
-    static constexpr int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+    // The classic tick, centred: over 7 columns a band 3 pixels tall under the line
+    // y = 4 - |x - 2.5| from its corner, taken at each device column's centre, so that at 1 the
+    // columns start at rows 2, 3, 4, 3, 2, 1, 0 and at other ratios it steps by device pixels.
+    // Device units keep the sums exact at ratios of few binary digits.
     const int x0 = inner.Left + (inner.Width() - 7) / 2, y0 = inner.Top + (inner.Height() - 7) / 2;
-    Rect clip = inner;
-    for (int i = 0; i < 7; ++i) {
-      const Rect col{x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3};
-      const Rect part{std::max(col.Left, clip.Left), std::max(col.Top, clip.Top), std::min(col.Right, clip.Right),
-                      std::min(col.Bottom, clip.Bottom)};
-      FillSpanRect(part, mark);
+    const QRect area = DeviceRect(inner);
+    const double apex = (x0 + origin_.x() + 2.5) * ratio_ - shift_.x(), line = (y0 + origin_.y() + 4) * ratio_ - shift_.y();
+    auto edge = [](double device) { return int(std::floor(device + 0.5)); };
+    const std::vector<QRect> clip = DeviceClip();
+    const TBrushStyle style = brush_.Style();
+    const TColor brushColor = brush_.Color(), savedBk = bkColor_;
+    brush_.SetStyle(bsSolid);
+    brush_.SetColor(mark);
+    for (int x = std::max(DeviceX(x0), area.left()); x < std::min(DeviceX(x0 + 7), area.left() + area.width()); ++x) {
+      const double top = line - std::abs(x + 0.5 - apex);
+      const int y1 = std::min(edge(top + 3 * ratio_), area.top() + area.height());
+      for (int y = std::max(edge(top), area.top()); y < y1; ++y) FillDeviceRow(clip, y, x, x + 1, false);
     }
+    brush_.SetColor(brushColor);
+    brush_.SetStyle(style);
+    bkColor_ = savedBk;
   }
   return true;
 }
@@ -1424,7 +1478,10 @@ void Canvas::StrokeTextPath(int x, int y, const QString& text) {
 
 // Where each device pixel of a copy's destination takes its source's device pixel. Between
 // canvases of one ratio device pixels are copied one to one (scaled ones by nearest device
-// pixel); otherwise each logical pixel takes the source's logical pixel, by whole pixels.
+// pixel); where the grids start at different phases a rectangle can be a device column or row
+// wider at the destination, which repeats the source rectangle's last one rather than reach
+// past it (into a strip's next cell). Otherwise each logical pixel takes the source's logical
+// pixel, by whole pixels.
 struct CopySampler {
   CopySampler(Canvas& dest, const Rect& destRect, Canvas& source, const Rect& sourceRect, const QImage& image)
       : dest_(dest), source_(source), destRect_(destRect), sourceRect_(sourceRect), image_(image),
@@ -1436,6 +1493,7 @@ struct CopySampler {
       y_ = {d.top(), d.height(), s.top(), s.height(), same};
     }
   }
+
   // The source's device column for a destination device column; -1 outside the image.
   int X(int dx) const {
     const int sx = device_ ? x_.Map(dx) : source_.DeviceX(Scale(dest_.LogicalX(dx), destRect_.Left, destRect_.Width(), sourceRect_.Left, sourceRect_.Width()));
@@ -1446,15 +1504,19 @@ struct CopySampler {
     return sy >= 0 && sy < image_.height() ? sy : -1;
   }
   QRgb At(int sx, int sy) const { return reinterpret_cast<const QRgb*>(image_.constScanLine(sy))[sx] | 0xFF000000; }
-  // Whether a destination column dx takes the source's column dx + Shift().
+  // Whether a destination column dx takes the source's column dx + Shift(), up to End() (and
+  // the column before End() from there).
   bool Shifted() const { return device_ && x_.same; }
   int Shift() const { return x_.source - x_.dest; }
+  int End() const { return x_.dest + x_.sourceSize; }
 
  private:
   struct Axis {
     int dest, destSize, source, sourceSize;
     bool same;
-    int Map(int d) const { return same ? source + d - dest : source + int(int64_t(d - dest) * sourceSize / destSize); }
+    int Map(int d) const {
+      return same ? source + std::min(d - dest, sourceSize - 1) : source + int(int64_t(d - dest) * sourceSize / destSize);
+    }
   };
   static int Scale(int x, int from, int fromSize, int to, int toSize) {
     return to + int(int64_t(x - from) * toSize / fromSize);
@@ -1498,12 +1560,14 @@ void Canvas::StretchBlt(const Rect& dest, Canvas& source, const Rect& sourceRect
       // Whole rows.
       const int shift = map.Shift(), x0 = std::max(d.left(), -shift), x1 = std::min(d.left() + d.width(), src.width() - shift);
       if (x1 <= x0) return;
+      const int end = std::min(x1, map.End());
       for (int y = d.top(); y <= d.bottom(); ++y) {
         const int sy = map.Y(y);
         if (sy < 0) continue;
         auto* line = reinterpret_cast<QRgb*>(target_->scanLine(y));
         const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy)) + shift;
-        for (int x = x0; x < x1; ++x) line[x] = from[x] | 0xFF000000;
+        for (int x = x0; x < end; ++x) line[x] = from[x] | 0xFF000000;
+        for (int x = std::max(end, x0); x < x1; ++x) line[x] = from[map.End() - 1] | 0xFF000000;
       }
       return;
     }
@@ -1612,7 +1676,7 @@ void Canvas::PaintRows(const Rect& area, const std::function<void(int, int, int,
   if (ratio_ == 1) {
     ForEachClipped(area, [&](const Rect& p) {
       for (int y = p.Top; y < p.Bottom; ++y)
-        fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y + origin_.y())) + origin_.x());
+        fn(y, p.Left, p.Right, reinterpret_cast<QRgb*>(target_->scanLine(y + origin_.y() - shift_.y())) + origin_.x() - shift_.x());
     });
     return;
   }
@@ -1657,6 +1721,13 @@ ImageCanvas::ImageCanvas(int width, int height, double ratio)
     : image_(std::max(1, int(std::floor(std::max(1, width) * ratio + 0.5))),
              std::max(1, int(std::floor(std::max(1, height) * ratio + 0.5))), QImage::Format_RGB32) {
   image_.setDevicePixelRatio(ratio);
+  image_.fill(Qt::white);
+}
+
+ImageCanvas::ImageCanvas(Canvas& target, const Rect& area) {
+  const QSize size = PlaceOnGrid(target, area);
+  image_ = QImage(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_RGB32);
+  image_.setDevicePixelRatio(target.Ratio());
   image_.fill(Qt::white);
 }
 

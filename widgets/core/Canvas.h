@@ -242,7 +242,7 @@ class ShapeRegion {
 // operations. Rectangles leave Right and Bottom outside. Nothing is antialiased.
 // Coordinates are logical pixels; the image is painted at its device pixel ratio r, a logical
 // edge x landing on the device edge floor(x * r + 0.5) as QPainter places aliased fills. At a
-// ratio other than 1 curves are drawn on the device grid.
+// ratio other than 1 curves and the check glyph's tick are drawn on the device grid.
 class Canvas {
  public:
   // Paints image (converted to RGB32 when it is not); the image must outlive the canvas.
@@ -267,8 +267,8 @@ class Canvas {
   // canvas's (0, 0); Width and Height give its size.
   void SetArea(QPoint origin, QSize size);
   // The device edge of a logical canvas coordinate.
-  int DeviceX(int x) const { return DeviceEdge(x + origin_.x()); }
-  int DeviceY(int y) const { return DeviceEdge(y + origin_.y()); }
+  int DeviceX(int x) const { return DeviceEdge(x + origin_.x()) - shift_.x(); }
+  int DeviceY(int y) const { return DeviceEdge(y + origin_.y()) - shift_.y(); }
   // A painter begun on the image: logical canvas coordinates, clipped as the canvas is.
   void PreparePainter(QPainter& p);
   // A monochrome target (a 1-bit bitmap): colour copies into it go to black and white.
@@ -358,6 +358,10 @@ class Canvas {
 
  protected:
   Canvas();
+  // Paints only the logical area of target, on target's device grid: the same drawing lands on
+  // the same device pixels as on target. Returns the device size the image needs: the area's
+  // device pixels and up to a few before it (see gridStart_).
+  QSize PlaceOnGrid(Canvas& target, const Rect& area);
   // The image to paint between the first Lock and the last Unlock.
   virtual QImage* BeginPaint() { return target_; }
   virtual void EndPaint() {}
@@ -372,8 +376,8 @@ class Canvas {
   void ForEachDevicePixel(const Rect& area, F&& fn);
   int DeviceEdge(int x) const { return ratio_ == 1 ? x : int(std::floor(x * ratio_ + 0.5)); }
   // The logical canvas coordinate of a device pixel.
-  int LogicalX(int d) const { return LogicalOf(d) - origin_.x(); }
-  int LogicalY(int d) const { return LogicalOf(d) - origin_.y(); }
+  int LogicalX(int d) const { return LogicalOf(d + shift_.x()) - origin_.x(); }
+  int LogicalY(int d) const { return LogicalOf(d + shift_.y()) - origin_.y(); }
   int LogicalOf(int d) const;
   QRect DeviceRect(const Rect& r) const;
   // The device rectangles of the clip and the area, for shapes drawn on the device grid.
@@ -408,6 +412,10 @@ class Canvas {
   int locks_ = 0;
   double ratio_ = 1;
   QPoint origin_;
+  // The logical point of the grid the image starts at, and its device edge: a whole number,
+  // so that a painter's logical translation stays whole and places text as on the grid's
+  // own image.
+  QPoint gridStart_, shift_;
   std::optional<QSize> area_;
   ::Pen pen_;
   ::Brush brush_;
@@ -447,6 +455,9 @@ class ImageCanvas : public Canvas {
  public:
   // width x height logical pixels at the ratio.
   ImageCanvas(int width = 1, int height = 1, double ratio = 1);
+  // The logical area of target, on target's device grid at its ratio: a buffer whose drawing
+  // copies back onto target device pixel for device pixel.
+  ImageCanvas(Canvas& target, const Rect& area);
   QImage& Buffer() { return image_; }
 
  protected:

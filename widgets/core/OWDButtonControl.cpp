@@ -376,7 +376,7 @@ void TOWDButtonControl::DrawContent(Canvas& canvas, bool realPaint, Rect* measur
 void TOWDButtonControl::Paint(Canvas& canvas) {
   if (IsLoading()) return;
   if (useBitmap_) {
-    ImageCanvas buffer(std::max(width(), 1), std::max(height(), 1));
+    ImageCanvas buffer(canvas, {0, 0, std::max(width(), 1), std::max(height(), 1)});
     {
       PaintScope scope(buffer);
       FillBackground(buffer);

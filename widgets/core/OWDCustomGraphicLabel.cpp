@@ -113,11 +113,11 @@ void TOWDCustomGraphicLabel::Paint(Canvas& canvas) {
   }
   // The mask comes from where the figure was drawn, whatever its colours.
   const Rect local{0, 0, r.Width(), r.Height()};
-  ImageCanvas mask(r.Width(), r.Height(), canvas.Ratio());
+  ImageCanvas mask(canvas, r);
   mask.Brush().SetColor(clWhite);
   mask.FillRect(local);
   OWDDrawTextFigure(mask, local, figure, true);
-  ImageCanvas fill(r.Width(), r.Height(), canvas.Ratio());
+  ImageCanvas fill(canvas, r);
   fill.Brush().SetColor(brushBackColor_);
   fill.FillRect(local);
   fill_.PaintRect(fill, local, fill_.Style() == sfBrush ? brushBackColor_ : Font().Color());

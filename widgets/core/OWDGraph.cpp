@@ -497,7 +497,7 @@ void PaintGradient(Canvas& canvas, const Rect& r, TOWDGradientStyle style, QPoin
   ImageCanvas* buffer = nullptr;
   std::unique_ptr<ImageCanvas> offscreen;
   if (flags & kBmpOffscreen) {
-    offscreen = std::make_unique<ImageCanvas>(w, h, canvas.Ratio());
+    offscreen = std::make_unique<ImageCanvas>(canvas, r);
     buffer = offscreen.get();
   }
   // Rows whose bands are all boxes repeat the row above unless a box starts or ends there.
