@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "mainwindow/ProgramWindows.h"
 #include "mainwindow/pages/AudioPage.h"
@@ -75,6 +77,11 @@ struct Look {
   const char* palette;
   const char* base;
 };
+
+std::string Name(const Look& look) {
+  return std::string(look.base) + (std::string(look.palette) == "dark" ? "Dark" : "Light");
+}
+void PrintTo(const Look& look, std::ostream* out) { *out << Name(look); }
 
 // The program's style over the named style, as the application's.
 void UseProgramStyleOver(const char* base) {
@@ -230,8 +237,6 @@ TEST_P(ContainerLook, LibraryThemedPartsAreTheWrappedStyles) {
 INSTANTIATE_TEST_SUITE_P(Looks, ContainerLook,
                          testing::Values(Look{"light", "Fusion"}, Look{"dark", "Fusion"}, Look{"light", "Windows"},
                                          Look{"dark", "Windows"}),
-                         [](const testing::TestParamInfo<Look>& info) {
-                           return std::string(info.param.base) + (std::string(info.param.palette) == "dark" ? "Dark" : "Light");
-                         });
+                         [](const testing::TestParamInfo<Look>& info) { return Name(info.param); });
 
 }  // namespace

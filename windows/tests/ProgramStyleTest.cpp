@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "widgets/core/Canvas.h"
 #include "widgets/core/tests/DrawTestUtil.h"
@@ -125,6 +127,9 @@ struct Look {
   bool dark;
 };
 
+std::string Name(const Look& look) { return std::string(look.base) + (look.dark ? "Dark" : "Light"); }
+void PrintTo(const Look& look, std::ostream* out) { *out << Name(look); }
+
 class ProgramStyleFrames : public testing::TestWithParam<Look> {};
 
 // Over Fusion, the frames keep every pixel of the whole pictures; over "Windows", which leaves
@@ -149,9 +154,7 @@ TEST_P(ProgramStyleFrames, AreTheReferencePictures) {
 INSTANTIATE_TEST_SUITE_P(Bases, ProgramStyleFrames,
                          testing::Values(Look{"Fusion", false}, Look{"Fusion", true}, Look{"Windows", false},
                                          Look{"Windows", true}),
-                         [](const testing::TestParamInfo<Look>& info) {
-                           return std::string(info.param.base) + (info.param.dark ? "Dark" : "Light");
-                         });
+                         [](const testing::TestParamInfo<Look>& info) { return Name(info.param); });
 
 // The pictures kept do not follow the pane's size: panes of many sizes at one ratio make no more
 // pictures than the phases of a device pixel.
