@@ -201,6 +201,8 @@ void DrawWithWindowInside(const QStyle& base, QStyle::PrimitiveElement element, 
 
 }  // namespace
 
+int ProgramStylePictures() { return picturesMade; }
+
 ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -234,8 +236,6 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption* optio
   }
   if (!inside.isEmpty()) painter->fillRect(inside, tab->palette.color(QPalette::Window));
 }
-
-int ProgramStylePictures() { return picturesMade; }
 
 void UseProgramStyle() {
   QStyle* current = QApplication::style();

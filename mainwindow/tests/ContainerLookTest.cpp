@@ -188,9 +188,11 @@ TEST_P(ContainerLook, GroupBoxesShowTheLibraryFaceInside) {
       const QImage shot = Settings(ratio);
       EXPECT_EQ(Hex(MostCommon(shot, c)), Hex(face));
       // The box's inside beside the control and along its bottom, inside the frame lines (Fusion
-      // scales its frame's picture: at 1.5 its sides reach into their third logical pixel).
+      // scales its frame's picture: past 1 its sides reach into their third logical pixel).
       EXPECT_EQ(At(shot, {c.left() - 2, c.center().y()}), Hex(face));
-      for (int x = b.left() + 4; x <= b.right() - 4; x += 5) EXPECT_EQ(At(shot, {x, b.bottom() - 3}), Hex(face)) << x;
+      const int inset = ratio == 1 ? 3 : 4;
+      for (int x = b.left() + inset; x <= b.right() - inset; x += 5)
+        EXPECT_EQ(At(shot, {x, b.bottom() - 3}), Hex(face)) << x;
     }
   }
 }
