@@ -8,7 +8,6 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "widgets/core/Canvas.h"
 
@@ -45,15 +44,13 @@ bool IsFrameOption(const QStyleOption& option) {
   return qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(&option) || qstyleoption_cast<const QStyleOptionFrame*>(&option);
 }
 
-// The frame's option at the size, at the origin.
-std::unique_ptr<QStyleOption> Resized(const QStyleOption& option, QSize size) {
-  std::unique_ptr<QStyleOption> copy;
-  if (const auto* tabs = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(&option))
-    copy = std::make_unique<QStyleOptionTabWidgetFrame>(*tabs);
-  else
-    copy = std::make_unique<QStyleOptionFrame>(*qstyleoption_cast<const QStyleOptionFrame*>(&option));
-  copy->rect = QRect(QPoint(0, 0), size);
-  return copy;
+// The base style's frame of the option's kind, at the size, at the origin.
+template <typename Option>
+void DrawFrame(const QStyle& base, QStyle::PrimitiveElement element, const Option& option, QSize size, QPainter& painter,
+               const QWidget* widget) {
+  Option sized(option);
+  sized.rect = QRect(QPoint(0, 0), size);
+  base.drawPrimitive(element, &sized, &painter, widget);
 }
 
 const QRgb* Line(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
@@ -78,7 +75,10 @@ FramePicture MakeFramePicture(const QStyle& base, QStyle::PrimitiveElement eleme
   image.fill(Qt::transparent);
   {
     QPainter p(&image);
-    base.drawPrimitive(element, Resized(option, size).get(), &p, widget);
+    if (const auto* tabs = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(&option))
+      DrawFrame(base, element, *tabs, size, p, widget);
+    else
+      DrawFrame(base, element, *qstyleoption_cast<const QStyleOptionFrame*>(&option), size, p, widget);
   }
   // The inside is read between the frame's lines: a group box's frame starts below its title.
   const int middle = image.width() / 2;
