@@ -30,7 +30,8 @@ constexpr int kLeast = 2 * kCorner + 4;
 int picturesMade = 0;
 
 // The fewest logical pixels that span whole device pixels at the ratio: lengths that differ by
-// a multiple of it end in the same device pixels.
+// a multiple of it end in the same device pixels. At a ratio no step up to eight fits, 1: a far
+// side may then fall a device pixel off where the base style would draw it.
 int PhaseStep(qreal ratio) {
   for (int n = 1; n <= 8; ++n)
     if (std::abs(n * ratio - std::round(n * ratio)) < 1e-6) return n;
