@@ -2,6 +2,8 @@
 // through every change event to the controls, with the events they post (the painting of the
 // page shown among them). Two dumps alternate, so every control changes each time. Beside it,
 // a full repaint of the transitions page's library controls at device pixel ratios 1, 1.5 and 2.
+// With TARNEL_PAGES_TABLE naming a file, each run of a page's dumps adds a line to it,
+// "ratio page ms_per_dump frame_pictures_per_dump dumps", for a table over the screen ratios.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 #include "bench/BenchApplication.h"
@@ -25,6 +28,7 @@
 #include "mainwindow/pages/SwitcherPage.h"
 #include "tools/simdevice/SimDevice.h"
 #include "widgets/core/Control.h"
+#include "windows/ProgramStyle.h"
 #include "windows/SmallCombo.h"
 
 namespace {
@@ -108,6 +112,7 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   size_t n = 0;
   double total = 0, handlers = 0, wall = 0;
   const double paintStart = BenchApplication::LibraryPaintMs();
+  const int picturesStart = ProgramStylePictures();
   using Clock = std::chrono::steady_clock;
   const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : state) {
@@ -129,8 +134,16 @@ void BM_RegisterDumpToPages(benchmark::State& state) {
   state.counters["bytes_per_dump"] = double(dumps[0].size());
   // Of the wall time, the library's controls in their paint events, at the screen's ratio.
   state.counters["library_paint_ms_per_dump"] = (BenchApplication::LibraryPaintMs() - paintStart) / double(n);
-  state.counters["ratio"] = windows->Form_Settings->devicePixelRatioF();
-  state.SetLabel(state.range(0) == 3 ? "outputs page shown" : pages[state.range(0)]->objectName().toStdString() + " shown");
+  // The program style's frame pictures made anew: none once the page has been painted.
+  const double pictures = double(ProgramStylePictures() - picturesStart) / double(n);
+  state.counters["frame_pictures_per_dump"] = pictures;
+  const double ratio = windows->Form_Settings->devicePixelRatioF();
+  state.counters["ratio"] = ratio;
+  const std::string page = pages[state.range(0)]->objectName().toStdString();
+  state.SetLabel(state.range(0) == 3 ? "outputs page shown" : page + " shown");
+  if (const QByteArray table = qgetenv("TARNEL_PAGES_TABLE"); !table.isEmpty())
+    std::ofstream(table.toStdString(), std::ios::app) << ratio << ' ' << page << ' ' << total / double(n) << ' '
+                                                      << pictures << ' ' << n << '\n';
 }
 BENCHMARK(BM_RegisterDumpToPages)->DenseRange(0, 3)->ArgName("page")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,3 +21,6 @@ class ProgramStyle : public QProxyStyle {
 
 // Puts the program's style over the application's current style; a second call changes nothing.
 void UseProgramStyle();
+
+// How many frame pictures the program's style has drawn since the start: for tests and benchmarks.
+int ProgramStylePictures();
