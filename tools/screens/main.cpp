@@ -94,9 +94,12 @@ namespace {
 QString outDir;
 int problems = 0;
 
+QString WindowName(const QWidget& window) {
+  return window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+}
+
 void Report(const QWidget& window, const QString& what) {
-  std::printf("%s: %s\n", qPrintable(window.objectName().isEmpty() ? window.windowTitle() : window.objectName()),
-              qPrintable(what));
+  std::printf("%s: %s\n", qPrintable(WindowName(window)), qPrintable(what));
   ++problems;
 }
 
@@ -774,9 +777,8 @@ void CheckClass(const QWidget& window, const QWidget& w, bool ruled) {
     problem = QStringLiteral("class %1 (%2) has no text rule and is not listed as drawing none");
   else if (text && !ruled)
     problem = QStringLiteral("class %1 (%2) is listed with a text rule, but no rule reads it");
-  if (problem.isEmpty()) return;
-  const QString windowName = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
-  if (reported.insert({windowName, name}).second) Report(window, problem.arg(name, NameOf(w)));
+  if (!problem.isEmpty() && reported.insert({WindowName(window), name}).second)
+    Report(window, problem.arg(name, NameOf(w)));
 }
 
 // The part of a widget that shows in its window, in the widget's pixels: cut by every parent,
@@ -908,6 +910,7 @@ bool EndsInEllipsis(const QImage& shot, const QRect& device, const TextSpot& spo
   return misses * 10 <= inkedPixels;
 }
 
+// How far past each side of its box a text runs, in logical pixels.
 QString Lengths(int left, int top, int right, int bottom, double ratio) {
   QStringList parts;
   const std::pair<int, const char*> sides[] = {{left, "left"}, {top, "top"}, {right, "right"}, {bottom, "bottom"}};
@@ -919,10 +922,11 @@ QString Lengths(int left, int top, int right, int bottom, double ratio) {
 // A text shown whose glyphs do not all lie in its box where the window shows it. A cell may cut
 // its text across when the text ends in an ellipsis and its tooltip reads whole.
 void CheckFit(const QWidget& window, const QImage& shot, const TextSpot& spot, bool seen) {
+  if (!seen) return;
   const double ratio = shot.devicePixelRatio();
   const QRect limit = spot.box.intersected(ShownPart(*spot.owner, window));
   const QRect ink = PaintedInk(spot, ratio);
-  if (!seen || limit.isEmpty() || ink.isEmpty()) return;
+  if (limit.isEmpty() || ink.isEmpty()) return;
   const QRect room = DevicePixels(limit.translated(-spot.box.topLeft()), ratio);
   const int left = room.left() - ink.left(), right = ink.right() - room.right();
   const int top = room.top() - ink.top(), bottom = ink.bottom() - room.bottom();
