@@ -802,18 +802,28 @@ QRect ShownPart(const QWidget& owner, const QWidget& window) {
   }
 }
 
-// The device pixels that the glyphs of a text drawn into its box cover, counted from the box's
-// corner: its ink where the flags place it. An antialiased edge counts from an eighth of a
-// pixel covered; less does not show (a "T" reaches a thirtieth of a pixel left of its origin).
-QRect PaintedInk(const TextSpot& spot, double ratio) {
-  using Key = std::tuple<QString, QString, int, int, int, double>;
-  static std::map<Key, QRect> known;
-  const Key key{spot.text, spot.font.key(), spot.box.width(), spot.box.height(), spot.flags, ratio};
-  if (const auto it = known.find(key); it != known.end()) return it->second;
+// The device pixels of the window that the glyphs of a text drawn into its box cover, the box
+// standing at `at` in the window: its ink where the flags place it, at the phase of the device
+// grid where it is drawn. An antialiased edge counts from an eighth of a pixel covered; less
+// does not show (a "T" reaches a thirtieth of a pixel left of its origin).
+QRect PaintedInk(const TextSpot& spot, const QPoint& at, double ratio) {
+  // The picture starts on a logical pixel whose edge is a device edge: every ratio used is a
+  // multiple of a quarter.
+  auto grid = [ratio](int v) {
+    while (std::abs(v * ratio - std::round(v * ratio)) > 1e-9) --v;
+    return v;
+  };
   const QFontMetrics fm(spot.font);
-  const QRect box(QPoint(0, 0), spot.box.size());
-  const QRect canvas =
+  const QRect box(at, spot.box.size());
+  const QRect laid =
       box.united(fm.boundingRect(box, spot.flags, spot.text)).adjusted(-fm.height(), -fm.height(), fm.height(), fm.height());
+  const QRect canvas(QPoint(grid(laid.left()), grid(laid.top())), laid.bottomRight());
+  using Key = std::tuple<QString, QString, int, int, int, double, int, int>;
+  static std::map<Key, QRect> known;
+  const Key key{spot.text,        spot.font.key(), spot.box.width(),       spot.box.height(),
+                spot.flags,       ratio,           at.x() - canvas.left(), at.y() - canvas.top()};
+  const QPoint corner(int(std::round(canvas.left() * ratio)), int(std::round(canvas.top() * ratio)));
+  if (const auto it = known.find(key); it != known.end()) return it->second.translated(corner);
   QImage image(DeviceEdge(canvas.width(), ratio), DeviceEdge(canvas.height(), ratio), QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
@@ -834,11 +844,8 @@ QRect PaintedInk(const TextSpot& spot, double ratio) {
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
   }
-  QRect ink;
-  if (right >= 0)
-    ink = QRect(QPoint(left, top), QPoint(right, bottom))
-              .translated(-DeviceEdge(-canvas.left(), ratio), -DeviceEdge(-canvas.top(), ratio));
-  return known.emplace(key, ink).first->second;
+  const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  return known.emplace(key, ink).first->second.translated(corner);
 }
 
 // Hides a tooltip at once, where QToolTip::hideText lets it linger: the next one is new.
@@ -925,9 +932,13 @@ void CheckFit(const QWidget& window, const QImage& shot, const TextSpot& spot, b
   if (!seen) return;
   const double ratio = shot.devicePixelRatio();
   const QRect limit = spot.box.intersected(ShownPart(*spot.owner, window));
-  const QRect ink = PaintedInk(spot, ratio);
+  const QPoint offset = spot.owner->mapTo(&window, QPoint(0, 0));
+  const QRect ink = PaintedInk(spot, spot.box.topLeft() + offset, ratio);
   if (limit.isEmpty() || ink.isEmpty()) return;
-  const QRect room = DevicePixels(limit.translated(-spot.box.topLeft()), ratio);
+  // Every device pixel the box reaches into: at a ratio such as 1.5 its edge may halve one.
+  const QRectF exact(QPointF(limit.translated(offset).topLeft()) * ratio, QSizeF(limit.size()) * ratio);
+  const QRect room(QPoint(int(std::floor(exact.left())), int(std::floor(exact.top()))),
+                   QPoint(int(std::ceil(exact.right())) - 1, int(std::ceil(exact.bottom())) - 1));
   const int left = room.left() - ink.left(), right = ink.right() - room.right();
   const int top = room.top() - ink.top(), bottom = ink.bottom() - room.bottom();
   if (std::max({left, right, top, bottom}) <= 0) return;
