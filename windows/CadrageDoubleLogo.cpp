@@ -100,8 +100,6 @@ void TCadrageDoubleLogo::Paint(QPainter& p) const {
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::white);
   p.drawRect(Outline(0, 0, W, H));
-  QFont bold = p.font();
-  bold.setBold(true);
 
   if (rules_.CaptureMode()) {
     const LogoPixels c = rules_.Capture();
@@ -124,16 +122,14 @@ void TCadrageDoubleLogo::Paint(QPainter& p) const {
 
   const uint32_t color = rules_.Get(P::Color);
   const bool black = color == 0 || color == kClNone || color == kClDefault;
-  bool any = false;
+  const std::vector<DrawnText> notes = Notes(p.font());
+  auto note = notes.begin();
   for (int logo : {1, 2}) {
     if (!rules_.Get(logo == 1 ? P::Logo1 : P::Logo2)) continue;
-    any = true;
     const QColor pen = black ? QColor(Qt::black) : logo == 1 ? kGreen : kRed;
     if (rules_.Mismatch(logo)) {
-      p.setFont(bold);
       p.setPen(Qt::black);
-      p.drawText(QRect(100, logo == 1 ? 100 : 156, W, H), Qt::AlignLeft | Qt::AlignTop,
-                 logo == 1 ? QStringLiteral("Mismatch logo 1") : QStringLiteral("Mismatch logo 2"));
+      DrawText(p, *note++);
       continue;
     }
     const LogoPixels r = rules_.Logo(logo);
@@ -141,14 +137,31 @@ void TCadrageDoubleLogo::Paint(QPainter& p) const {
     p.setBrush(Qt::NoBrush);
     p.drawRect(Outline(r.left, r.top, r.right, r.bottom));
   }
-  if (!any) {
-    p.setFont(bold);
-    p.setPen(Qt::black);
-    if (rules_.TotalLogoPossible() == 1) {
-      p.drawText(QRect(100, 100, W, H), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("No logo"));
-    } else {
-      p.drawText(QRect(100, 100, W, H), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("No logo 1"));
-      p.drawText(QRect(100, 156, W, H), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("No logo 2"));
-    }
+  p.setPen(Qt::black);
+  for (; note != notes.end(); ++note) DrawText(p, *note);
+}
+
+std::vector<DrawnText> TCadrageDoubleLogo::Notes(const QFont& font) const {
+  using P = DoubleLogoProperty;
+  if (rules_.CaptureMode()) return {};
+  const int W = rules_.PreviewWidth(), H = rules_.PreviewHeight();
+  QFont bold = font;
+  bold.setBold(true);
+  auto note = [&](int top, const char* text) {
+    return DrawnText{QRect(100, top, W, H), Qt::AlignLeft | Qt::AlignTop, QString::fromLatin1(text), bold};
+  };
+  std::vector<DrawnText> notes;
+  bool any = false;
+  for (int logo : {1, 2}) {
+    if (!rules_.Get(logo == 1 ? P::Logo1 : P::Logo2)) continue;
+    any = true;
+    if (rules_.Mismatch(logo)) notes.push_back(note(logo == 1 ? 100 : 156, logo == 1 ? "Mismatch logo 1" : "Mismatch logo 2"));
   }
+  if (!any && rules_.TotalLogoPossible() == 1) {
+    notes.push_back(note(100, "No logo"));
+  } else if (!any) {
+    notes.push_back(note(100, "No logo 1"));
+    notes.push_back(note(156, "No logo 2"));
+  }
+  return notes;
 }

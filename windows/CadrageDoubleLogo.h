@@ -4,6 +4,7 @@
 
 #include "common/QtLinkTimer.h"
 #include "windows/DoubleLogoFramingRules.h"
+#include "windows/DrawnPicture.h"
 
 // The double-logo framing control: a miniature of one output with the current input's two
 // logos, or the logo capture window, that the operator drags. Its rules hold the geometry,
@@ -26,6 +27,8 @@ class TCadrageDoubleLogo : public QWidget {
   // The miniature drawn into an image of the paint box's size.
   QImage Picture() const;
   void Paint(QPainter& p) const;
+  // The notes the miniature shows in place of logos, in bold of the font given.
+  std::vector<DrawnText> Notes(const QFont& font) const;
 
  private:
   class Box;

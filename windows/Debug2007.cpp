@@ -172,6 +172,28 @@ class ReceivedGridModel : public QAbstractTableModel {
   bool dropped_ = false;
 };
 
+std::vector<DrawnText> CalculatorKeypadTexts() {
+  static constexpr const char* kCaptions[Calculator::kKeyCount] = {"1", "2", "3",    "4", "5", "6", "7", "8", "9",
+                                                                   "0", "Clr", "\xab", "A", "B", "C", "D", "E", "F"};
+  QFont font;
+  font.setBold(true);
+  font.setPixelSize(13);
+  std::vector<DrawnText> texts;
+  for (int i = 0; i < Calculator::kKeyCount; ++i) {
+    const auto& k = Calculator::kKeys[size_t(i)];
+    texts.push_back({QRect(k.left + 3, k.top + 3, k.right - k.left - 6, k.bottom - k.top - 6), Qt::AlignCenter,
+                     QString::fromLatin1(kCaptions[i]), font});
+  }
+  return texts;
+}
+
+DrawnText CalculatorTitleText() {
+  QFont font;
+  font.setBold(true);
+  font.setPixelSize(12);
+  return {QRect(6, 0, 270, 21), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Calculatrice"), font};
+}
+
 // ---- The calculator's keypad: keys at their rectangles, the hovered enabled key framed blue.
 class CalculatorKeypad : public QWidget {
  public:
@@ -224,21 +246,15 @@ class CalculatorKeypad : public QWidget {
     pixmap.fill(QColor(236, 233, 216));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    static constexpr const char* kCaps[18] = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                              "0", "C", "\xab", "A", "B", "C", "D", "E", "F"};
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(13);
-    p.setFont(font);
+    const std::vector<DrawnText> captions = CalculatorKeypadTexts();
     for (int i = 0; i < Calculator::kKeyCount; ++i) {
-      const auto& k = Calculator::kKeys[size_t(i)];
-      const QRectF r(k.left + 3, k.top + 3, k.right - k.left - 6, k.bottom - k.top - 6);
+      const QRectF r = captions[size_t(i)].box;
       const QColor face = i >= 12 ? QColor(205, 220, 245) : (i == 10 || i == 11) ? QColor(245, 215, 200) : QColor(250, 250, 250);
       p.setPen(QPen(QColor(90, 90, 90), 1));
       p.setBrush(face);
       p.drawRoundedRect(r, 6, 6);
       p.setPen(Qt::black);
-      p.drawText(r, Qt::AlignCenter, i == 10 ? QStringLiteral("Clr") : QString::fromLatin1(kCaps[i]));
+      DrawText(p, captions[size_t(i)]);
     }
     return pixmap;
   }
@@ -319,11 +335,7 @@ class CalculatorTitle : public DrawnPictureLabel {
   explicit CalculatorTitle(QWidget* panel) : DrawnPictureLabel(panel), panel_(panel) {
     SetPicture({QSize(306, 21), [](QPainter& p) {
                   p.setPen(Qt::white);
-                  QFont font = p.font();
-                  font.setBold(true);
-                  font.setPixelSize(12);
-                  p.setFont(font);
-                  p.drawText(QRect(6, 0, 270, 21), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Calculatrice"));
+                  DrawText(p, CalculatorTitleText());
                   // The close box: filled rather than outlined, so that it keeps its edges at any ratio.
                   p.fillRect(QRect(290, 3, 15, 15), Qt::white);
                   p.fillRect(QRect(291, 4, 13, 13), QColor(200, 60, 60));

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/LinkTimer.h"
+#include "windows/DrawnPicture.h"
 #include "windows/ServiceRules.h"
 
 class QAction;
@@ -26,6 +27,11 @@ class TKTR_417_d;
 class ReceivedGridModel;
 class CalculatorKeypad;
 class PlayerDial;
+
+// The texts of the calculator's pictures: its keypad's captions and its title, in the
+// pictures' pixels.
+std::vector<DrawnText> CalculatorKeypadTexts();
+DrawnText CalculatorTitleText();
 
 class TForm_Debug2007 : public QWidget {
  public:

@@ -68,6 +68,10 @@ TLanDlg::TLanDlg(QWidget* parent) : QDialog(parent) {
   GroupBox_mode = new QGroupBox(tr("Connection Mode"), this);
   GroupBox_mode->setGeometry(8, 236, 208, 54);
   auto* modes = new QHBoxLayout(GroupBox_mode);
+  // The box leaves its buttons 13 pixels, which cut the descenders of their captions: a pixel
+  // less of margin above and below gives them the line they need; the captions stay where they
+  // were, the round marks come up a pixel, level with them.
+  modes->setContentsMargins(modes->contentsMargins() - QMargins(0, 1, 0, 1));
   RBRs232 = new QRadioButton(tr("Rs232"), GroupBox_mode);
   RBTcp = new QRadioButton(tr("Tcp"), GroupBox_mode);
   RBUdp = new QRadioButton(tr("Udp"), GroupBox_mode);

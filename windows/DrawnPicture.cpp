@@ -71,6 +71,11 @@ class DrawnIconEngine : public QIconEngine {
 
 }  // namespace
 
+void DrawText(QPainter& painter, const DrawnText& text) {
+  painter.setFont(text.font);
+  painter.drawText(text.box, text.flags, text.text);
+}
+
 int DeviceEdge(int x, qreal ratio) { return int(std::floor(x * ratio + 0.5)); }
 
 qreal PaintRatio(const QPainter& painter) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QSize>
+#include <QString>
 #include <functional>
 
 class QPainter;
@@ -22,6 +24,16 @@ struct DrawnPicture {
   // An icon that paints the picture at the size and ratio each request asks for.
   QIcon Icon() const;
 };
+
+// A text a drawn picture holds, as QPainter::drawText places it: one list serves the drawing
+// and whoever reads the picture's texts.
+struct DrawnText {
+  QRect box;
+  int flags = 0;
+  QString text;
+  QFont font;
+};
+void DrawText(QPainter& painter, const DrawnText& text);
 
 // The device edge of logical edge x at this ratio, as QPainter places aliased fills.
 int DeviceEdge(int x, qreal ratio);

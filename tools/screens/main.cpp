@@ -14,18 +14,22 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QStyleOptionButton>
@@ -33,13 +37,20 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <tuple>
 #include <typeinfo>
 #include <unordered_map>
@@ -49,8 +60,6 @@
 #include "mainwindow/pages/AudioPage.h"
 #include "mainwindow/pages/EffectKeys.h"
 #include "mainwindow/pages/EffectPage.h"
-#include "windows/CadragePIP.h"
-#include "windows/PiPFramingWindows.h"
 #include "mainwindow/pages/ImagePage.h"
 #include "mainwindow/pages/LogoPage.h"
 #include "mainwindow/pages/OutputPage.h"
@@ -64,22 +73,33 @@
 #include "widgets/core/OWDButton.h"
 #include "widgets/core/OWDButtonControl.h"
 #include "widgets/core/OWDClass.h"
+#include "widgets/core/OWDCustomGlyphLabel.h"
 #include "widgets/core/OWDCustomGraphicLabel.h"
 #include "widgets/core/OWDCustomGroupBox.h"
-#include "widgets/core/tests/TestPalettes.h"
+#include "widgets/core/OWDCustomPanelFill.h"
 #include "widgets/core/OWDTechnicalLine.h"
+#include "widgets/core/tests/TestPalettes.h"
 #include "widgets/editors/OWDBaseEdit.h"
+#include "widgets/editors/OWDBaseMeter.h"
 #include "widgets/editors/OWDCustomProgress.h"
+#include "windows/CadrageDoubleLogo.h"
+#include "windows/CadragePIP.h"
+#include "windows/Debug2007.h"
+#include "windows/PiPFramingWindows.h"
 #include "windows/SmallCombo.h"
+#include "windows/StatusControl.h"
 
 namespace {
 
 QString outDir;
 int problems = 0;
 
+QString WindowName(const QWidget& window) {
+  return window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+}
+
 void Report(const QWidget& window, const QString& what) {
-  std::printf("%s: %s\n", qPrintable(window.objectName().isEmpty() ? window.windowTitle() : window.objectName()),
-              qPrintable(what));
+  std::printf("%s: %s\n", qPrintable(WindowName(window)), qPrintable(what));
   ++problems;
 }
 
@@ -123,6 +143,15 @@ QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
   return {};
 }
 
+// A widget's exact class, as typeid names it.
+QString ClassName(const QWidget& w) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(w).name(), nullptr, nullptr, &status);
+  const QString result = QString::fromLatin1(status == 0 ? name : typeid(w).name());
+  std::free(name);
+  return result;
+}
+
 // A widget's name, or its class's in its nearest named parent.
 QString NameOf(const QWidget& w) {
   if (!w.objectName().isEmpty()) return w.objectName();
@@ -131,7 +160,7 @@ QString NameOf(const QWidget& w) {
   return QLatin1String(w.metaObject()->className());
 }
 
-// Texts wider than what shows them, and windows that do not fit the screen.
+// Library captions wider or higher than their controls, and windows that do not fit the screen.
 void CheckFits(const QWidget& window) {
   const QRect screen = window.screen()->availableGeometry();
   if (!screen.contains(window.frameGeometry()))
@@ -144,31 +173,17 @@ void CheckFits(const QWidget& window) {
                        .arg(screen.height()));
   for (const QWidget* w : window.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&window)) continue;
-    const QFontMetrics fm = w->fontMetrics();
-    int needed = 0;
     QString text;
-    if (const QSize library = LibraryCaptionNeeds(*w, text); !library.isEmpty()) {
-      needed = library.width();
-      if (library.height() > w->height())
-        Report(window, QStringLiteral("\"%1\" in %2 needs %3 px of height, has %4")
-                           .arg(QString(text).remove('&'), NameOf(*w))
-                           .arg(library.height())
-                           .arg(w->height()));
-    } else if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->wordWrap()) {
-      text = label->text();
-      for (const QString& line : text.split('\n'))
-        needed = std::max(needed, fm.horizontalAdvance(line) + 2 * label->frameWidth() + 2 * label->margin());
-    } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-      text = button->text();
-      needed = button->minimumSizeHint().width();
-      if (button->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) needed = 0;
-    } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
-      text = edit->text();
-      needed = fm.horizontalAdvance(text) + 8;
-    }
+    const QSize library = LibraryCaptionNeeds(*w, text);
+    if (library.isEmpty()) continue;
     text.remove('&');
-    if (!text.isEmpty() && needed > w->width())
-      Report(window, QStringLiteral("\"%1\" in %2 needs %3 px, has %4").arg(text, NameOf(*w)).arg(needed).arg(w->width()));
+    if (library.height() > w->height())
+      Report(window, QStringLiteral("\"%1\" in %2 needs %3 px of height, has %4")
+                         .arg(text, NameOf(*w))
+                         .arg(library.height())
+                         .arg(w->height()));
+    if (!text.isEmpty() && library.width() > w->width())
+      Report(window, QStringLiteral("\"%1\" in %2 needs %3 px, has %4").arg(text, NameOf(*w)).arg(library.width()).arg(w->width()));
   }
 }
 
@@ -205,6 +220,11 @@ struct ViewOption : QAbstractItemView {
   };
 };
 
+// How a text must lie in its box: anywhere (the library lays its own texts out, a menu sizes
+// itself to its items), with all its glyphs inside, or as a cell, which may cut a text that
+// ends in an ellipsis and shows whole in its tooltip.
+enum class Fit { Free, Inside, Cell };
+
 // One text as drawn: where its glyphs lie in its owner, and in what.
 struct TextSpot {
   const QWidget* owner = nullptr;
@@ -215,6 +235,13 @@ struct TextSpot {
   // A caption (label, button, group title): checked for the room beside its neighbours.
   bool caption = false;
   QString name;
+  Fit fit = Fit::Free;
+  // Where it is drawn, as QPainter::drawText takes it.
+  QRect box;
+  int flags = 0;
+  // Drawn over several faces side by side (a meter's figure over its bar and beside it): its
+  // contrast is measured on each.
+  bool faces = false;
 };
 
 // A caption as shown: "&&" is an ampersand, a single one marks the next letter.
@@ -235,11 +262,27 @@ QRect CutToText(const QRect& box, int flags, const QFont& font, const QString& t
 
 constexpr int kMnemonic = Qt::TextShowMnemonic;
 
-void AddSpot(std::vector<TextSpot>& spots, const QWidget& owner, const QRect& box, int flags, const QFont& font,
-             const QString& text, bool caption, bool enabled = true, QString name = {}) {
-  if (text.isEmpty()) return;
-  spots.push_back({&owner, CutToText(box, flags, font, text), flags & kMnemonic ? Shown(text) : text, font,
-                   enabled && owner.isEnabled(), caption, name.isEmpty() ? NameOf(owner) : name});
+// A text its owner lays out itself, where its glyphs lie.
+TextSpot LaidOut(const QWidget& owner, const QRect& area, const QString& text, const QFont& font, bool enabled,
+                 bool caption, const QString& name) {
+  TextSpot spot;
+  spot.owner = &owner;
+  spot.area = area;
+  spot.text = text;
+  spot.font = font;
+  spot.enabled = enabled;
+  spot.caption = caption;
+  spot.name = name;
+  return spot;
+}
+
+TextSpot* AddSpot(std::vector<TextSpot>& spots, const QWidget& owner, const QRect& box, int flags, const QFont& font,
+                  const QString& text, bool caption, Fit fit, bool enabled = true, QString name = {}) {
+  if (text.isEmpty()) return nullptr;
+  const bool mnemonic = flags & kMnemonic;
+  return &spots.emplace_back(TextSpot{&owner, CutToText(box, flags, font, text), mnemonic ? Shown(text) : text, font,
+                                      enabled && owner.isEnabled(), caption, name.isEmpty() ? NameOf(owner) : name, fit,
+                                      box, flags & ~kMnemonic});
 }
 
 int Flags(TAlignment alignment) {
@@ -264,23 +307,63 @@ void ItemViewTexts(const QAbstractItemView& view, std::vector<TextSpot>& spots) 
       if (option.text.isEmpty() || !option.rect.intersects(viewport.rect())) continue;
       const QRect box =
           view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view).adjusted(margin, 0, -margin, 0);
-      AddSpot(spots, viewport, box, int(option.displayAlignment), option.font, option.text, false,
+      AddSpot(spots, viewport, box, int(option.displayAlignment), option.font, option.text, false, Fit::Cell,
               model->flags(index) & Qt::ItemIsEnabled, QStringLiteral("%1 cell %2,%3").arg(NameOf(view)).arg(r).arg(c));
     }
   }
 }
 
+// The texts of a picture the program draws with texts in it; nothing for other widgets.
+std::optional<std::vector<DrawnText>> PictureTexts(const QWidget& w) {
+  const QString name = ClassName(w);
+  if (name == QLatin1String("CalculatorKeypad")) return CalculatorKeypadTexts();
+  if (name == QLatin1String("(anonymous namespace)::CalculatorTitle")) return std::vector{CalculatorTitleText()};
+  if (const auto* framing = dynamic_cast<const TCadrageDoubleLogo*>(w.parentWidget()); framing && framing->PaintBox() == &w)
+    return framing->Notes(w.font());
+  return std::nullopt;
+}
+
+// The lines a plain text edit shows, where its layout puts them.
+struct PlainTextAccess : QPlainTextEdit {
+  static void Lines(const QPlainTextEdit& edit, std::vector<TextSpot>& spots) {
+    const QWidget& viewport = *edit.viewport();
+    if (edit.document()->isEmpty()) {
+      // The placeholder is greyed on purpose.
+      AddSpot(spots, viewport, viewport.rect(), Qt::AlignLeft | Qt::AlignTop, edit.font(), edit.placeholderText(),
+              false, Fit::Free, false);
+      return;
+    }
+    const QPointF offset = (edit.*(&PlainTextAccess::contentOffset))();
+    for (QTextBlock block = (edit.*(&PlainTextAccess::firstVisibleBlock))(); block.isValid() && block.isVisible();
+         block = block.next()) {
+      const QRectF geometry = (edit.*(&PlainTextAccess::blockBoundingGeometry))(block).translated(offset);
+      if (geometry.top() > viewport.height()) break;
+      const QTextLayout& layout = *block.layout();
+      for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRect area = line.naturalTextRect().translated(geometry.topLeft()).toAlignedRect();
+        AddSpot(spots, viewport, area, Qt::AlignLeft | Qt::AlignTop, edit.font(),
+                block.text().mid(line.textStart(), line.textLength()), false, Fit::Free);
+      }
+    }
+  }
+};
+
 // The texts a widget draws itself; its children draw their own.
-void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
+bool CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
   const QStyle& style = *w.style();
   // The fade colour figure shows the operator's colour as it is.
-  if (w.objectName() == QLatin1String("OWDGraphicLabel_Transition")) return;
+  if (w.objectName() == QLatin1String("OWDGraphicLabel_Transition")) return true;
+  if (const std::optional<std::vector<DrawnText>> drawn = PictureTexts(w)) {
+    for (const DrawnText& t : *drawn) AddSpot(spots, w, t.box, t.flags, t.font, t.text, false, Fit::Inside);
+    return true;
+  }
   if (const auto* button = dynamic_cast<const TOWDButtonControl*>(&w)) {
     const QFont font = button->EffectiveFont().ToQFont();
     const QRect box = button->TextRect().ToQRect();
     // The layout places the text exactly: no cut.
     if (!box.isEmpty() && !button->Caption().isEmpty())
-      spots.push_back({&w, box, Shown(button->Caption()), font, w.isEnabled(), true, NameOf(w)});
+      spots.push_back(LaidOut(w, box, Shown(button->Caption()), font, w.isEnabled(), true, NameOf(w)));
   } else if (const auto* group = dynamic_cast<const TOWDCustomGroupBox*>(&w)) {
     Rect band, frame;
     group->CaptionGeometry(band, frame);
@@ -288,17 +371,18 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
     const QRect box = band.ToQRect();
     const bool level = box.width() >= box.height();
     AddSpot(spots, w, box, level ? across[group->Alignment() % 3] | Qt::AlignVCenter | kMnemonic : Qt::AlignCenter,
-            const_cast<TOWDCustomGroupBox*>(group)->CaptionFont().ToQFont(), level ? group->Caption() : QString(), true);
+            const_cast<TOWDCustomGroupBox*>(group)->CaptionFont().ToQFont(), level ? group->Caption() : QString(), true,
+            Fit::Free);
   } else if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
     if (!label->Caption().isEmpty())
-      spots.push_back({&w, w.rect(), label->Caption(), w.font(), w.isEnabled(), false, NameOf(w)});
+      spots.push_back(LaidOut(w, w.rect(), label->Caption(), w.font(), w.isEnabled(), false, NameOf(w)));
   } else if (const auto* edit = dynamic_cast<const TOWDBaseEdit*>(&w)) {
     auto& e = const_cast<TOWDBaseEdit&>(*edit);
-    AddSpot(spots, w, edit->TextArea().ToQRect(), Flags(edit->Alignment()), e.Font().ToQFont(), e.Text(), false);
+    AddSpot(spots, w, edit->TextArea().ToQRect(), Flags(edit->Alignment()), e.Font().ToQFont(), e.Text(), false, Fit::Free);
   } else if (const auto* label = qobject_cast<const QLabel*>(&w)) {
     if (!label->pixmap().isNull() || label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
-      return;
+      return true;
     QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     int indent = label->indent();
     if (indent < 0 && label->frameWidth() > 0) indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
@@ -310,12 +394,14 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
       if (align & Qt::AlignBottom) box.setBottom(box.bottom() - indent);
     }
     AddSpot(spots, w, box, int(align) | (label->wordWrap() ? Qt::TextWordWrap : 0) | (label->buddy() ? kMnemonic : 0),
-            label->font(), label->text(), true);
+            label->font(), label->text(), true, Fit::Inside);
   } else if (const auto* push = qobject_cast<const QPushButton*>(&w)) {
     const QStyleOptionButton option = OptionOf<QPushButton, QStyleOptionButton>::Of(*push);
     QRect box = style.subElementRect(QStyle::SE_PushButtonContents, &option, &w);
     if (!option.icon.isNull()) box.setLeft(box.left() + option.iconSize.width() + 4);
-    AddSpot(spots, w, box, Qt::AlignCenter | kMnemonic, w.font(), push->text(), true);
+    // A library button draws its own caption.
+    AddSpot(spots, w, box, Qt::AlignCenter | kMnemonic, w.font(), push->text(), true,
+            dynamic_cast<const TOWDCustomButton*>(&w) ? Fit::Free : Fit::Inside);
   } else if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w)) {
     const auto& button = static_cast<const QAbstractButton&>(w);
     const bool check = qobject_cast<const QCheckBox*>(&w);
@@ -323,7 +409,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
                                             : OptionOf<QRadioButton, QStyleOptionButton>::Of(static_cast<const QRadioButton&>(w));
     QRect box = style.subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, &w);
     if (!option.icon.isNull()) box.setLeft(box.left() + option.iconSize.width() + 4);
-    AddSpot(spots, w, box, Qt::AlignLeft | Qt::AlignVCenter | kMnemonic, w.font(), button.text(), true);
+    AddSpot(spots, w, box, Qt::AlignLeft | Qt::AlignVCenter | kMnemonic, w.font(), button.text(), true, Fit::Inside);
   } else if (const auto* tool = qobject_cast<const QToolButton*>(&w)) {
     const QStyleOptionToolButton option = OptionOf<QToolButton, QStyleOptionToolButton>::Of(*tool);
     const int frame = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &w);
@@ -341,7 +427,7 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
       box.setTop(top + glyph + spacing);
       flags = flags2;
     } else if (option.toolButtonStyle == Qt::ToolButtonIconOnly && !option.icon.isNull()) {
-      return;
+      return true;
     } else if (!option.icon.isNull() && option.toolButtonStyle == Qt::ToolButtonTextBesideIcon) {
       box.setLeft(box.left() + option.iconSize.width() + 4);
       flags = Qt::AlignLeft | Qt::AlignVCenter;
@@ -349,21 +435,22 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
       // Under the glyph's band, which is 4 pixels higher than the glyph.
       box.adjust(0, option.iconSize.height() + 3, 0, -1);
     }
-    AddSpot(spots, w, box, flags | kMnemonic, w.font(), tool->text(), true);
+    AddSpot(spots, w, box, flags | kMnemonic, w.font(), tool->text(), true, Fit::Inside);
   } else if (const auto* edit = qobject_cast<const QLineEdit*>(&w)) {
     const QStyleOptionFrame option = OptionOf<QLineEdit, QStyleOptionFrame>::Of(*edit);
     const QRect box =
         style.subElementRect(QStyle::SE_LineEditContents, &option, &w).marginsRemoved(edit->textMargins()).adjusted(2, 0, -2, 0);
-    AddSpot(spots, w, box, int(edit->alignment()), w.font(), edit->displayText(), false);
+    AddSpot(spots, w, box, int(edit->alignment()), w.font(), edit->displayText(), false, Fit::Inside);
   } else if (const auto* combo = qobject_cast<const QComboBox*>(&w)) {
-    if (combo->isEditable()) return;
+    if (combo->isEditable()) return true;
     const QStyleOptionComboBox option = OptionOf<QComboBox, QStyleOptionComboBox>::Of(*combo);
-    const QRect box = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &w);
-    AddSpot(spots, w, box, Qt::AlignLeft | Qt::AlignVCenter, w.font(), combo->currentText(), false);
+    const QRect box =
+        style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &w).adjusted(1, 0, -1, 0);
+    AddSpot(spots, w, box, Qt::AlignLeft | Qt::AlignVCenter, w.font(), combo->currentText(), false, Fit::Inside);
   } else if (const auto* box = qobject_cast<const QGroupBox*>(&w)) {
     const QStyleOptionGroupBox option = OptionOf<QGroupBox, QStyleOptionGroupBox>::Of(*box);
     const QRect title = style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &w);
-    AddSpot(spots, w, title, Qt::AlignCenter | kMnemonic, w.font(), box->title(), true);
+    AddSpot(spots, w, title, Qt::AlignCenter | kMnemonic, w.font(), box->title(), true, Fit::Inside);
   } else if (const auto* bar = qobject_cast<const QTabBar*>(&w)) {
     for (int i = 0; i < bar->count(); ++i) {
       if (!bar->isTabVisible(i)) continue;
@@ -374,42 +461,69 @@ void CollectTexts(const QWidget& w, std::vector<TextSpot>& spots) {
       // A tab drawn in the palette's disabled ink is greyed on purpose, as a disabled one.
       const bool enabled = bar->isTabEnabled(i) && bar->tabTextColor(i) != bar->palette().color(QPalette::Disabled, QPalette::WindowText);
       if (level)
-        AddSpot(spots, w, text, Qt::AlignCenter | kMnemonic, w.font(), bar->tabText(i), false, enabled);
+        AddSpot(spots, w, text, Qt::AlignCenter | kMnemonic, w.font(), bar->tabText(i), false, Fit::Inside, enabled);
       else if (!bar->tabText(i).isEmpty())
-        spots.push_back({&w, text, Shown(bar->tabText(i)), w.font(), w.isEnabled() && enabled, false, NameOf(w)});
+        spots.push_back(LaidOut(w, text, Shown(bar->tabText(i)), w.font(), w.isEnabled() && enabled, false, NameOf(w)));
     }
   } else if (const auto* progress = qobject_cast<const QProgressBar*>(&w)) {
-    if (!progress->isTextVisible()) return;
+    if (!progress->isTextVisible()) return true;
     const QStyleOptionProgressBar option = OptionOf<QProgressBar, QStyleOptionProgressBar>::Of(*progress);
     const QRect box = style.subElementRect(QStyle::SE_ProgressBarLabel, &option, &w);
-    AddSpot(spots, w, box, int(progress->alignment()) | Qt::AlignVCenter, w.font(), progress->text(), false);
+    AddSpot(spots, w, box, int(progress->alignment()) | Qt::AlignVCenter, w.font(), progress->text(), false,
+            Fit::Inside);
   } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
     if (!qobject_cast<const QHeaderView*>(view)) ItemViewTexts(*view, spots);
   } else if (const auto* menu = qobject_cast<const QMenu*>(&w)) {
     for (QAction* action : menu->actions())
       if (action->isVisible() && !action->isSeparator() && !action->text().isEmpty())
-        spots.push_back({&w, menu->actionGeometry(action), MenuItemCaption(*action), menu->font(),
-                         w.isEnabled() && action->isEnabled(), false, NameOf(w) + ": " + MenuItemCaption(*action)});
+        spots.push_back(LaidOut(w, menu->actionGeometry(action), MenuItemCaption(*action), menu->font(),
+                                w.isEnabled() && action->isEnabled(), false, NameOf(w) + ": " + MenuItemCaption(*action)));
   } else if (const auto* bar = qobject_cast<const QMenuBar*>(&w)) {
     for (QAction* action : bar->actions())
       if (action->isVisible() && !action->isSeparator())
         AddSpot(spots, w, bar->actionGeometry(action), Qt::AlignCenter | kMnemonic, w.font(), action->text(), false,
-                action->isEnabled());
-  } else if (const auto* status = dynamic_cast<const TStatusTqCustomControl_2*>(&w)) {
-    // A title row and rows of cells, each 15 pixels high under a 1-pixel line; the text 2
-    // pixels in.
-    const StatusTexts::Grids& texts = status->Texts();
+                Fit::Free, action->isEnabled());
+  } else if (const auto* status = dynamic_cast<const TStatusTqCustomControl_2*>(w.parentWidget());
+             status && (&w == status->InputGrid() || &w == status->OutputGrid())) {
+    // A status grid: a title row and rows of cells, each 15 pixels high under a 1-pixel line;
+    // the text 2 pixels in.
+    const bool input = &w == status->InputGrid();
+    const StatusTexts::Grid& cells = input ? status->Texts().input : status->Texts().output;
     const int column = status->ColumnWidth();
-    for (const auto& [grid, cells, part] : {std::tuple{status->InputGrid(), &texts.input, "input"},
-                                            std::tuple{status->OutputGrid(), &texts.output, "output"}})
-      for (size_t r = 0; r < cells->size(); ++r)
-        for (int c = 0; c < StatusTexts::kColumns; ++c) {
-          const QRect cell(c * (column + 1) + 2, int(r) * 16, column - 2, 15);
-          AddSpot(spots, *grid, cell, Qt::AlignLeft | Qt::AlignVCenter, grid->font(),
-                  QString::fromLatin1((*cells)[r][size_t(c)]), false, true,
-                  QStringLiteral("status %1 cell %2,%3").arg(QLatin1String(part)).arg(r).arg(c));
-        }
+    for (size_t r = 0; r < cells.size(); ++r)
+      for (int c = 0; c < StatusTexts::kColumns; ++c) {
+        const QRect cell(c * (column + 1) + 2, int(r) * 16, column - 2, 15);
+        AddSpot(spots, w, cell, Qt::AlignLeft | Qt::AlignVCenter, w.font(), QString::fromLatin1(cells[r][size_t(c)]),
+                false, Fit::Cell, true,
+                QStringLiteral("status %1 cell %2,%3").arg(QLatin1String(input ? "input" : "output")).arg(r).arg(c));
+      }
+  } else if (const auto* label = dynamic_cast<const TOWDCustomGlyphLabel*>(&w)) {
+    // Where its last paint put the caption.
+    const QString caption = label->ShowAccelChar() ? Shown(label->Caption()) : label->Caption();
+    if (label->BlinkVisible() && !caption.isEmpty() && !label->TextRect().IsEmpty())
+      spots.push_back(LaidOut(w, label->TextRect().ToQRect(), caption, label->Font().ToQFont(), w.isEnabled(), true, NameOf(w)));
+  } else if (const auto* meter = dynamic_cast<const TOWDBaseMeter*>(&w)) {
+    // The figure or caption, inverted over the bar.
+    if (meter->OptionsText() == toNoText) return true;
+    const QString text =
+        meter->OptionsText() == toCaption ? meter->Caption() : QStringLiteral("%1%").arg(meter->GetPercent());
+    if (TextSpot* spot =
+            AddSpot(spots, w, w.rect(), Flags(meter->Alignment()), meter->Font().ToQFont(), text, false, Fit::Free))
+      spot->faces = true;
+  } else if (const auto* panel = dynamic_cast<const TOWDCustomPanelFill*>(&w)) {
+    constexpr int across[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    AddSpot(spots, w, w.rect(), across[panel->CaptionAlignment() % 3] | Qt::AlignVCenter,
+            panel->EffectiveFont().ToQFont(), panel->Caption(), true, Fit::Free);
+  } else if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&w)) {
+    PlainTextAccess::Lines(*edit, spots);
+  } else if (const auto* bar = qobject_cast<const QStatusBar*>(&w)) {
+    // Left of the size grip and the permanent widgets, which this does not measure.
+    AddSpot(spots, w, w.rect().adjusted(6, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, w.font(), bar->currentMessage(),
+            false, Fit::Free);
+  } else {
+    return false;
   }
+  return true;
 }
 
 // WCAG relative luminance and contrast.
@@ -536,15 +650,348 @@ bool Beneath(const QWidget& owner, const QRect& logical, const QWidget& window) 
   return top && top != &owner && !owner.isAncestorOf(top) && !top->isAncestorOf(&owner);
 }
 
+// A class the tool knows: whose texts a rule of CollectTexts reads, or which draws none.
+struct KnownClass {
+  std::string_view name;  // as typeid names it, demangled
+  std::string_view why;
+};
+
+// By exact class: a subclass may draw more than its base, so it is known only when listed.
+constexpr KnownClass kTextClasses[] = {
+    {"QLabel", "its text, unless a picture or rich text"},
+    {"QPushButton", "its caption"},
+    {"QCheckBox", "its caption"},
+    {"QRadioButton", "its caption"},
+    {"QToolButton", "its caption"},
+    {"QLineEdit", "its text"},
+    {"QComboBox", "the chosen item"},
+    {"QGroupBox", "its title"},
+    {"QTabBar", "the tab titles"},
+    {"QProgressBar", "its figure"},
+    {"QTableView", "its cells"},
+    {"QTableWidget", "its cells"},
+    {"QListWidget", "its items"},
+    {"QMenu", "its items"},
+    {"QMenuBar", "its items"},
+    {"DrawnPictureLabel", "a QLabel showing a picture without text"},
+    {"InkKey", "a QToolButton with its caption colour"},
+    {"GlyphAboveCaptionButton", "its caption under its glyph"},
+    {"GlyphSpeedButton", "a QToolButton"},
+    {"(anonymous namespace)::MacroButton", "a QPushButton"},
+    {"(anonymous namespace)::DictionaryList", "a QListWidget"},
+    {"CommitSpinEdit", "a library spin edit"},
+    {"TOWDButton", "its caption"},
+    {"TOWDCheckBox", "its caption"},
+    {"TOWDRadioButton", "its caption"},
+    {"TOWDRadioGroupButton", "its caption"},
+    {"TOWDRadioGroup", "its title"},
+    {"TOWDSpinEdit", "its text"},
+    {"TOWDGraphicLabel", "its shaped caption"},
+    {"TOWDGlyphLabel", "its caption beside its glyph"},
+    {"TOWDProgress", "its figure, inverted over the bar"},
+    {"TOWDScrollBarThumb", "a panel's caption"},
+    {"QPlainTextEdit", "its lines"},
+    {"(anonymous namespace)::SendMemo", "a QPlainTextEdit"},
+    {"QStatusBar", "its passing message"},
+    {"StatusGridView", "its cells"},
+    {"CalculatorKeypad", "the keys' captions"},
+    {"(anonymous namespace)::CalculatorTitle", "the title in its picture"},
+    {"TCadrageDoubleLogo::Box", "the notes in place of logos"},
+};
+
+constexpr KnownClass kTextlessClasses[] = {
+    {"QWidget", "a plain container: at most its background"},
+    {"QFrame", "its frame"},
+    {"QScrollArea", "a frame around its viewport"},
+    {"QAbstractScrollAreaScrollBarContainer", "holds a scroll area's scroll bar"},
+    {"QScrollBar", "arrows, groove and slider"},
+    {"QSizeGrip", "a grip pattern"},
+    {"QSplitter", "holds the parts and their handles"},
+    {"QSplitterHandle", "the handle's grip"},
+    {"QStackedWidget", "a frame around its pages"},
+    {"QTabWidget", "the pane's frame; its tab bar draws the titles"},
+    {"(anonymous namespace)::GroupCover", "the radio group's face over a choice"},
+    {"AudioPage", "a page of controls"},
+    {"EffectPage", "a page of controls"},
+    {"ImagePage", "a page of controls"},
+    {"LogoPage", "a page of controls"},
+    {"OutputPage", "a page of controls"},
+    {"SwitcherPage", "a page of controls"},
+    {"TransitionPage", "a page of controls"},
+    {"EffectKeys", "a panel of keys"},
+    {"InputPanel", "a panel of keys"},
+    {"PlayerDial", "circles and a needle"},
+    {"TCadrageDoubleLogo", "holds the paint box"},
+    {"TCadragePIP", "holds the miniature"},
+    {"TCadragePIP::Image", "the PiP miniature: rectangles and hatching"},
+    {"TForm_CadragePIP", "holds the PiP framing control"},
+    {"TGestionSlide", "holds the page keys and the sliding pages"},
+    {"TImageHistory", "holds the thumbnails"},
+    {"TOWDBackPanel", "a face, a bevel or a picture"},
+    {"TOWDSimplePanel", "a face and a bevel"},
+    {"TOWDDrawEdge", "an edge"},
+    {"TOWDScrollBar", "track and arrow buttons"},
+    {"TOWDSpinButton", "two arrow buttons"},
+    {"TOWDTechnicalLine", "lines, curves and signs"},
+    {"TOWDTrackBar", "track, ticks and thumb"},
+    {"TSmallBitBtn", "a selector's arrow"},
+    {"TSmallCombo", "holds a selector's line edit and arrow"},
+    {"TStatusTqCustomControl_2", "holds the two status grids"},
+    // Windows: their controls draw the texts.
+    {"TForm_Main_Zorvane", "a window"},
+    {"TForm_Settings", "a window"},
+    {"TForm_Status", "a window"},
+    {"TForm_Customize", "a window"},
+    {"TForm_MessageProjector", "a window"},
+    {"TForm_Panel_MSG", "a window"},
+    {"TForm_Debug2007", "a window"},
+    {"(anonymous namespace)::PlayerForm", "a window"},
+    {"TForm_ManuelCadrage", "a window"},
+    {"TForm_doubleLogo_Main", "a window"},
+    {"TForm_doubleLogo_Preview", "a window"},
+    {"TForm_EDIDDVI", "a window"},
+    {"TForm_UserFamx", "a window"},
+    {"TLanDlg", "a window"},
+    {"TConTypeCfgForm", "a window"},
+    {"TAbout_KTR", "a window"},
+    {"TStoringBar", "a window"},
+    {"TLogoFrameLoad", "a window"},
+    {"TLogoFormProgress", "a window"},
+    {"TFormGradient", "a window"},
+    {"TOWDForm", "a window; a form styler would draw its title band, and none is enabled on one"},
+};
+
+template <size_t N>
+bool Listed(const KnownClass (&table)[N], const QString& name) {
+  return std::any_of(std::begin(table), std::end(table),
+                     [&](const KnownClass& k) { return name == QLatin1String(k.name.data(), qsizetype(k.name.size())); });
+}
+
+// A class the tool knows nothing of may draw a text that no check sees: listed once per window.
+void CheckClass(const QWidget& window, const QWidget& w, bool ruled) {
+  static std::set<std::pair<QString, QString>> reported;
+  const QString name = ClassName(w);
+  const bool text = Listed(kTextClasses, name), textless = Listed(kTextlessClasses, name);
+  QString problem;
+  if (!text && !textless)
+    problem = QStringLiteral("class %1 (%2) has no text rule and is not listed as drawing none");
+  else if (text && !ruled)
+    problem = QStringLiteral("class %1 (%2) is listed with a text rule, but no rule reads it");
+  if (!problem.isEmpty() && reported.insert({WindowName(window), name}).second)
+    Report(window, problem.arg(name, NameOf(w)));
+}
+
+// The part of a widget that shows in its window, in the widget's pixels: cut by every parent,
+// except across a way a scroll area scrolls, which brings into view what its viewport cuts.
+QRect ShownPart(const QWidget& owner, const QWidget& window) {
+  constexpr int kFar = 1 << 24;
+  QRect shown(-kFar, -kFar, 2 * kFar, 2 * kFar);
+  QPoint origin;  // the owner's corner in w's pixels
+  bool across = false, down = false;
+  for (const QWidget* w = &owner;; w = w->parentWidget()) {
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w) {
+      across = across || area->horizontalScrollBar()->maximum() > area->horizontalScrollBar()->minimum();
+      down = down || area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum();
+    }
+    QRect cut = w->rect();
+    if (across) cut.setLeft(-kFar), cut.setRight(kFar);
+    if (down) cut.setTop(-kFar), cut.setBottom(kFar);
+    shown &= cut.translated(-origin);
+    if (w == &window || !w->parentWidget()) return shown;
+    origin += w->pos();
+  }
+}
+
+// The device pixels of the window that the glyphs of a text drawn into its box cover, the box
+// standing at `at` in the window: its ink where the flags place it, at the phase of the device
+// grid where it is drawn. An antialiased edge counts from an eighth of a pixel covered; less
+// does not show (a "T" reaches a thirtieth of a pixel left of its origin).
+QRect PaintedInk(const TextSpot& spot, const QPoint& at, double ratio) {
+  // The picture starts on a logical pixel whose edge is a device edge: every ratio used is a
+  // multiple of a quarter.
+  auto grid = [ratio](int v) {
+    while (std::abs(v * ratio - std::round(v * ratio)) > 1e-9) --v;
+    return v;
+  };
+  const QFontMetrics fm(spot.font);
+  const QRect box(at, spot.box.size());
+  const QRect laid =
+      box.united(fm.boundingRect(box, spot.flags, spot.text)).adjusted(-fm.height(), -fm.height(), fm.height(), fm.height());
+  const QRect canvas(QPoint(grid(laid.left()), grid(laid.top())), laid.bottomRight());
+  using Key = std::tuple<QString, QString, int, int, int, double, int, int>;
+  static std::map<Key, QRect> known;
+  const Key key{spot.text,        spot.font.key(), spot.box.width(),       spot.box.height(),
+                spot.flags,       ratio,           at.x() - canvas.left(), at.y() - canvas.top()};
+  const QPoint corner(int(std::round(canvas.left() * ratio)), int(std::round(canvas.top() * ratio)));
+  if (const auto it = known.find(key); it != known.end()) return it->second.translated(corner);
+  QImage image(DeviceEdge(canvas.width(), ratio), DeviceEdge(canvas.height(), ratio), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    p.translate(-canvas.topLeft());
+    p.setFont(spot.font);
+    p.setPen(Qt::black);
+    // Unclipped: where the glyphs go, whatever the owner cuts.
+    p.drawText(box, spot.flags | Qt::TextDontClip, spot.text);
+  }
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(line[x]) < 224) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  return known.emplace(key, ink).first->second.translated(corner);
+}
+
+// Hides a tooltip at once, where QToolTip::hideText lets it linger: the next one is new.
+void HideToolTip() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("qtooltip_label")) w->hide();
+}
+
+// The tooltip a widget shows for a point, as the pointer resting there asks for it. No event
+// is handled meanwhile: the window stays as it was shot.
+QString ToolTipAt(QWidget& w, const QPoint& p) {
+  HideToolTip();
+  QHelpEvent help(QEvent::ToolTip, p, w.mapToGlobal(p));
+  QCoreApplication::sendEvent(&w, &help);
+  const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+  HideToolTip();
+  return text;
+}
+
+// Whether the ink in a cell's pixels ends in an ellipsis: its last glyph is the cell font's
+// "…", placed in the cell's height as the cell places its text, within a pixel.
+bool EndsInEllipsis(const QImage& shot, const QRect& device, const TextSpot& spot, double ratio) {
+  const QRgb face = MostCommon(shot, device);
+  const auto inked = [&](int x, int y) {
+    return device.contains(x, y) && Contrast(shot.pixel(x, y) | 0xff000000u, face) > 1.2;
+  };
+  int last = device.right();
+  auto columnInked = [&](int x) {
+    for (int y = device.top(); y <= device.bottom(); ++y)
+      if (inked(x, y)) return true;
+    return false;
+  };
+  while (last >= device.left() && !columnInked(last)) --last;
+  if (last < device.left()) return false;
+  const QString ellipsis(QChar(0x2026));
+  const int width = QFontMetrics(spot.font).horizontalAdvance(ellipsis) + 4;
+  QImage reference(DeviceEdge(width, ratio), DeviceEdge(spot.box.height(), ratio), QImage::Format_RGB32);
+  reference.setDevicePixelRatio(ratio);
+  reference.fill(Qt::white);
+  {
+    QPainter p(&reference);
+    p.setFont(spot.font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(2, 0, width - 4, spot.box.height()), (spot.flags & Qt::AlignVertical_Mask) | Qt::AlignLeft, ellipsis);
+  }
+  const auto dotted = [&](int x, int y) {
+    return reference.rect().contains(x, y) && Contrast(reference.pixel(x, y), qRgb(255, 255, 255)) > 1.2;
+  };
+  int first = reference.width(), end = -1;
+  for (int y = 0; y < reference.height(); ++y)
+    for (int x = 0; x < reference.width(); ++x)
+      if (dotted(x, y)) first = std::min(first, x), end = std::max(end, x);
+  if (end < 0) return false;
+  // The reference's last column on the cell's last inked one; each inked pixel of either must
+  // have one of the other within a pixel.
+  const int dx = last - end, dy = device.top();
+  const auto near = [](auto&& set, int x, int y) {
+    for (int v = -1; v <= 1; ++v)
+      for (int u = -1; u <= 1; ++u)
+        if (set(x + u, y + v)) return true;
+    return false;
+  };
+  int inkedPixels = 0, misses = 0;
+  for (int y = 0; y < reference.height(); ++y)
+    for (int x = first; x <= end; ++x) {
+      if (dotted(x, y)) ++inkedPixels, misses += !near(inked, x + dx, y + dy);
+      if (inked(x + dx, y + dy)) ++inkedPixels, misses += !near(dotted, x, y);
+    }
+  return misses * 10 <= inkedPixels;
+}
+
+// How far past each side of its box a text runs, in logical pixels.
+QString Lengths(int left, int top, int right, int bottom, double ratio) {
+  QStringList parts;
+  const std::pair<int, const char*> sides[] = {{left, "left"}, {top, "top"}, {right, "right"}, {bottom, "bottom"}};
+  for (const auto& [n, side] : sides)
+    if (n > 0) parts << QStringLiteral("%1 px %2").arg(n / ratio, 0, 'g', 3).arg(QLatin1String(side));
+  return parts.join(QStringLiteral(", "));
+}
+
+// A text shown whose glyphs do not all lie in its box where the window shows it. A cell may cut
+// its text across when the text ends in an ellipsis and its tooltip reads whole.
+void CheckFit(const QWidget& window, const QImage& shot, const TextSpot& spot, bool seen) {
+  if (!seen) return;
+  const double ratio = shot.devicePixelRatio();
+  const QRect limit = spot.box.intersected(ShownPart(*spot.owner, window));
+  const QPoint offset = spot.owner->mapTo(&window, QPoint(0, 0));
+  const QRect ink = PaintedInk(spot, spot.box.topLeft() + offset, ratio);
+  if (limit.isEmpty() || ink.isEmpty()) return;
+  // Every device pixel the box reaches into: at a ratio such as 1.5 its edge may halve one.
+  const QRectF exact(QPointF(limit.translated(offset).topLeft()) * ratio, QSizeF(limit.size()) * ratio);
+  const QRect room(QPoint(int(std::floor(exact.left())), int(std::floor(exact.top()))),
+                   QPoint(int(std::ceil(exact.right())) - 1, int(std::ceil(exact.bottom())) - 1));
+  const int left = room.left() - ink.left(), right = ink.right() - room.right();
+  const int top = room.top() - ink.top(), bottom = ink.bottom() - room.bottom();
+  if (std::max({left, right, top, bottom}) <= 0) return;
+  const QString text = QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  if (spot.fit == Fit::Cell && top <= 0 && bottom <= 0) {
+    const QRect shown = InWindow(*spot.owner, limit, window);
+    // A row scrolled partly out of view is checked where it shows whole.
+    if (shown.height() < limit.height()) return;
+    const QRect device = DevicePixels(shown, ratio).intersected(shot.rect());
+    const bool ellipsis = EndsInEllipsis(shot, device, spot, ratio);
+    const bool tip = ToolTipAt(const_cast<QWidget&>(*spot.owner), limit.center()) == spot.text;
+    if (!ellipsis || !tip)
+      Report(window, QStringLiteral("\"%1\" in %2 is cut (%3)%4%5")
+                         .arg(text, spot.name, Lengths(left, top, right, bottom, ratio),
+                              ellipsis ? QString() : QStringLiteral(" without an ellipsis"),
+                              tip ? QString() : QStringLiteral(" and no tooltip shows it whole")));
+    return;
+  }
+  Report(window, QStringLiteral("\"%1\" in %2: its glyphs run past its %3x%4 box by %5")
+                     .arg(text, spot.name)
+                     .arg(limit.width())
+                     .arg(limit.height())
+                     .arg(Lengths(left, top, right, bottom, ratio)));
+}
+
+// The runs of columns of one face that a text's pixels cross; the face of a column is its most
+// common colour over the owner's height, where a text's strokes are few.
+std::vector<QRect> FaceRuns(const QImage& shot, const QRect& device, const QWidget& owner, const QWidget& window) {
+  const QRect column = DevicePixels(InWindow(owner, owner.rect(), window), shot.devicePixelRatio()).intersected(shot.rect());
+  std::vector<QRect> runs;
+  QRgb face = 0;
+  for (int x = device.left(); x <= device.right(); ++x) {
+    const QRgb here = MostCommon(shot, QRect(x, column.top(), 1, column.height()));
+    if (runs.empty() || Contrast(here, face) > 1.1) {
+      runs.emplace_back(x, device.top(), 0, device.height());
+      face = here;
+    }
+    runs.back().setWidth(runs.back().width() + 1);
+  }
+  // A column or two where the faces meet is neither.
+  std::erase_if(runs, [](const QRect& r) { return r.width() < 3; });
+  return runs;
+}
+
 constexpr double kMinimumContrast = 3.0;
 
 // Contrast of every enabled text, and captions that run into each other on one line.
 void CheckTexts(const QWidget& window, const QImage& shot) {
   const double ratio = shot.devicePixelRatio();
   std::vector<TextSpot> spots;
-  CollectTexts(window, spots);
+  CheckClass(window, window, CollectTexts(window, spots));
   for (const QWidget* w : window.findChildren<QWidget*>())
-    if (w->isVisibleTo(&window) && w->window() == &window) CollectTexts(*w, spots);
+    if (w->isVisibleTo(&window) && w->window() == &window) CheckClass(window, *w, CollectTexts(*w, spots));
   struct Placed {
     const TextSpot* spot;
     QRect rect;
@@ -552,17 +999,22 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
   std::vector<Placed> placed;
   for (const TextSpot& spot : spots) {
     const QRect logical = InWindow(*spot.owner, spot.area, window);
-    if (logical.isEmpty()) continue;
     const QRect device = DevicePixels(logical, ratio).intersected(shot.rect());
     const QRect own = logical.translated(-spot.owner->mapTo(&window, QPoint(0, 0)));
-    if (device.isEmpty() || Beneath(*spot.owner, logical, window) || Covered(*spot.owner, own, shot, device)) continue;
+    const bool seen = !logical.isEmpty() && !device.isEmpty() && !Beneath(*spot.owner, logical, window) &&
+                      !Covered(*spot.owner, own, shot, device);
+    if (spot.fit != Fit::Free) CheckFit(window, shot, spot, seen);
+    if (!seen) continue;
     placed.push_back({&spot, logical});
     if (!spot.enabled) continue;
-    const InkMeasure m = MeasureInk(shot, device);
-    if (m.contrast < kMinimumContrast)
-      Report(window, QStringLiteral("\"%1\" in %2: ink %3 on face %4, contrast %5:1")
-                         .arg(QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), spot.name, QColor(m.ink).name(), QColor(m.face).name())
-                         .arg(m.contrast, 0, 'f', 2));
+    for (const QRect& part : spot.faces ? FaceRuns(shot, device, *spot.owner, window) : std::vector{device}) {
+      const InkMeasure m = MeasureInk(shot, part);
+      if (m.contrast < kMinimumContrast)
+        Report(window, QStringLiteral("\"%1\" in %2: ink %3 on face %4, contrast %5:1")
+                           .arg(QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), spot.name,
+                                QColor(m.ink).name(), QColor(m.face).name())
+                           .arg(m.contrast, 0, 'f', 2));
+    }
   }
   for (size_t i = 0; i < placed.size(); ++i)
     for (size_t j = 0; j < placed.size(); ++j) {
@@ -1045,8 +1497,9 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
   return options;
 }
 
-// With --late the windows are built and shown in the desktop's palette, and the dark one comes
-// while they are shown.
+// With --late the windows are built, filled with the device's data and shown, every settings
+// page in turn, in the desktop's palette, and the dark one comes while they are shown: what
+// was set from the device's data must follow it.
 void SwitchWhileShown(ProgramWindows& windows, const QPalette& dark) {
   std::vector<QWidget*> shown;
   for (QWidget* w : std::initializer_list<QWidget*>{
@@ -1057,6 +1510,11 @@ void SwitchWhileShown(ProgramWindows& windows, const QPalette& dark) {
       w->show();
       shown.push_back(w);
     }
+  TGestionSlide& slide = *windows.Form_Settings->GestionSlide1;
+  for (int i = 0; i < slide.SheetCount(); ++i) {
+    slide.Button(i)->click();
+    WaitFor([&] { return !slide.Rules().Sliding(); }, 5000);
+  }
   RunFor(300);
   QApplication::setPalette(dark);
   RunFor(100);
@@ -1074,6 +1532,9 @@ int main(int argc, char** argv) {
   // Read when the application object is built.
   if (!options->scale.isEmpty()) qputenv("QT_SCALE_FACTOR", options->scale);
   QApplication app(argc, argv);
+  // A tooltip shows at once, as the checks read it.
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
   const QPalette light = QApplication::palette();
   const QPalette dark = DarkPalette();
   if (options->dark && !options->late) QApplication::setPalette(dark);
@@ -1101,12 +1562,12 @@ int main(int argc, char** argv) {
     if (!sim.listenTcp(0)) return 1;
     if (options->late) QApplication::setPalette(light);
     auto windows = Start(dir);
-    if (options->late) SwitchWhileShown(*windows, dark);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
     ConnectTcp(main, sim.tcpPort());
     if (!WaitFor([&] { return main.StatusPanelText(0) == "Device connected" && main.Panel_initial_please->isHidden(); },
                  10000))
       std::printf("device %u did not connect\n", code);
+    if (options->late) SwitchWhileShown(*windows, dark);
     Shoot(main, QStringLiteral("main-%1").arg(code));
     if (code == 88) {
       // A freeze blinks its key once a second: three shots half a second apart see each face.
@@ -1235,10 +1696,10 @@ int main(int argc, char** argv) {
     sim.stop();
     if (options->late) QApplication::setPalette(light);
     auto windows = Start(dir);
-    if (options->late) SwitchWhileShown(*windows, dark);
     TForm_Main_Zorvane& main = *windows->Form_Main_Zorvane;
     ConnectTcp(main, port);
     RunFor(3000);
+    if (options->late) SwitchWhileShown(*windows, dark);
     Shoot(main, "main-refused");
     main.KTR_417_d1().SetConType(CON_NONE);
   }

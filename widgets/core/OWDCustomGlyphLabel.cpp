@@ -80,8 +80,8 @@ void TOWDCustomGlyphLabel::Paint(Canvas& canvas) {
   Bitmap glyph;
   if (ImageList() && !IsImageMissing()) ImageList()->GetBitmap(ListIndex(), ImageIndex(), &glyph);
   canvas.SetFont(Font());
-  Rect textRect, glyphRect;
+  Rect glyphRect;
   OWDDrawGlyphText(canvas, Caption(), TextFormat(), Enabled() ? 2u : 0u, r, {&glyph, nullptr, {}}, true,
                    glyph.Empty() ? clNone : ImageList()->GetTransparentColor(ListIndex(), ImageIndex()), nullptr, &alignment_, MultiLine(),
-                   &font3D_, textRect, glyphRect);
+                   &font3D_, textRect_, glyphRect);
 }

@@ -19,6 +19,8 @@ class TOWDCustomGlyphLabel : public TOWDBaseLabel {
   void SetAlignment(const TOWDGlyphTextLayout* v) { alignment_.Assign(v); }
 
   void Paint(Canvas& canvas) override;
+  // Where the last paint put the caption.
+  const Rect& TextRect() const { return textRect_; }
 
  protected:
   void AdjustSize() override;
@@ -32,5 +34,6 @@ class TOWDCustomGlyphLabel : public TOWDBaseLabel {
   TOWD3DCaption font3D_;
   TOWDBevel bevel_;
   TOWDGlyphTextLayout alignment_;
+  Rect textRect_;
   bool ready_ = false;
 };

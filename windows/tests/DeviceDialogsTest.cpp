@@ -191,6 +191,18 @@ TEST(LanDialog, ModesPlaceFieldsAndApplyChecks) {
   EXPECT_TRUE(device.log.empty());
 }
 
+// The mode buttons share a short box: in the desktop's usual font (DejaVu Sans at 12 pixels)
+// each keeps a whole line, so that no caption loses its descenders ("Tcp", "Udp").
+TEST(LanDialog, ModeButtonsHoldALineOfTheirFont) {
+  TLanDlg dialog;
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(12);
+  dialog.setFont(font);
+  dialog.show();
+  for (const QRadioButton* button : {dialog.RBRs232, dialog.RBTcp, dialog.RBUdp})
+    EXPECT_GE(button->height(), button->fontMetrics().height()) << button->text().toStdString();
+}
+
 TEST(EdidSettings, WritesRestoresAndGating) {
   FakeDevice device;
   EdidSettings edid(device);
