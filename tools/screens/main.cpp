@@ -3,6 +3,7 @@
 // controls drawn at half resolution. Run under a virtual screen of the size to check:
 //   xvfb-run -s "-screen 0 1366x768x24" tarnel-screens [--palette dark [--late]] OUTDIR
 //   xvfb-run -s "-screen 0 2732x1536x24" tarnel-screens --scale 2 OUTDIR
+//   xvfb-run -s "-screen 0 2049x1152x24" tarnel-screens --scale 1.5 OUTDIR
 #include <stdlib.h>
 
 #include <QAbstractButton>
@@ -600,15 +601,36 @@ QRect InWindow(const QWidget& owner, QRect r, const QWidget& window) {
   return r;
 }
 
-// Whether something else is drawn over the owner's area: the strongest pixels of its own picture
-// of it are not in the window's. Only those, and nearly: its background may differ where the
-// window shows its parent's, and so may its antialiased edges.
-bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const QRect& device) {
-  const QImage own = const_cast<QWidget&>(owner).grab(area).toImage().convertToFormat(QImage::Format_ARGB32);
-  const int w = std::min(own.width(), device.width()), h = std::min(own.height(), device.height());
+// The nearest logical point of the window at or above and left of p that lies on a device edge:
+// a picture of the window's widgets that starts there meets the device grid as the window's does.
+// Every ratio used is a multiple of a quarter.
+QPoint OnDeviceEdge(QPoint p, double ratio) {
+  auto grid = [ratio](int v) {
+    while (std::abs(v * ratio - std::round(v * ratio)) > 1e-9) --v;
+    return v;
+  };
+  return {grid(p.x()), grid(p.y())};
+}
+
+// Whether something else is drawn over the owner's area, `logical` in the window: the strongest
+// pixels of its own picture of it are not in the window's. Only those, and nearly: its background
+// may differ where the window shows its parent's, and so may its antialiased edges. Its picture
+// meets the device grid where the window's does, or at a ratio such as 1.5 no stroke would match.
+bool Covered(const QWidget& owner, const QRect& logical, const QWidget& window, const QImage& shot) {
+  const double ratio = shot.devicePixelRatio();
+  const QRect area = logical.translated(-owner.mapTo(&window, QPoint(0, 0)));
+  const QPoint start = OnDeviceEdge(logical.topLeft(), ratio);
+  QImage own(DeviceEdge(logical.right() + 1 - start.x(), ratio), DeviceEdge(logical.bottom() + 1 - start.y(), ratio),
+             QImage::Format_ARGB32);
+  own.setDevicePixelRatio(ratio);
+  own.fill(Qt::transparent);
+  const_cast<QWidget&>(owner).render(&own, logical.topLeft() - start, QRegion(area),
+                                     QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+  const QPoint corner(int(std::round(start.x() * ratio)), int(std::round(start.y() * ratio)));
+  const QRect inShot = own.rect().intersected(shot.rect().translated(-corner));
   std::unordered_map<QRgb, int> counts;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
+  for (int y = inShot.top(); y <= inShot.bottom(); ++y)
+    for (int x = inShot.left(); x <= inShot.right(); ++x)
       if (qAlpha(own.pixel(x, y)) == 255) ++counts[own.pixel(x, y)];
   QRgb face = 0;
   int most = 0;
@@ -618,12 +640,12 @@ bool Covered(const QWidget& owner, const QRect& area, const QImage& shot, const 
   for (const auto& [colour, n] : counts) strongest = std::max(strongest, Contrast(colour, face));
   if (strongest == 1) return false;
   int strokes = 0, different = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+  for (int y = inShot.top(); y <= inShot.bottom(); ++y)
+    for (int x = inShot.left(); x <= inShot.right(); ++x) {
       const QRgb p = own.pixel(x, y);
       if (qAlpha(p) != 255 || Contrast(p, face) < 1 + 0.95 * (strongest - 1)) continue;
       ++strokes;
-      const QRgb q = shot.pixel(device.left() + x, device.top() + y);
+      const QRgb q = shot.pixel(corner + QPoint(x, y));
       if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 24)
         ++different;
     }
@@ -807,17 +829,11 @@ QRect ShownPart(const QWidget& owner, const QWidget& window) {
 // grid where it is drawn. An antialiased edge counts from an eighth of a pixel covered; less
 // does not show (a "T" reaches a thirtieth of a pixel left of its origin).
 QRect PaintedInk(const TextSpot& spot, const QPoint& at, double ratio) {
-  // The picture starts on a logical pixel whose edge is a device edge: every ratio used is a
-  // multiple of a quarter.
-  auto grid = [ratio](int v) {
-    while (std::abs(v * ratio - std::round(v * ratio)) > 1e-9) --v;
-    return v;
-  };
   const QFontMetrics fm(spot.font);
   const QRect box(at, spot.box.size());
   const QRect laid =
       box.united(fm.boundingRect(box, spot.flags, spot.text)).adjusted(-fm.height(), -fm.height(), fm.height(), fm.height());
-  const QRect canvas(QPoint(grid(laid.left()), grid(laid.top())), laid.bottomRight());
+  const QRect canvas(OnDeviceEdge(laid.topLeft(), ratio), laid.bottomRight());
   using Key = std::tuple<QString, QString, int, int, int, double, int, int>;
   static std::map<Key, QRect> known;
   const Key key{spot.text,        spot.font.key(), spot.box.width(),       spot.box.height(),
@@ -1000,9 +1016,8 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
   for (const TextSpot& spot : spots) {
     const QRect logical = InWindow(*spot.owner, spot.area, window);
     const QRect device = DevicePixels(logical, ratio).intersected(shot.rect());
-    const QRect own = logical.translated(-spot.owner->mapTo(&window, QPoint(0, 0)));
     const bool seen = !logical.isEmpty() && !device.isEmpty() && !Beneath(*spot.owner, logical, window) &&
-                      !Covered(*spot.owner, own, shot, device);
+                      !Covered(*spot.owner, logical, window, shot);
     if (spot.fit != Fit::Free) CheckFit(window, shot, spot, seen);
     if (!seen) continue;
     placed.push_back({&spot, logical});
