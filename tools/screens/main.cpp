@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <map>
@@ -556,11 +557,36 @@ QRgb MostCommon(const QImage& shot, const QRect& area) {
 // same (a style's face may be a gradient; a row along a stroke is mostly ink); its pixels are
 // the others. Its ink is the strongest of them that a few pixels reach: antialiased edges are
 // weaker than the strokes and do not count, and a stray pixel cannot carry an unreadable text.
+// Thin strokes between pixels may cover none whole: the text as the tool draws it at the same
+// place tells how much the pixel of that rank covers, and the ink is taken that much further
+// from the face.
 struct InkMeasure {
   QRgb face = 0, ink = 0;
   double contrast = 1;
 };
-InkMeasure MeasureInk(const QImage& shot, const QRect& area) {
+
+// A text drawn by the tool in black on white where the window draws it: the device box of its
+// glyphs in the window, and the picture with its device origin there.
+struct Painted {
+  QRect ink;
+  QImage picture;
+  QPoint origin;
+};
+
+// How much the glyphs cover their k-th fullest device pixel within area (window device pixels).
+double CoverageOfRank(const Painted& painted, const QRect& area, size_t k) {
+  std::vector<double> covered;
+  const QRect inside = area.translated(-painted.origin).intersected(painted.picture.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (const int gray = qGray(painted.picture.pixel(x, y)); gray < 255) covered.push_back((255 - gray) / 255.0);
+  if (covered.empty()) return 1;
+  k = std::min(k, covered.size());
+  std::nth_element(covered.begin(), covered.begin() + ptrdiff_t(k - 1), covered.end(), std::greater<>());
+  return covered[k - 1];
+}
+
+InkMeasure MeasureInk(const QImage& shot, const QRect& area, const Painted* painted = nullptr) {
   struct Pixel {
     double contrast;
     QRgb colour, face;
@@ -581,9 +607,16 @@ InkMeasure MeasureInk(const QImage& shot, const QRect& area) {
   const size_t k = std::min(text.size(), std::max<size_t>(3, text.size() / 50));
   std::nth_element(text.begin(), text.begin() + ptrdiff_t(k - 1), text.end(),
                    [](const Pixel& a, const Pixel& b) { return a.contrast > b.contrast; });
-  m.contrast = text[k - 1].contrast;
   m.ink = text[k - 1].colour;
   m.face = text[k - 1].face;
+  m.contrast = text[k - 1].contrast;
+  if (const double covered = painted ? CoverageOfRank(*painted, area, k) : 1; covered > 0.5 && covered < 1) {
+    const auto further = [covered](int ink, int face) {
+      return std::clamp(int(std::lround(face + (ink - face) / covered)), 0, 255);
+    };
+    m.ink = qRgb(further(qRed(m.ink), qRed(m.face)), further(qGreen(m.ink), qGreen(m.face)), further(qBlue(m.ink), qBlue(m.face)));
+    m.contrast = Contrast(m.ink, m.face);
+  }
   return m;
 }
 
@@ -828,18 +861,23 @@ QRect ShownPart(const QWidget& owner, const QWidget& window) {
 // standing at `at` in the window: its ink where the flags place it, at the phase of the device
 // grid where it is drawn. An antialiased edge counts from an eighth of a pixel covered; less
 // does not show (a "T" reaches a thirtieth of a pixel left of its origin).
-QRect PaintedInk(const TextSpot& spot, const QPoint& at, double ratio) {
+Painted PaintedInk(const TextSpot& spot, const QPoint& at, double ratio) {
   const QFontMetrics fm(spot.font);
   const QRect box(at, spot.box.size());
   const QRect laid =
       box.united(fm.boundingRect(box, spot.flags, spot.text)).adjusted(-fm.height(), -fm.height(), fm.height(), fm.height());
   const QRect canvas(OnDeviceEdge(laid.topLeft(), ratio), laid.bottomRight());
   using Key = std::tuple<QString, QString, int, int, int, double, int, int>;
-  static std::map<Key, QRect> known;
+  static std::map<Key, Painted> known;
   const Key key{spot.text,        spot.font.key(), spot.box.width(),       spot.box.height(),
                 spot.flags,       ratio,           at.x() - canvas.left(), at.y() - canvas.top()};
   const QPoint corner(int(std::round(canvas.left() * ratio)), int(std::round(canvas.top() * ratio)));
-  if (const auto it = known.find(key); it != known.end()) return it->second.translated(corner);
+  const auto placed = [&corner](Painted painted) {
+    painted.ink.translate(corner);
+    painted.origin = corner;
+    return painted;
+  };
+  if (const auto it = known.find(key); it != known.end()) return placed(it->second);
   QImage image(DeviceEdge(canvas.width(), ratio), DeviceEdge(canvas.height(), ratio), QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
@@ -860,8 +898,10 @@ QRect PaintedInk(const TextSpot& spot, const QPoint& at, double ratio) {
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
   }
-  const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-  return known.emplace(key, ink).first->second.translated(corner);
+  Painted painted;
+  if (right >= 0) painted.ink = QRect(QPoint(left, top), QPoint(right, bottom));
+  painted.picture = image;
+  return placed(known.emplace(key, painted).first->second);
 }
 
 // Hides a tooltip at once, where QToolTip::hideText lets it linger: the next one is new.
@@ -949,7 +989,7 @@ void CheckFit(const QWidget& window, const QImage& shot, const TextSpot& spot, b
   const double ratio = shot.devicePixelRatio();
   const QRect limit = spot.box.intersected(ShownPart(*spot.owner, window));
   const QPoint offset = spot.owner->mapTo(&window, QPoint(0, 0));
-  const QRect ink = PaintedInk(spot, spot.box.topLeft() + offset, ratio);
+  const QRect ink = PaintedInk(spot, spot.box.topLeft() + offset, ratio).ink;
   if (limit.isEmpty() || ink.isEmpty()) return;
   // Every device pixel the box reaches into: at a ratio such as 1.5 its edge may halve one.
   const QRectF exact(QPointF(limit.translated(offset).topLeft()) * ratio, QSizeF(limit.size()) * ratio);
@@ -1022,8 +1062,9 @@ void CheckTexts(const QWidget& window, const QImage& shot) {
     if (!seen) continue;
     placed.push_back({&spot, logical});
     if (!spot.enabled) continue;
+    const Painted painted = PaintedInk(spot, spot.box.topLeft() + spot.owner->mapTo(&window, QPoint(0, 0)), ratio);
     for (const QRect& part : spot.faces ? FaceRuns(shot, device, *spot.owner, window) : std::vector{device}) {
-      const InkMeasure m = MeasureInk(shot, part);
+      const InkMeasure m = MeasureInk(shot, part, &painted);
       if (m.contrast < kMinimumContrast)
         Report(window, QStringLiteral("\"%1\" in %2: ink %3 on face %4, contrast %5:1")
                            .arg(QString(spot.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), spot.name,
