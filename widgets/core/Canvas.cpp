@@ -409,6 +409,11 @@ double Canvas::Ratio() {
   return ratio_;
 }
 
+bool Canvas::WholeRatio() {
+  const double r = Ratio();
+  return r == std::floor(r);
+}
+
 void Canvas::SetArea(QPoint origin, QSize size) {
   origin_ = origin;
   area_ = size;
@@ -1616,13 +1621,19 @@ void Canvas::StretchDraw(const Rect& r, const Bitmap& bitmap) {
 }
 
 void Canvas::BrushCopy(const Rect& dest, const Bitmap& source, const Rect& sourceRect, TColor transparent) {
-  if (dest.IsEmpty() || sourceRect.IsEmpty() || source.Empty()) return;
-  PaintScope s(*this);
-  if (!target_) return;
+  if (source.Empty()) return;
   QImage src = ToRgb32(source.Image());
   Canvas sourceCanvas(src);
-  PaintScope t(sourceCanvas);
-  const CopySampler map(*this, dest, sourceCanvas, sourceRect, src);
+  BrushCopy(dest, sourceCanvas, sourceRect, transparent);
+}
+
+void Canvas::BrushCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, TColor transparent) {
+  if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  PaintScope s(*this);
+  PaintScope t(source);
+  if (!target_ || !source.target_) return;
+  const QImage src = &source == this ? source.target_->copy() : *source.target_;
+  const CopySampler map(*this, dest, source, sourceRect, src);
   const QRgb key = ToQRgb(transparent);
   const bool brush = brush_.Style() != bsClear || brush_.PatternBitmap();
   ForEachClipped(dest, [&](const Rect& p) {

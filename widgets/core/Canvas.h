@@ -263,6 +263,10 @@ class Canvas {
   int Height();
   // The image's device pixel ratio.
   double Ratio();
+  // Whether every logical edge lands on a whole device pixel: a picture made at the ratio on
+  // its own grid then copies on device pixel for device pixel wherever it goes. At another
+  // ratio a picture made for one place is drawn on the target's grid (ImageCanvas(target, area)).
+  bool WholeRatio();
   // Paints only the area of size at origin (logical image coordinates), which becomes the
   // canvas's (0, 0); Width and Height give its size.
   void SetArea(QPoint origin, QSize size);
@@ -348,6 +352,7 @@ class Canvas {
   void StretchBlt(const Rect& dest, Canvas& source, const Rect& sourceRect, uint32_t rop);
   // Copies source, its pixels of colour transparent replaced by the brush.
   void BrushCopy(const Rect& dest, const Bitmap& source, const Rect& sourceRect, TColor transparent);
+  void BrushCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, TColor transparent);
   // Copies source where the mask (same area) is black, keeps the destination where white.
   void MaskedCopy(const Rect& dest, Canvas& source, const Rect& sourceRect, Canvas& mask, const Rect& maskRect);
   // Calls fn for each row part of area inside the clip, with the row's pixels.

@@ -209,17 +209,18 @@ void TOWDButtonControl::CreateGlyph() {
     c.Brush().SetStyle(bsSolid);
     c.Brush().SetColor(glyphTransparentColor_);
     c.FillRect({0, 0, n * sets * g, g});
-    for (int k = 0; k < n * sets; ++k) {
-      const unsigned flags = CellFlags(k % n);
-      if (flags == ~0u) continue;
-      c.DrawFrameControl({k * g, 0, (k + 1) * g, g}, DFC_BUTTON, flags | (glyphFlat_ ? DFCS_FLAT : 0));
-    }
+    for (int k = 0; k < n * sets; ++k) DrawBuiltInCell(c, {k * g, 0, (k + 1) * g, g}, k);
   }
   // The mask too is drawn once, not at each paint.
   glyphMask_ = std::make_unique<Bitmap>();
   OWDMakeMask(glyph_->Canvas(), {0, 0, glyph_->Width(), glyph_->Height()}, glyphTransparentColor_, *glyphMask_);
   if (strips.size() >= 64) strips.clear();
   strips.emplace(std::move(key), Strip{*glyph_, *glyphMask_});
+}
+
+void TOWDButtonControl::DrawBuiltInCell(Canvas& canvas, const Rect& r, int index) {
+  const unsigned flags = CellFlags(index % SetSize());
+  if (flags != ~0u) canvas.DrawFrameControl(r, DFC_BUTTON, flags | (glyphFlat_ ? DFCS_FLAT : 0));
 }
 
 int TOWDButtonControl::GlyphIndex() const {
@@ -280,10 +281,13 @@ void TOWDButtonControl::DrawCaption(Canvas& canvas, const Rect& box, unsigned fl
   // takes its place in the layout.
   const int cw = cellWidth_, ch = cellHeight_ > 0 ? cellHeight_ : cellWidth_;
   const bool inStrip = glyph_ && !glyph_->Empty() && cw > 0 && (index + 1) * cw <= glyph_->Width();
+  // A built-in cell lands on the canvas's grid as it lies in the strip only at a whole ratio;
+  // at another it is drawn where the layout puts it, after the layout.
+  const bool inPlace = !themed && inStrip && !UsesImageList() && !canvas.WholeRatio();
   OWDGlyph glyph;
   ImageCanvas blank(std::max(cw, 1), std::max(ch, 1), canvas.Ratio());
   bool transparent = glyphTransparent_;
-  if (!themed && inStrip) {
+  if (!themed && inStrip && !inPlace) {
     glyph.canvas = &glyph_->Canvas();
     glyph.rect = {index * cw, 0, (index + 1) * cw, glyph_->Height()};
   } else if (cw > 0 && ch > 0) {
@@ -299,7 +303,7 @@ void TOWDButtonControl::DrawCaption(Canvas& canvas, const Rect& box, unsigned fl
   }
   Rect text, glyphR;
   const unsigned format = multiLine_ ? 0 : DT_SINGLELINE;
-  Bitmap* mask = !themed && inStrip ? glyphMask_.get() : nullptr;
+  Bitmap* mask = !themed && inStrip && !inPlace ? glyphMask_.get() : nullptr;
   OWDDrawGlyphText(canvas, Caption(), format, flags | 0x400, box, glyph, transparent, glyphTransparentColor_, mask,
                    &alignment_, multiLine_, &font3D_, text, glyphR);
   textRect_ = text;
@@ -312,6 +316,29 @@ void TOWDButtonControl::DrawCaption(Canvas& canvas, const Rect& box, unsigned fl
     glyphTextRect_ = {std::min(text.Left, glyphR.Left), std::min(text.Top, glyphR.Top), std::max(text.Right, glyphR.Right),
                       std::max(text.Bottom, glyphR.Bottom)};
   if (themed && !(flags & 0x200)) PaintThemedGlyph(canvas, glyphR, index);
+  if (inPlace && !(flags & 0x200)) PaintBuiltInGlyph(canvas, glyphR, index);
+}
+
+void TOWDButtonControl::PaintBuiltInGlyph(Canvas& canvas, const Rect& r, int index) {
+  if (r.IsEmpty()) return;
+  const Rect cell{0, 0, r.Width(), r.Height()};
+  ImageCanvas picture(canvas, r);
+  {
+    PaintScope scope(picture);
+    picture.Brush().SetColor(glyphTransparentColor_);
+    picture.FillRect(cell);
+    DrawBuiltInCell(picture, cell, index);
+  }
+  PaintScope scope(canvas);
+  if (!glyphTransparent_) {
+    canvas.CopyRect(r, picture, cell);
+    return;
+  }
+  ::Brush saved;
+  saved.Assign(&canvas.Brush());
+  canvas.Brush().SetStyle(bsClear);
+  canvas.BrushCopy(r, picture, cell, glyphTransparentColor_);
+  canvas.Brush().Assign(&saved);
 }
 
 void TOWDButtonControl::DrawGlyph(Canvas* canvas) {

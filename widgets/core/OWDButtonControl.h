@@ -180,6 +180,10 @@ class TOWDButtonControl : public TOWDCustomPanel {
 
  private:
   void PaintThemedGlyph(Canvas& canvas, const Rect& r, int index);
+  // The built-in strip's cell of that index, in r.
+  void DrawBuiltInCell(Canvas& canvas, const Rect& r, int index);
+  // That cell drawn on the canvas's grid in r and laid over it as a copy from the strip would be.
+  void PaintBuiltInGlyph(Canvas& canvas, const Rect& r, int index);
   // The glyph-text flags of a paint or a measure.
   unsigned GlyphTextFlags(bool realPaint) const;
 

@@ -147,6 +147,51 @@ void TOWDSpinButton::DrawCell(Canvas& c, int arrow, int state, int w, int h) {
   }
 }
 
+void TOWDSpinButton::DrawImage(Canvas& c, int arrow, int state) {
+  const int w = Width(), h = Height();
+  const bool paired = Paired();
+  const int cellH = paired && !(IsThemed() && scrollBarLook_) ? h / 2 : h;
+  PaintScope scope(c);
+  if (paired && IsThemed()) {
+    c.Brush().SetColor(Color());
+    c.FillRect({0, 0, w, cellH});
+    QPainter p(&c.Image());
+    c.PreparePainter(p);
+    QStyleOptionSpinBox o;
+    o.rect = QRect(0, 0, w, cellH);
+    o.palette = QApplication::palette();
+    o.state = state == sbsDisabled ? QStyle::State_None : QStyle::State_Enabled;
+    if (state == sbsHot) o.state |= QStyle::State_MouseOver;
+    if (state == sbsPressed) o.state |= QStyle::State_Sunken;
+    QStyle* style = QApplication::style();
+    style->drawPrimitive(state == sbsPressed ? QStyle::PE_PanelButtonBevel : QStyle::PE_PanelButtonCommand, &o, &p);
+    style->drawPrimitive(scrollBarLook_ ? (arrow == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown)
+                                        : (arrow == 0 ? QStyle::PE_IndicatorSpinUp : QStyle::PE_IndicatorSpinDown),
+                         &o, &p);
+  } else if (paired) {
+    c.Brush().SetColor(Color());
+    c.FillRect({0, 0, w, cellH});
+    Rect r{0, 0, w, cellH};
+    if (state == sbsPressed) {
+      c.DrawEdge(r, BDR_SUNKENOUTER, BF_RECT);
+      c.DrawEdge(r, BDR_SUNKENINNER, BF_LEFT | BF_TOP);
+    } else {
+      c.DrawEdge(r, BDR_RAISEDOUTER, BF_RECT | BF_SOFT | BF_ADJUST);
+      c.DrawEdge(r, BDR_RAISEDINNER, BF_RIGHT | BF_BOTTOM);
+    }
+    const TColor color = state == sbsHot ? hotColor_ : clBlack;
+    const int x = (w - 5) / 2 + (arrow == 0 ? 1 : 0), y = (cellH - 3) / 2;
+    OWDDrawArrow(c, x, y, 3, color, arrow == 1, state != sbsDisabled);
+  } else if (scrollBarLook_ && IsThemed()) {
+    // A scroll bar's own arrow button: up, down, left, right, four states each.
+    c.Brush().SetColor(Color());
+    c.FillRect({0, 0, w, h});
+    DrawThemeBackground(c, ThemeHandle{"SCROLLBAR"}, 1, arrow * 4 + state + 1, {0, 0, w, h});
+  } else {
+    DrawCell(c, arrow, state, w, h);
+  }
+}
+
 void TOWDSpinButton::BuildImages(double ratio) {
   const int w = Width(), h = Height();
   int count = 0;
@@ -156,51 +201,13 @@ void TOWDSpinButton::BuildImages(double ratio) {
     return;
   }
   strip_ = Bitmap(count * 4 * w, h, 24, ratio);
-  const bool paired = Paired();
-  const int cellH = paired && !(IsThemed() && scrollBarLook_) ? h / 2 : h;
+  const int cellH = Paired() && !(IsThemed() && scrollBarLook_) ? h / 2 : h;
   int slot = 0;
   for (int arrow = 0; arrow < 4; ++arrow) {
     if (regions_[arrow].isEmpty()) continue;
     for (int state = 0; state < 4; ++state) {
       Bitmap cell(w, std::max(cellH, 1), 24, ratio);
-      Canvas& c = cell.Canvas();
-      if (paired && IsThemed()) {
-        c.Brush().SetColor(Color());
-        c.FillRect({0, 0, w, cellH});
-        QPainter p(&c.Image());
-        QStyleOptionSpinBox o;
-        o.rect = QRect(0, 0, w, cellH);
-        o.palette = QApplication::palette();
-        o.state = state == sbsDisabled ? QStyle::State_None : QStyle::State_Enabled;
-        if (state == sbsHot) o.state |= QStyle::State_MouseOver;
-        if (state == sbsPressed) o.state |= QStyle::State_Sunken;
-        QStyle* style = QApplication::style();
-        style->drawPrimitive(state == sbsPressed ? QStyle::PE_PanelButtonBevel : QStyle::PE_PanelButtonCommand, &o, &p);
-        style->drawPrimitive(scrollBarLook_ ? (arrow == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown)
-                                            : (arrow == 0 ? QStyle::PE_IndicatorSpinUp : QStyle::PE_IndicatorSpinDown),
-                             &o, &p);
-      } else if (paired) {
-        c.Brush().SetColor(Color());
-        c.FillRect({0, 0, w, cellH});
-        Rect r{0, 0, w, cellH};
-        if (state == sbsPressed) {
-          c.DrawEdge(r, BDR_SUNKENOUTER, BF_RECT);
-          c.DrawEdge(r, BDR_SUNKENINNER, BF_LEFT | BF_TOP);
-        } else {
-          c.DrawEdge(r, BDR_RAISEDOUTER, BF_RECT | BF_SOFT | BF_ADJUST);
-          c.DrawEdge(r, BDR_RAISEDINNER, BF_RIGHT | BF_BOTTOM);
-        }
-        const TColor color = state == sbsHot ? hotColor_ : clBlack;
-        const int x = (w - 5) / 2 + (arrow == 0 ? 1 : 0), y = (cellH - 3) / 2;
-        OWDDrawArrow(c, x, y, 3, color, arrow == 1, state != sbsDisabled);
-      } else if (scrollBarLook_ && IsThemed()) {
-        // A scroll bar's own arrow button: up, down, left, right, four states each.
-        c.Brush().SetColor(Color());
-        c.FillRect({0, 0, w, h});
-        DrawThemeBackground(c, ThemeHandle{"SCROLLBAR"}, 1, arrow * 4 + state + 1, {0, 0, w, h});
-      } else {
-        DrawCell(c, arrow, state, w, h);
-      }
+      DrawImage(cell.Canvas(), arrow, state);
       strip_.Canvas().Draw((slot * 4 + state) * w, 0, cell);
     }
     ++slot;
@@ -220,15 +227,23 @@ void TOWDSpinButton::Paint(Canvas& canvas) {
   for (int arrow = 0; arrow < 4; ++arrow) {
     if (regions_[arrow].isEmpty()) continue;
     const QRect box = regions_[arrow].boundingRect();
-    const int cellX = (slot * 4 + states_[arrow]) * w;
-    Bitmap cell(w, h, 24, ratio);
-    cell.Canvas().Draw(-cellX, 0, strip_);
     const auto saved = canvas.ClipRgn();
     canvas.SelectClipRgn(regions_[arrow]);
-    if (paired)
-      canvas.Draw(box.left(), box.top(), cell);
-    else
-      canvas.StretchDraw(Rect::FromQRect(box), cell);
+    if (paired && !canvas.WholeRatio()) {
+      // The lower cell starts half way down: drawn there, on the canvas's grid.
+      const Rect place{box.left(), box.top(), box.left() + w, box.top() + h};
+      ImageCanvas cell(canvas, place);
+      DrawImage(cell, arrow, states_[arrow]);
+      canvas.CopyRect(place, cell, {0, 0, w, h});
+    } else {
+      const int cellX = (slot * 4 + states_[arrow]) * w;
+      Bitmap cell(w, h, 24, ratio);
+      cell.Canvas().Draw(-cellX, 0, strip_);
+      if (paired)
+        canvas.Draw(box.left(), box.top(), cell);
+      else
+        canvas.StretchDraw(Rect::FromQRect(box), cell);
+    }
     canvas.SelectClipRgn(saved);
     ++slot;
   }

@@ -83,6 +83,8 @@ class TOWDSpinButton : public TOWDGraphicControl {
   void BuildRegions();
   // The cells, drawn at the ratio painted.
   void BuildImages(double ratio);
+  // The arrow's cell in that state, at the canvas's (0, 0).
+  void DrawImage(Canvas& c, int arrow, int state);
   void DrawCell(Canvas& cell, int arrow, int state, int w, int h);
   // Recomputes the states for the point; returns the arrows whose state changed (bits).
   uint8_t UpdateStates(int x, int y, bool leftDown);

@@ -304,16 +304,61 @@ int TOWDCustomTrackBar::ThemeThumbPart() const {
   return tickMarks_ == tmBoth ? kThumb : tickMarks_ == tmTopLeft ? kThumbTop : kThumbBottom;
 }
 
-void TOWDCustomTrackBar::BuildStandardThumb() {
+QSize TOWDCustomTrackBar::StandardThumbSize() const {
   const int t = trackWidth_;
   const bool vertical = orientation_ == toVertical;
   int w = vertical ? t + 8 : t, h = vertical ? t : t + 8;
-  const bool pointed = tickMarks_ != tmBoth;
-  if (pointed) {
+  if (tickMarks_ != tmBoth) {
     w += (w % 2 == 0);
     h += (h % 2 == 0);
     h += 1;
   }
+  return {w, h};
+}
+
+void TOWDCustomTrackBar::PaintStandardThumb(Canvas& c, int i, bool themed) {
+  const QSize size = StandardThumbSize();
+  const int w = size.width(), h = size.height();
+  const bool vertical = orientation_ == toVertical;
+  PaintScope scope(c);
+  if (themed) {
+    // The style's thumb on the olive ground; the second image hot.
+    c.Brush().SetColor(kThumbGround);
+    c.FillRect({0, 0, w, h});
+    PaintThemePart(c, ThemeThumbPart(), i == 0 ? 1 : 2, {0, 0, w, h});
+  } else if (tickMarks_ == tmBoth) {
+    if (i == 0) {
+      c.Brush().SetStyle(bsSolid);
+      c.Brush().SetColor(colors_[0]);
+    } else {
+      c.Brush().SetBitmap(&PatternOf(colors_[0]));
+    }
+    c.FillRect({0, 0, w, h});
+    c.Brush().SetBitmap(nullptr);
+    Rect r{0, 0, w, h};
+    OWDDrawFrameStyle(c, r, lsRaisedExt);
+  } else {
+    std::vector<QPoint> pts;
+    if (!vertical) {
+      const int m = w / 2;
+      if (tickMarks_ == tmTopLeft)
+        pts = {{0, h - 2}, {0, m}, {m, 0}, {w - 1, m}, {w - 1, h - 2}};
+      else
+        pts = {{0, 2}, {0, h - m}, {m, h}, {w - 1, h - m}, {w - 1, 2}};
+    } else {
+      const int m = h / 2;
+      if (tickMarks_ == tmTopLeft)
+        pts = {{w - 2, 0}, {w - 2, h - 1}, {m, h - 1}, {0, m}, {m, 0}};
+      else
+        pts = {{2, 0}, {2, h - 1}, {w - m, h - 1}, {w, m}, {w - m, 0}};
+    }
+    DrawPointedThumb(c, pts, w, h, i == 1, colors_[0]);
+  }
+}
+
+void TOWDCustomTrackBar::BuildStandardThumb() {
+  const QSize size = StandardThumbSize();
+  const int w = size.width(), h = size.height();
   const bool themed = IsThemed();
   // Each picture keeps its own device width: at some ratios two pictures take a device column
   // more than twice their logical width lands on, and the strip is a logical pixel wider.
@@ -323,39 +368,7 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
   Bitmap strip(stripWidth, h, 24, thumbRatio_);
   for (int i = 0; i < 2; ++i) {
     Bitmap image(w, h, 24, thumbRatio_);
-    Canvas& c = image.Canvas();
-    if (themed) {
-      // The style's thumb on the olive ground; the second image hot.
-      image.Fill(ToQRgb(kThumbGround));
-      PaintThemePart(c, ThemeThumbPart(), i == 0 ? 1 : 2, {0, 0, w, h});
-    } else if (!pointed) {
-      if (i == 0) {
-        c.Brush().SetStyle(bsSolid);
-        c.Brush().SetColor(colors_[0]);
-      } else {
-        c.Brush().SetBitmap(&PatternOf(colors_[0]));
-      }
-      c.FillRect({0, 0, w, h});
-      c.Brush().SetBitmap(nullptr);
-      Rect r{0, 0, w, h};
-      OWDDrawFrameStyle(c, r, lsRaisedExt);
-    } else {
-      std::vector<QPoint> pts;
-      if (!vertical) {
-        const int m = w / 2;
-        if (tickMarks_ == tmTopLeft)
-          pts = {{0, h - 2}, {0, m}, {m, 0}, {w - 1, m}, {w - 1, h - 2}};
-        else
-          pts = {{0, 2}, {0, h - m}, {m, h}, {w - 1, h - m}, {w - 1, 2}};
-      } else {
-        const int m = h / 2;
-        if (tickMarks_ == tmTopLeft)
-          pts = {{w - 2, 0}, {w - 2, h - 1}, {m, h - 1}, {0, m}, {m, 0}};
-        else
-          pts = {{2, 0}, {2, h - 1}, {w - m, h - 1}, {w, m}, {w - m, 0}};
-      }
-      DrawPointedThumb(c, pts, w, h, i == 1, colors_[0]);
-    }
+    PaintStandardThumb(image.Canvas(), i, themed);
     // Device pixel for device pixel: a copy onto the picture's logical place in the strip keeps
     // only the columns that place lands on.
     const QImage& pixels = image.Image();
@@ -367,6 +380,7 @@ void TOWDCustomTrackBar::BuildStandardThumb() {
   settingThumb_ = false;
   themedThumb_ = themed;
   thumbGeneration_ = SystemColorGeneration();
+  const bool vertical = orientation_ == toVertical;
   across_ = vertical ? w : h;
   length_ = vertical ? h : w;
   half_ = length_ / 2;
@@ -562,12 +576,23 @@ void TOWDCustomTrackBar::DrawThumb(Canvas& canvas, const Rect& r) {
   if (thumb_.Empty() || thumb_.Width() < 2) return;
   const int hw = thumb_.Width() / 2, h = thumb_.Height();
   const int index = isEnabled() && !dragging_ ? 0 : 1;
-  const Rect dest{r.Left, r.Top, r.Left + hw, r.Top + h}, source{index * hw, 0, index * hw + hw, h};
-  // A picture at the canvas's ratio goes over device pixel for device pixel.
+  const Rect dest{r.Left, r.Top, r.Left + hw, r.Top + h};
+  // A picture at the canvas's ratio goes over device pixel for device pixel. The standard
+  // thumb lands on the canvas's grid as it lies in the strip only at a whole ratio: at another
+  // it is drawn where it goes.
   QImage pixels = thumb_.Image().convertToFormat(QImage::Format_RGB32);
-  Canvas picture(pixels);
+  Canvas strip(pixels);
+  Canvas* picture = &strip;
+  Rect source{index * hw, 0, index * hw + hw, h};
+  std::optional<ImageCanvas> drawn;
+  if (thumbStyle_ == tsStandard && !canvas.WholeRatio()) {
+    drawn.emplace(canvas, dest);
+    PaintStandardThumb(*drawn, index, themedThumb_);
+    picture = &*drawn;
+    source = {0, 0, hw, h};
+  }
   if (thumbStyle_ == tsStandard && tickMarks_ == tmBoth && !themedThumb_) {
-    canvas.CopyRect(dest, picture, source);
+    canvas.CopyRect(dest, *picture, source);
     return;
   }
   const PaintScope scope(canvas);
@@ -577,7 +602,7 @@ void TOWDCustomTrackBar::DrawThumb(Canvas& canvas, const Rect& r) {
   canvas.Brush().SetBitmap(nullptr);
   canvas.Brush().SetStyle(bsClear);
   const TColor clear = thumbStyle_ == tsStandard ? kThumbGround : thumb_.TransparentColor();
-  canvas.BrushCopy(dest, thumb_, source, ColorToRGB(clear));
+  canvas.BrushCopy(dest, *picture, source, ColorToRGB(clear));
   canvas.Brush().Assign(&saved);
   canvas.SetBkColor(bk);
 }

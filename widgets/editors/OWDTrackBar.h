@@ -153,6 +153,9 @@ class TOWDCustomTrackBar : public TOWDCustomPanel {
  private:
   // Made at thumbRatio_, the ratio last painted.
   void BuildStandardThumb();
+  QSize StandardThumbSize() const;
+  // Picture i of the standard thumb (the second: hot, or patterned) at the canvas's (0, 0).
+  void PaintStandardThumb(Canvas& c, int i, bool themed);
   // The theme's thumb part for the orientation and the tick sides.
   int ThemeThumbPart() const;
   void DrawThumb(Canvas& canvas, const Rect& r);

@@ -384,25 +384,23 @@ void AddDeviceGlyph(QImage& img, const Rect& box, unsigned state, double r) {
 }
 
 // A check box or radio button as the references give it at ratio r: its ratio-1 picture spread
-// through the edge map; in the glyph's place the strip's cell as made on the device grid at r
-// (cell k at logical k * size), copied device pixel for device pixel, its key colour leaving the
-// face (where the place is a device column or row wider than the cell, the cell's last one
-// repeats); the caption as QPainter draws it.
+// through the edge map; in the glyph's place the strip's cell as drawn there on the device grid
+// (its frame logical, its tick or rings on the device grid), its key colour leaving the face; the
+// caption as QPainter draws it. The glyph lies at (1, 1), which at 1.25 and 1.5 is not a whole
+// device pixel.
 QImage ButtonReference(TOWDButtonControl& b, unsigned state, double r) {
   QImage out = Resampled(Render(b, 1), r);
-  const int g = b.GlyphSize(), k = b.GlyphIndex();
-  const Rect cell{k * g, 0, k * g + g, g};
+  const Rect glyph = b.GlyphRect();
   const QColor key = ToQColor(b.GlyphTransparentColor());
-  QImage logical = Blank(cell.Right, g, 1, key);
-  if ((state & 0x0F) != DFCS_BUTTONRADIO) Canvas(logical).DrawFrameControl(cell, DFC_BUTTON, state & ~DFCS_CHECKED);
-  QImage strip = Resampled(logical, r);
-  AddDeviceGlyph(strip, cell, state, r);
-  const QRect place = DeviceRect(b.GlyphRect(), r);
+  QImage logical = Blank(b.width(), b.height(), 1, key);
+  if ((state & 0x0F) != DFCS_BUTTONRADIO) Canvas(logical).DrawFrameControl(glyph, DFC_BUTTON, state & ~DFCS_CHECKED);
+  QImage cell = Resampled(logical, r);
+  AddDeviceGlyph(cell, glyph, state, r);
+  const QRect place = DeviceRect(glyph, r);
   const QRgb face = ToQRgb(b.Color());
   for (int y = place.top(); y <= place.bottom(); ++y)
     for (int x = place.left(); x <= place.right(); ++x) {
-      const int sx = DeviceEdge(cell.Left, r) + x - place.left(), sy = y - place.top();
-      const QRgb p = strip.pixel(std::min(sx, strip.width() - 1), std::min(sy, strip.height() - 1));
+      const QRgb p = cell.pixel(x, y);
       out.setPixel(x, y, p == key.rgb() ? face : p);
     }
   AddQtText(out, b.Caption(), b.TextRect(), b.Font(), b.Color());

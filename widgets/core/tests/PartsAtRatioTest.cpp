@@ -38,24 +38,22 @@ void Place(QImage& onto, const QImage& from, QPoint at) {
       if (onto.rect().contains(at.x() + x, at.y() + y)) onto.setPixel(at.x() + x, at.y() + y, from.pixel(x, y));
 }
 
-// A paired spin button as the style draws its two halves, each cell on its own at the ratio.
+// A paired spin button as the style draws its two halves, each where the control places it at
+// the ratio: a half starting at a logical row that is not a whole device pixel is drawn there.
 QImage SpinReference(const TOWDSpinButton& spin, double r) {
   const int w = spin.Width(), h = spin.Height(), cell = h / 2;
   const QColor face = ToQColor(ColorToRGB(spin.Color()));
   QImage want = Blank(w, h, r, face);
   for (int arrow = 0; arrow < 2; ++arrow) {
-    QImage part = Blank(w, cell, r, face);
-    {
-      QPainter p(&part);
-      QStyleOptionSpinBox o;
-      o.rect = QRect(0, 0, w, cell);
-      o.palette = QApplication::palette();
-      o.state = QStyle::State_Enabled;
-      QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, &p);
-      QApplication::style()->drawPrimitive(arrow == 0 ? QStyle::PE_IndicatorSpinUp : QStyle::PE_IndicatorSpinDown, &o,
-                                           &p);
-    }
-    Place(want, part, {0, DeviceEdge(arrow * cell, r)});
+    QPainter p(&want);
+    p.setClipRegion(spin.ArrowRegion(arrow));
+    p.translate(0, spin.ArrowRegion(arrow).boundingRect().top());
+    QStyleOptionSpinBox o;
+    o.rect = QRect(0, 0, w, cell);
+    o.palette = QApplication::palette();
+    o.state = QStyle::State_Enabled;
+    QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &o, &p);
+    QApplication::style()->drawPrimitive(arrow == 0 ? QStyle::PE_IndicatorSpinUp : QStyle::PE_IndicatorSpinDown, &o, &p);
   }
   return want;
 }
@@ -109,11 +107,20 @@ TEST(PartsAtRatio, MatchTheirReferences) {
   ClockScope s;
   QWidget window;
   window.resize(200, 100);
-  auto* spin = new TOWDSpinButton(&window);
-  spin->SetArrows(sbaUp | sbaDown);
-  spin->SetBounds(0, 0, 16, 24);
-  spin->SetCtlXP(true);
+  auto makeSpin = [&window](int left, int height, bool themed) {
+    auto* spin = new TOWDSpinButton(&window);
+    spin->SetArrows(sbaUp | sbaDown);
+    spin->SetDiagonal(false);
+    spin->SetBounds(left, 0, 16, height);
+    spin->SetCtlXP(themed);
+    return spin;
+  };
+  // The lower cell of a spin button 22 high starts at 11: 13.75 and 16.5 device pixels at 1.25
+  // and 1.5.
+  TOWDSpinButton *spin = makeSpin(0, 24, true), *oddSpin = makeSpin(20, 22, true), *drawnSpin = makeSpin(40, 22, false);
   ASSERT_TRUE(spin->IsThemed());
+  ASSERT_TRUE(oddSpin->IsThemed());
+  ASSERT_FALSE(drawnSpin->IsThemed());
   auto makeBar = [&window] {
     auto* bar = new TOWDScrollBar(&window);
     bar->SetBounds(0, 40, 120, 16);
@@ -125,7 +132,7 @@ TEST(PartsAtRatio, MatchTheirReferences) {
   TOWDScrollBar *bar = makeBar(), *twin = makeBar();
   ASSERT_TRUE(bar->IsThemed());
   window.show();
-  const QImage barAtOne = RenderAt(*twin, 1);
+  const QImage barAtOne = RenderAt(*twin, 1), drawnSpinAtOne = RenderAt(*drawnSpin, 1);
 
   // Where the glyph lies.
   Rect glyph;
@@ -149,6 +156,10 @@ TEST(PartsAtRatio, MatchTheirReferences) {
          const QImage shot = RenderAt(*spin, r);
          return Differences(shot, SpinReference(*spin, r));
        }},
+      {"spin button with its lower cell at 11",
+       [&](double r) { return Differences(RenderAt(*oddSpin, r), SpinReference(*oddSpin, r)); }},
+      {"drawn spin button with its lower cell at 11",
+       [&](double r) { return Differences(RenderAt(*drawnSpin, r), Resampled(drawnSpinAtOne, r)); }},
       {"themed scroll bar",
        [&](double r) {
          const QImage shot = RenderAt(*bar, r);

@@ -1054,26 +1054,24 @@ using draw_test::MixedLogicalPixels;
 
 }  // namespace
 
-// The standard thumb, drawn or the style's, is made at the ratio painted: its slopes and
-// corners are not logical pixels spread over the device grid. (At 2 the drawn thumb's slopes
-// are its outline's lines, which are logical at any ratio.)
+// The style's standard thumb is made at the ratio painted: its slopes and corners are not
+// logical pixels spread over the device grid. (The drawn thumb's fill is drawn on the device
+// grid under its outline's lines, which are logical at any ratio: see the strip's table below.)
 TEST(TOWDTrackBar, StandardThumbIsDrawnAtTheDeviceRatio) {
   ClockScope s;
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
   ASSERT_TRUE(fusion);
   SetThemeStyle(fusion.get());
-  const std::pair<bool, double> cases[] = {{true, 2}, {true, 1.5}, {false, 1.5}};
-  for (auto [themed, r] : cases) {
-    SCOPED_TRACE(std::string(themed ? "themed " : "drawn ") + std::to_string(r));
+  for (double r : {2.0, 1.5}) {
+    SCOPED_TRACE(r);
     TOWDTrackBar bar;
-    bar.SetCtlXP(themed);
-    ASSERT_EQ(bar.IsThemed(), themed);
+    bar.SetCtlXP(true);
+    ASSERT_TRUE(bar.IsThemed());
     bar.SetBounds(0, 0, 120, 40);
     bar.SetTickMarks(tmTopLeft);
     bar.SetPosition(4);
     const QImage shot = RenderAt(bar, r);
     EXPECT_GT(MixedLogicalPixels(shot, bar.ThumbRect(), r), 0);
-    if (!themed) continue;
     // The style's part as it draws it at that ratio, on the ground.
     const Bitmap& strip = bar.ThumbBitmap();
     const int w = strip.Width() / 2, h = strip.Height();
@@ -1088,7 +1086,10 @@ TEST(TOWDTrackBar, StandardThumbIsDrawnAtTheDeviceRatio) {
 
 // Both pictures of the standard thumb strip keep all their device columns, an odd width at 1.5
 // too: the style's part at that ratio, normal then hot, or the drawn thumb, whose second picture
-// differs from the first only in its face.
+// differs from the first only in its face. On the bar the thumb lies at the start, at 1.25 and
+// 1.5 not on a whole device pixel: there it is the style's part drawn in its place, or the drawn
+// thumb's ratio-1 picture through the edge map (its fill, on the device grid, lies under its
+// outline there).
 TEST(TOWDTrackBar, ThumbStripKeepsEveryDeviceColumnOfBothPictures) {
   ClockScope s;
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
@@ -1118,9 +1119,28 @@ TEST(TOWDTrackBar, ThumbStripKeepsEveryDeviceColumnOfBothPictures) {
         else bar.SetBounds(0, 0, 120, 40);
         bar.SetTickMarks(k.marks);
         bar.SetTrackWidth(k.trackWidth);
-        RenderAt(bar, r);
+        const QImage atOne = RenderAt(bar, 1), shot = RenderAt(bar, r);
         const Bitmap& strip = bar.ThumbBitmap();
         const Rect thumb = bar.ThumbRect();
+        const QRect place = draw_test::DeviceRect(thumb, r);
+        if (themed) {
+          QImage part = draw_test::Blank(bar.Width(), bar.Height(), r, ToQColor(clOlive));
+          {
+            Canvas c(part);
+            ASSERT_TRUE(DrawThemeBackground(c, ThemeHandle{"TRACKBAR"}, k.thumbPart, 1, thumb));
+          }
+          int compared = 0, differing = 0;
+          for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+              if (part.pixel(x, y) == ToQColor(clOlive).rgb()) continue;
+              ++compared;
+              differing += part.pixel(x, y) != shot.pixel(x, y);
+            }
+          EXPECT_GT(compared, place.width()) << what;
+          EXPECT_EQ(differing, 0) << what << " on the bar";
+        } else {
+          EXPECT_EQ(draw_test::Differences(shot, draw_test::Resampled(atOne, r), place), 0) << what << " on the bar";
+        }
         const int w = thumb.Width(), h = thumb.Height();
         const QSize device(draw_test::DeviceEdge(w, r), draw_test::DeviceEdge(h, r));
         EXPECT_GE(strip.Image().width(), 2 * device.width()) << what;
