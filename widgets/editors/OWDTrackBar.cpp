@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/Rounding.h"
@@ -49,8 +50,15 @@ void DrawPointedThumb(Canvas& c, const std::vector<QPoint>& points, int w, int h
   c.FillRect({0, 0, w, h});
   if (patterned) c.Brush().SetBitmap(&PatternOf(face));
   else c.Brush().SetColor(face);
-  c.Pen().SetStyle(psClear);
-  c.Polygon(points);
+  // The face row by row on the thumb's own pixels, as its outline is drawn: a polygon filled
+  // on the device grid would leave gaps under that outline or stick out past it.
+  int top = points[0].y(), bottom = top;
+  for (QPoint p : points) top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+  std::vector<std::pair<int, int>> row;
+  for (int y = top; y < bottom; ++y) {
+    PolygonRowSpans(points, y, row);
+    for (const auto& [first, last] : row) c.FillRect({first, y, last + 1, y + 1});
+  }
   c.Brush().SetBitmap(nullptr);
   QPointF centre;
   for (QPoint p : points) centre += QPointF(p);

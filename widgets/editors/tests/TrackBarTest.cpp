@@ -1088,8 +1088,7 @@ TEST(TOWDTrackBar, StandardThumbIsDrawnAtTheDeviceRatio) {
 // too: the style's part at that ratio, normal then hot, or the drawn thumb, whose second picture
 // differs from the first only in its face. On the bar the thumb lies at the start, at 1.25 and
 // 1.5 not on a whole device pixel: there it is the style's part drawn in its place, or the drawn
-// thumb's ratio-1 picture through the edge map (its fill, on the device grid, lies under its
-// outline there).
+// thumb's ratio-1 picture through the edge map.
 TEST(TOWDTrackBar, ThumbStripKeepsEveryDeviceColumnOfBothPictures) {
   ClockScope s;
   std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
@@ -1171,6 +1170,33 @@ TEST(TOWDTrackBar, ThumbStripKeepsEveryDeviceColumnOfBothPictures) {
         EXPECT_EQ(differing, 0) << what;
       }
   SetThemeStyle(nullptr);
+}
+
+// A drawn pointed thumb at any ratio is its ratio-1 picture through the edge map: its face
+// meets its outline, with none of the bar's own colour inside and no face outside, whatever
+// its size and place.
+TEST(TOWDTrackBar, DrawnPointedThumbFillsItsOutlineAtEveryRatio) {
+  for (TOWDOrientation o : {toHorizontal, toVertical})
+    for (TOWDTickMarks marks : {tmTopLeft, tmBottomRight})
+      for (int track : {8, 10, 11, 13})
+        for (int position : {0, 3})
+          for (double r : {1.25, 1.5, 2.0}) {
+            const std::string what = "orientation " + std::to_string(o) + " marks " + std::to_string(marks) +
+                                     " track " + std::to_string(track) + " position " + std::to_string(position) +
+                                     " at " + std::to_string(r);
+            TOWDTrackBar bar;
+            bar.SetCtlXP(false);
+            bar.SetOrientation(o);
+            if (o == toVertical) bar.SetBounds(0, 0, 40, 120);
+            else bar.SetBounds(0, 0, 120, 40);
+            bar.SetTickMarks(marks);
+            bar.SetTrackWidth(track);
+            bar.SetPosition(position);
+            bar.SetColor(clLime);
+            const QImage atOne = RenderAt(bar, 1), shot = RenderAt(bar, r);
+            const QRect place = draw_test::DeviceRect(bar.ThumbRect(), r);
+            EXPECT_EQ(draw_test::Differences(shot, draw_test::Resampled(atOne, r), place), 0) << what;
+          }
 }
 
 // A bar painted at 1, 2, 1 and 1.5 in turn paints as a new one does at each.
