@@ -22,6 +22,20 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
+// Why a file cannot be made in a folder that does not exist: the folder above it that does
+// exist may be closed to this user (a configuration folder that could not be made), else the
+// folder is simply missing.
+int MissingFolderError(const std::string& path) {
+  std::string folder = path;
+  for (size_t slash; (slash = folder.find_last_of('/')) != std::string::npos && slash > 0;) {
+    folder.resize(slash);
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0) continue;
+    return S_ISDIR(st.st_mode) && access(folder.c_str(), W_OK | X_OK) != 0 ? EACCES : ENOENT;
+  }
+  return ENOENT;
+}
+
 }  // namespace
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
@@ -64,7 +78,7 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
   std::string temp = path;
   temp += ".XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) Fail("Cannot write", path, errno);
+  if (fd < 0) Fail("Cannot write", path, errno == ENOENT ? MissingFolderError(path) : errno);
   auto abandon = [&](int error) {
     close(fd);
     unlink(temp.c_str());
