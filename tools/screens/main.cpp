@@ -80,6 +80,7 @@
 #include "widgets/core/OWDCustomGroupBox.h"
 #include "widgets/core/OWDCustomPanelFill.h"
 #include "widgets/core/OWDTechnicalLine.h"
+#include "widgets/core/OWDTextEffects.h"
 #include "widgets/core/tests/TestPalettes.h"
 #include "widgets/editors/OWDBaseEdit.h"
 #include "widgets/editors/OWDBaseMeter.h"
@@ -130,11 +131,25 @@ QSize LibraryCaptionNeeds(const QWidget& w, QString& text) {
     return {fm.horizontalAdvance(QString(text).remove('&')) + 8, fm.height() + 4};
   }
   if (const auto* label = dynamic_cast<const TOWDCustomGraphicLabel*>(&w)) {
-    // The shaped figure as the label draws it, inside its bevel.
+    // The shaped figure's ink, inside the label's bevel. The figure starts at the top-left of
+    // the bevel's inside; it is drawn here with room around it, so that ink the label would
+    // cut shows. The font's cell, which the figure measures, reaches past the ink by as much as
+    // the font's ascent and descent leave empty.
     text = label->Caption();
     const QSize figure = OWDMeasureTextFigure(label->Figure());
+    if (figure.isEmpty()) return {};
+    const int room = figure.height();
+    ImageCanvas canvas(figure.width() + 2 * room, figure.height() + 2 * room);
+    canvas.Brush().SetColor(clWhite);
+    canvas.FillRect({0, 0, canvas.Width(), canvas.Height()});
+    OWDDrawTextFigure(canvas, {room, room, room + figure.width(), room + figure.height()}, label->Figure(), true);
+    const QImage& ink = canvas.Buffer();
+    int right = 0, bottom = 0;
+    for (int y = 0; y < ink.height(); ++y)
+      for (int x = 0; x < ink.width(); ++x)
+        if ((ink.pixel(x, y) & 0xffffff) != 0xffffff) right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
     const int bevel = label->BevelExtBoth();
-    return {figure.width() + bevel, figure.height() + bevel};
+    return {std::max(0, right - room) + bevel, std::max(0, bottom - room) + bevel};
   }
   if (const auto* group = dynamic_cast<const TOWDCustomGroupBox*>(&w)) {
     text = group->Caption();
